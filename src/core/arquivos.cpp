@@ -1,0 +1,84 @@
+#include "core/arquivos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace qpc {
+
+namespace {
+
+QString& sobreposto()
+{
+    static QString pasta;
+    return pasta;
+}
+
+QString com_separador(QString pasta)
+{
+    pasta = QDir::toNativeSeparators(pasta);
+    if (!pasta.isEmpty() && !pasta.endsWith(QDir::separator()))
+        pasta += QDir::separator();
+    return pasta;
+}
+
+std::runtime_error falha_sistema(int numero, const QString& reserva)
+{
+    if (numero != 0)
+        return std::runtime_error("[Errno " + std::to_string(numero) + "] " + std::strerror(numero));
+    return std::runtime_error(reserva.toStdString());
+}
+
+}  // namespace
+
+QString local_instalado()
+{
+    if (!sobreposto().isEmpty())
+        return sobreposto();
+    if (!QCoreApplication::instance())
+        return QString();
+    static const QString pasta = com_separador(QCoreApplication::applicationDirPath());
+    return pasta;
+}
+
+void definir_local_instalado(const QString& pasta)
+{
+    sobreposto() = pasta.isEmpty() ? QString() : com_separador(QDir(pasta).absolutePath());
+}
+
+void gravar_atomico(const QString& caminho, const QByteArray& dados)
+{
+    QSaveFile arquivo(caminho);
+    errno = 0;
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw falha_sistema(errno, arquivo.errorString());
+    errno = 0;
+    if (arquivo.write(dados) != dados.size()) {
+        const int numero = errno;
+        const QString texto = arquivo.errorString();
+        arquivo.cancelWriting();
+        throw falha_sistema(numero, texto);
+    }
+    errno = 0;
+    if (!arquivo.commit())
+        throw falha_sistema(errno, arquivo.errorString());
+}
+
+QByteArray ler_arquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    errno = 0;
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw falha_sistema(errno, arquivo.errorString());
+    QByteArray dados = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw falha_sistema(errno, arquivo.errorString());
+    return dados;
+}
+
+}  // namespace qpc

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qpc {
+
+// A table cell as a whole row reads it back: a whole number in decimal
+// notation (optional sign, digits, blanks around) becomes an integer, any
+// other text stays text. The integer is kept as its canonical decimal text
+// ("007" -> "7", " -3 " -> "-3", "-0" -> "0") so that no digit count can
+// overflow.
+struct Celula {
+    bool inteiro = false;
+    QString texto;
+
+    bool operator==(const Celula& o) const { return inteiro == o.inteiro && texto == o.texto; }
+    bool operator!=(const Celula& o) const { return !(*this == o); }
+};
+
+using Linha = std::vector<Celula>;
+using Matriz = std::vector<Linha>;
+
+Celula ler_celula(const QString& texto);
+Linha ler_linha(const QStringList& textos);
+
+// The integer value when it fits in 64 bits; false otherwise (or for text).
+bool celula_para_int64(const Celula& c, long long& valor);
+
+// One row or the whole matrix as the diagnostic dump prints it: integers
+// bare, text between single quotes, ", " between values.
+QString formatar_linha(const Linha& linha);
+QString formatar_matriz(const Matriz& matriz);
+
+// The results table's data as the certificate composer reads it: its column
+// keys and its rows read back.
+struct DadosTabela {
+    QStringList colunas;
+    Matriz linhas;
+};
+
+}  // namespace qpc

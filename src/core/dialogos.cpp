@@ -1,0 +1,47 @@
+#include "core/dialogos.h"
+
+#include <cstdio>
+
+namespace qpc {
+
+namespace {
+
+class DialogosSemTela final : public Dialogos {
+public:
+    Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto) override
+    {
+        const QString linha = titulo.isEmpty() ? texto : titulo + ": " + texto;
+        std::fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
+        if (tipo == TipoCaixa::pergunta_sim_nao)
+            return Resposta::nao;
+        if (tipo == TipoCaixa::pergunta_sim_nao_cancelar)
+            return Resposta::cancelar;
+        return Resposta::ok;
+    }
+    std::optional<QString> salvar_arquivo(QWidget*, const QString&, const QList<FiltroArquivo>&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> abrir_arquivo(QWidget*, const QString&, const QList<FiltroArquivo>&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
+};
+
+DialogosSemTela padrao;
+Dialogos* atual = &padrao;
+
+}  // namespace
+
+Dialogos& dialogos()
+{
+    return *atual;
+}
+
+void definir_dialogos(Dialogos* d)
+{
+    atual = d ? d : &padrao;
+}
+
+}  // namespace qpc

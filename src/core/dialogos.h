@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace qpc {
+
+enum class TipoCaixa { erro, aviso, informacao, pergunta_sim_nao, pergunta_sim_nao_cancelar };
+enum class Resposta { ok, sim, nao, cancelar };
+
+struct FiltroArquivo {
+    QString descricao;  // "Arquivo QPC80"
+    QString padrao;     // "*.qpcx"
+};
+
+// Every message box and file or folder chooser of the program goes through
+// here, so tests can answer them from a script and no test blocks on a modal.
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+
+    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
+                           const QString& texto) = 0;
+    virtual std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
+                                                  const QList<FiltroArquivo>& filtros) = 0;
+    virtual std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
+                                                 const QList<FiltroArquivo>& filtros) = 0;
+    virtual std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) = 0;
+
+    void erro(QWidget* dono, const QString& titulo, const QString& texto)
+    {
+        caixa(TipoCaixa::erro, dono, titulo, texto);
+    }
+    void aviso(QWidget* dono, const QString& titulo, const QString& texto)
+    {
+        caixa(TipoCaixa::aviso, dono, titulo, texto);
+    }
+    void informacao(QWidget* dono, const QString& titulo, const QString& texto)
+    {
+        caixa(TipoCaixa::informacao, dono, titulo, texto);
+    }
+    bool pergunta_sim_nao(QWidget* dono, const QString& titulo, const QString& texto)
+    {
+        return caixa(TipoCaixa::pergunta_sim_nao, dono, titulo, texto) == Resposta::sim;
+    }
+    Resposta pergunta_sim_nao_cancelar(QWidget* dono, const QString& titulo, const QString& texto)
+    {
+        return caixa(TipoCaixa::pergunta_sim_nao_cancelar, dono, titulo, texto);
+    }
+};
+
+// The installed implementation. Until one is installed, boxes go to standard
+// error and every question and chooser is answered as cancelled, which is the
+// safe answer for headless tools.
+Dialogos& dialogos();
+// Installs `d` (not owned; nullptr restores the headless default).
+void definir_dialogos(Dialogos* d);
+
+}  // namespace qpc

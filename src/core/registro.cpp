@@ -1,0 +1,54 @@
+#include "core/registro.h"
+
+#include <stdexcept>
+
+namespace qpc {
+
+void ValorTexto::definir(const QString& texto)
+{
+    if (texto == texto_)
+        return;
+    texto_ = texto;
+    emit alterado(texto_);
+}
+
+const QStringList& RegistroCalibracao::chaves()
+{
+    static const QStringList lista = {
+        "mem_selecionada",     "n_certificado",   "resp_tecnico",     "logo",
+        "data_calibracao",     "data_emissao",    "tipo_instrumento", "fabricante",
+        "modelo",              "n_serie",         "unidade_inst",     "n_identificacao",
+        "faixa_indicacao",     "resolucao",       "n_serie_ger",      "certificado_gerador",
+        "validate_certificado", "tag_procedimento", "tipo_inst_calibrado", "unidade",
+        "ponto_decimal",       "modelo_gerador",  "contato_pressostato", "pressao_low",
+        "pressao_high",        "memoria",         "4ma",              "20ma",
+        "nome_cliente",        "endereco_cliente", "solicitante",     "endereco_solicitante",
+    };
+    return lista;
+}
+
+bool RegistroCalibracao::e_chave(const QString& chave)
+{
+    return chaves().contains(chave);
+}
+
+RegistroCalibracao::RegistroCalibracao(QObject* pai) : QObject(pai)
+{
+    for (int i = 0; i < chaves().size(); ++i)
+        campos_.push_back(new ValorTexto(this));
+}
+
+ValorTexto& RegistroCalibracao::campo(const QString& chave)
+{
+    const int i = chaves().indexOf(chave);
+    if (i < 0)
+        throw std::out_of_range("Chave desconhecida no registro: " + chave.toStdString());
+    return *campos_[static_cast<size_t>(i)];
+}
+
+const ValorTexto& RegistroCalibracao::campo(const QString& chave) const
+{
+    return const_cast<RegistroCalibracao*>(this)->campo(chave);
+}
+
+}  // namespace qpc

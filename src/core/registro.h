@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace qpc {
+
+// An observable text: every bound widget follows `alterado`.
+class ValorTexto : public QObject {
+    Q_OBJECT
+public:
+    explicit ValorTexto(QObject* pai = nullptr) : QObject(pai) {}
+
+    const QString& texto() const { return texto_; }
+    // Emits only on a real change, so two widgets bound to one value do not
+    // ping-pong.
+    void definir(const QString& texto);
+
+signals:
+    void alterado(const QString& texto);
+
+private:
+    QString texto_;
+};
+
+// The calibration record: the 32 keys, in this fixed order, each an
+// observable text. No key is ever added or removed.
+class RegistroCalibracao : public QObject {
+    Q_OBJECT
+public:
+    explicit RegistroCalibracao(QObject* pai = nullptr);
+
+    static const QStringList& chaves();
+    static bool e_chave(const QString& chave);
+
+    // Throws std::out_of_range for a key that is not one of the 32.
+    ValorTexto& campo(const QString& chave);
+    const ValorTexto& campo(const QString& chave) const;
+
+    QString valor(const QString& chave) const { return campo(chave).texto(); }
+    void definir(const QString& chave, const QString& texto) { campo(chave).definir(texto); }
+
+private:
+    std::vector<ValorTexto*> campos_;  // owned through QObject parenthood, in key order
+};
+
+}  // namespace qpc

@@ -1,0 +1,63 @@
+#include "support/dialogos_roteirizados.h"
+
+namespace qpc::teste {
+
+DialogosRoteirizados::DialogosRoteirizados()
+{
+    definir_dialogos(this);
+}
+
+DialogosRoteirizados::~DialogosRoteirizados()
+{
+    definir_dialogos(nullptr);
+}
+
+Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
+                                     const QString& texto)
+{
+    caixas.push_back({tipo, dono, titulo, texto});
+    if (!respostas.empty()) {
+        const Resposta r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+    switch (tipo) {
+    case TipoCaixa::pergunta_sim_nao:
+        return Resposta::nao;
+    case TipoCaixa::pergunta_sim_nao_cancelar:
+        return Resposta::cancelar;
+    default:
+        return Resposta::ok;
+    }
+}
+
+std::optional<QString> DialogosRoteirizados::proximo_caminho()
+{
+    if (caminhos.empty())
+        return std::nullopt;
+    auto c = caminhos.front();
+    caminhos.pop_front();
+    return c;
+}
+
+std::optional<QString> DialogosRoteirizados::salvar_arquivo(QWidget* dono, const QString& titulo,
+                                                            const QList<FiltroArquivo>& filtros)
+{
+    escolhas.push_back({EscolhaMostrada::salvar, dono, titulo, filtros});
+    return proximo_caminho();
+}
+
+std::optional<QString> DialogosRoteirizados::abrir_arquivo(QWidget* dono, const QString& titulo,
+                                                           const QList<FiltroArquivo>& filtros)
+{
+    escolhas.push_back({EscolhaMostrada::abrir, dono, titulo, filtros});
+    return proximo_caminho();
+}
+
+std::optional<QString> DialogosRoteirizados::escolher_pasta(QWidget* dono, const QString& titulo)
+{
+    escolhas.push_back({EscolhaMostrada::pasta, dono, titulo, {}});
+    return proximo_caminho();
+}
+
+}  // namespace qpc::teste

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/dialogos.h"
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace qpc::teste {
+
+struct CaixaMostrada {
+    TipoCaixa tipo;
+    QWidget* dono;
+    QString titulo;
+    QString texto;
+};
+
+struct EscolhaMostrada {
+    enum Tipo { salvar, abrir, pasta } tipo;
+    QWidget* dono;
+    QString titulo;
+    QList<FiltroArquivo> filtros;
+};
+
+// Records every box and chooser and answers from queues. Installed for the
+// life of the object. A box or chooser with no scripted answer is answered
+// as the safe default (ok / no / cancel / cancelled) and still recorded, so a
+// test sees it in `caixas` and fails on its own assertions.
+class DialogosRoteirizados final : public Dialogos {
+public:
+    DialogosRoteirizados();
+    ~DialogosRoteirizados() override;
+
+    void responder(Resposta r) { respostas.push_back(r); }
+    void escolher(std::optional<QString> caminho) { caminhos.push_back(std::move(caminho)); }
+
+    Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) override;
+    std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
+                                          const QList<FiltroArquivo>& filtros) override;
+    std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
+                                         const QList<FiltroArquivo>& filtros) override;
+    std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) override;
+
+    std::vector<CaixaMostrada> caixas;
+    std::vector<EscolhaMostrada> escolhas;
+    std::deque<Resposta> respostas;
+    std::deque<std::optional<QString>> caminhos;
+
+private:
+    std::optional<QString> proximo_caminho();
+};
+
+}  // namespace qpc::teste

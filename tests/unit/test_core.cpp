@@ -1,0 +1,74 @@
+#include "core/arquivos.h"
+#include "core/celula.h"
+#include "core/registro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qpc;
+
+TEST(Registro, HasTheThirtyTwoKeysInOrderAndNotifiesOnlyOnChange)
+{
+    RegistroCalibracao r;
+    ASSERT_EQ(RegistroCalibracao::chaves().size(), 32);
+    EXPECT_EQ(RegistroCalibracao::chaves().first(), "mem_selecionada");
+    EXPECT_EQ(RegistroCalibracao::chaves().last(), "endereco_solicitante");
+    for (const QString& k : RegistroCalibracao::chaves())
+        EXPECT_EQ(r.valor(k), "");
+
+    QSignalSpy espiao(&r.campo("unidade"), &ValorTexto::alterado);
+    r.definir("unidade", "bar");
+    r.definir("unidade", "bar");
+    EXPECT_EQ(espiao.count(), 1);
+    EXPECT_EQ(r.valor("unidade"), "bar");
+    EXPECT_THROW(r.campo("nao_existe"), std::out_of_range);
+}
+
+TEST(Celula, ReadBackTurnsWholeNumbersIntoIntegers)
+{
+    struct Caso {
+        const char* texto;
+        bool inteiro;
+        const char* lido;
+    };
+    const Caso casos[] = {
+        {"007", true, "7"},      {"-3", true, "-3"},     {" 12 ", true, "12"},
+        {"+5", true, "5"},       {"-0", true, "0"},      {"000", true, "0"},
+        {"1.50", false, "1.50"}, {"OFF", false, "OFF"},  {"", false, ""},
+        {"-", false, "-"},       {"1 2", false, "1 2"},  {"12345678901234567890123", true, "12345678901234567890123"},
+    };
+    for (const Caso& c : casos) {
+        const Celula lida = ler_celula(c.texto);
+        EXPECT_EQ(lida.inteiro, c.inteiro) << c.texto;
+        EXPECT_EQ(lida.texto, c.lido) << c.texto;
+    }
+}
+
+TEST(Celula, MatrixFormatQuotesTextAndLeavesIntegersBare)
+{
+    EXPECT_EQ(formatar_matriz({}), "[]");
+    const Matriz m = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.5", "OFF", "it's", "x"})};
+    EXPECT_EQ(formatar_matriz(m), "[[1000, 1003, 3, ''], ['1.5', 'OFF', 'it\\'s', 'x']]");
+}
+
+TEST(Arquivos, AtomicWriteReplacesWholeOrLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath("a.txt");
+    gravar_atomico(alvo, "primeiro");
+    gravar_atomico(alvo, "segundo");
+    EXPECT_EQ(ler_arquivo(alvo), "segundo");
+
+    try {
+        gravar_atomico(dir.filePath("falta/b.txt"), "x");
+        FAIL() << "a write into a missing folder must fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_FALSE(QString(e.what()).isEmpty());
+    }
+    EXPECT_THROW(ler_arquivo(dir.filePath("nao_existe")), std::runtime_error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
