@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+// Subcommands of qpc80-cli. Each one lives in its own file and registers
+// itself with a static `RegistroComando`.
+struct Comando {
+    QString resumo;                               // one line for the general help
+    std::function<int(const QStringList&)> rodar; // arguments after the name; returns the exit code
+};
+
+std::map<QString, Comando>& comandos();
+
+struct RegistroComando {
+    RegistroComando(const QString& nome, Comando c) { comandos()[nome] = std::move(c); }
+};
+
+// Exit code for a usage error, shared by every subcommand.
+constexpr int SAIDA_USO = 2;
