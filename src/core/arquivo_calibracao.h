@@ -1,0 +1,50 @@
+#pragma once
+
+// The calibration file (".qpcx"): the record's 32 keys and the results
+// table's rows, as JSON.
+
+#include "core/celula.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace qpc {
+
+class RegistroCalibracao;
+
+struct ConteudoCalibracao {
+    std::vector<QStringList> tb;                        // rows, cell texts as they will show
+    std::vector<std::pair<QString, QString>> tk_vars;   // record members in file order, known keys only
+};
+
+// Why a file could not be opened; `texto()` is the message the user sees.
+class FalhaArquivoCalibracao : public std::runtime_error {
+public:
+    enum Tipo { nao_encontrado, ilegivel, json_invalido, formato_invalido };
+    FalhaArquivoCalibracao(Tipo tipo, const QString& texto)
+        : std::runtime_error(texto.toStdString()), tipo_(tipo), texto_(texto) {}
+    Tipo tipo() const { return tipo_; }
+    const QString& texto() const { return texto_; }
+
+private:
+    Tipo tipo_;
+    QString texto_;
+};
+
+// The file's text: "tb" then "tk_vars" with all 32 keys in record order,
+// 4-space indentation, pure ASCII, no final line break.
+QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas);
+QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
+                                    const Matriz& linhas);
+
+// Decodes and checks a whole file before anything is applied. Throws
+// FalhaArquivoCalibracao.
+ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados);
+ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho);
+
+}  // namespace qpc
