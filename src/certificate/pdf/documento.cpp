@@ -1,0 +1,173 @@
+#include "certificate/pdf/documento.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <stdexcept>
+
+namespace qpc::pdf {
+
+void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS erro, HPDF_STATUS detalhe, void* dados)
+{
+    auto* doc = static_cast<Documento*>(dados);
+    if (doc->erro_ == HPDF_OK) {
+        doc->erro_ = erro;
+        doc->detalhe_ = detalhe;
+    }
+}
+
+namespace {
+
+QString descrever(HPDF_STATUS erro)
+{
+    switch (erro) {
+    case HPDF_FAILD_TO_ALLOC_MEM:
+        return "memória insuficiente";
+    case HPDF_INVALID_PNG_IMAGE:
+    case HPDF_UNSUPPORTED_FUNC:
+        return "imagem PNG não suportada";
+    case HPDF_INVALID_FONT_NAME:
+        return "fonte desconhecida";
+    case HPDF_PAGE_OUT_OF_RANGE:
+        return "valor fora do intervalo aceito pela página";
+    default:
+        return QString();
+    }
+}
+
+}  // namespace
+
+Documento::Documento()
+{
+    doc_ = HPDF_New(registrar_erro_hpdf, this);
+    if (!doc_)
+        throw std::runtime_error("Erro ao gerar o PDF: memória insuficiente");
+    verificar(HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL), "compressão");
+}
+
+Documento::~Documento()
+{
+    HPDF_Free(doc_);
+}
+
+void Documento::falhar(const char* operacao)
+{
+    const HPDF_STATUS erro = erro_ != HPDF_OK ? erro_ : HPDF_GetError(doc_);
+    const HPDF_STATUS detalhe = detalhe_;
+    erro_ = HPDF_OK;
+    detalhe_ = HPDF_OK;
+    HPDF_ResetError(doc_);
+    QString texto = QString("Erro ao gerar o PDF (%1): ").arg(QString::fromUtf8(operacao));
+    const QString descricao = descrever(erro);
+    texto += descricao.isEmpty() ? QString("código 0x%1").arg(erro, 4, 16, QChar('0')) : descricao;
+    if (detalhe != HPDF_OK)
+        texto += QString(", detalhe %1").arg(detalhe);
+    throw std::runtime_error(texto.toStdString());
+}
+
+void Documento::verificar(HPDF_STATUS estado, const char* operacao)
+{
+    if (estado != HPDF_OK || erro_ != HPDF_OK)
+        falhar(operacao);
+}
+
+void Documento::verificar_objeto(const void* objeto, const char* operacao)
+{
+    if (!objeto || erro_ != HPDF_OK)
+        falhar(operacao);
+}
+
+Documento::Fonte& Documento::fonte_interna(const QString& nome)
+{
+    auto it = fontes_.find(nome);
+    if (it != fontes_.end())
+        return it->second;
+    Fonte f;
+    f.hpdf = HPDF_GetFont(doc_, nome.toLatin1().constData(), "WinAnsiEncoding");
+    verificar_objeto(f.hpdf, "fonte");
+    for (int b = 1; b < 256; ++b) {
+        const HPDF_BYTE byte = static_cast<HPDF_BYTE>(b);
+        f.larguras[b] = HPDF_Font_TextWidth(f.hpdf, &byte, 1).width / 1000.0;
+    }
+    verificar(HPDF_OK, "largura da fonte");
+    return fontes_.emplace(nome, f).first->second;
+}
+
+HPDF_Font Documento::fonte(const QString& nome)
+{
+    return fonte_interna(nome).hpdf;
+}
+
+double Documento::largura(const QByteArray& texto, const QString& fonte, double tamanho)
+{
+    const auto& l = fonte_interna(fonte).larguras;
+    double soma = 0;
+    for (const char c : texto)
+        soma += l[static_cast<unsigned char>(c)];
+    return soma * tamanho;
+}
+
+double Documento::largura(char byte, const QString& fonte, double tamanho)
+{
+    return fonte_interna(fonte).larguras[static_cast<unsigned char>(byte)] * tamanho;
+}
+
+HPDF_Image Documento::imagem(const QString& caminho)
+{
+    auto it = imagens_.find(caminho);
+    if (it != imagens_.end())
+        return it->second;
+    QImageReader leitor(caminho);
+    QImage img = leitor.read();
+    if (img.isNull())
+        throw std::runtime_error(
+            QString("Não foi possível ler a imagem %1: %2").arg(caminho, leitor.errorString()).toStdString());
+    img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&buffer, "png");
+    if (!escritor.write(img))
+        throw std::runtime_error(QString("Não foi possível preparar a imagem %1: %2")
+                                     .arg(caminho, escritor.errorString())
+                                     .toStdString());
+    HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(png.constData()),
+                                            static_cast<HPDF_UINT>(png.size()));
+    verificar_objeto(h, "imagem");
+    imagens_.emplace(caminho, h);
+    return h;
+}
+
+HPDF_Page Documento::nova_pagina(double largura, double altura)
+{
+    HPDF_Page p = HPDF_AddPage(doc_);
+    verificar_objeto(p, "página");
+    verificar(HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(largura)), "página");
+    verificar(HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(altura)), "página");
+    return p;
+}
+
+QByteArray Documento::gravar()
+{
+    verificar(HPDF_SaveToStream(doc_), "gravação");
+    const HPDF_UINT32 total = HPDF_GetStreamSize(doc_);
+    QByteArray dados(static_cast<int>(total), Qt::Uninitialized);
+    HPDF_UINT32 lidos = total;
+    const HPDF_STATUS estado =
+        HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(dados.data()), &lidos);
+    // The memory stream reports its end as an error even when it handed over
+    // every byte asked for.
+    if (estado == HPDF_STREAM_EOF && lidos == total) {
+        erro_ = HPDF_OK;
+        HPDF_ResetError(doc_);
+    } else {
+        verificar(estado, "gravação");
+    }
+    if (lidos != total)
+        throw std::runtime_error("Erro ao gerar o PDF (gravação): arquivo incompleto");
+    return dados;
+}
+
+}  // namespace qpc::pdf

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <hpdf.h>
+
+#include <array>
+#include <map>
+
+namespace qpc::pdf {
+
+// One PDF being made: owns the libharu document, its base-14 fonts (never
+// embedded) and the images loaded into it. Every libharu failure becomes a
+// std::runtime_error: the error handler only records, and each call is
+// checked afterwards, because unwinding through the C library is not safe.
+class Documento {
+public:
+    Documento();
+    ~Documento();
+    Documento(const Documento&) = delete;
+    Documento& operator=(const Documento&) = delete;
+
+    HPDF_Doc hpdf() const { return doc_; }
+
+    HPDF_Font fonte(const QString& nome);
+    // Width in points of Windows-1252 text in one font and size.
+    double largura(const QByteArray& texto, const QString& fonte, double tamanho);
+    double largura(char byte, const QString& fonte, double tamanho);
+
+    // The PNG at `caminho`, decoded by Qt and handed to libharu re-encoded as
+    // plain 8-bit non-interlaced PNG (libharu mishandles interlaced RGBA and
+    // 16-bit files). Loaded once per document.
+    HPDF_Image imagem(const QString& caminho);
+
+    HPDF_Page nova_pagina(double largura, double altura);
+
+    // The finished file's bytes.
+    QByteArray gravar();
+
+    // Throws when `estado` or the recorded error says a call failed.
+    void verificar(HPDF_STATUS estado, const char* operacao);
+    void verificar_objeto(const void* objeto, const char* operacao);
+
+private:
+    struct Fonte {
+        HPDF_Font hpdf = nullptr;
+        std::array<double, 256> larguras{};  // per point of size
+    };
+    Fonte& fonte_interna(const QString& nome);
+    [[noreturn]] void falhar(const char* operacao);
+
+    HPDF_Doc doc_ = nullptr;
+    HPDF_STATUS erro_ = HPDF_OK;
+    HPDF_STATUS detalhe_ = HPDF_OK;
+    std::map<QString, Fonte> fontes_;
+    std::map<QString, HPDF_Image> imagens_;
+
+    friend void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS, HPDF_STATUS, void*);
+};
+
+}  // namespace qpc::pdf

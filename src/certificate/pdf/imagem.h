@@ -1,0 +1,23 @@
+#pragma once
+
+#include "certificate/pdf/elemento.h"
+
+#include <QString>
+
+namespace qpc::pdf {
+
+// A PNG file drawn at a given size in points, its transparency kept.
+class Imagem : public Elemento {
+public:
+    Imagem(QString caminho, double largura, double altura);
+    // Reads the file already here, so a broken image stops the layout.
+    Tamanho dispor(Documento& doc, double largura) override;
+    void desenhar(Tela& tela, double x, double y_topo) const override;
+
+private:
+    QString caminho_;
+    double largura_;
+    double altura_;
+};
+
+}  // namespace qpc::pdf

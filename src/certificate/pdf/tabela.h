@@ -1,0 +1,101 @@
+#pragma once
+
+#include "certificate/pdf/elemento.h"
+#include "certificate/pdf/estilo.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace qpc::pdf {
+
+// A block of cells, counted from 0; a negative index counts from the end
+// (-1 is the last column or row).
+struct Faixa {
+    int coluna0 = 0;
+    int linha0 = 0;
+    int coluna1 = -1;
+    int linha1 = -1;
+};
+
+enum class Vertical { topo, meio, base };
+enum class Lado { esquerda, direita, cima, baixo };
+
+// A grid of cells. Columns have fixed widths or share what the frame leaves;
+// rows have fixed heights or grow with their content, so text wraps inside
+// its column. A table taller than the room left splits between rows and
+// repeats its first `repetir_linhas` rows on the next page.
+class Tabela : public Elemento {
+public:
+    // A cell holds plain text (set in the table's text style, aligned as the
+    // cell) or any element.
+    using Conteudo = std::variant<QString, ElementoPtr>;
+
+    explicit Tabela(std::vector<std::vector<Conteudo>> linhas,
+                    std::vector<std::optional<double>> larguras = {},
+                    std::vector<std::optional<double>> alturas = {});
+
+    // Formatting commands, applied in the order given.
+    Tabela& unir(const Faixa& f);
+    Tabela& alinhar(const Faixa& f, Alinhamento a);
+    Tabela& alinhar_vertical(const Faixa& f, Vertical v);
+    Tabela& espacamento(const Faixa& f, Lado lado, double valor);
+    Tabela& linha_abaixo(const Faixa& f, double espessura);
+    Tabela& linha_acima(const Faixa& f, double espessura);
+    Tabela& grade(double espessura);
+    Tabela& caixa(double espessura);
+    Tabela& posicionar(Posicao p);
+    Tabela& repetir_linhas(int n);
+    Tabela& estilo_texto(const Estilo& e);
+
+    int colunas() const { return colunas_; }
+    int linhas() const { return static_cast<int>(celulas_.size()); }
+
+    Tamanho dispor(Documento& doc, double largura) override;
+    std::vector<ElementoPtr> dividir(Documento& doc, double largura, double altura) override;
+    void desenhar(Tela& tela, double x, double y_topo) const override;
+    Posicao posicao() const override { return posicao_; }
+
+private:
+    struct Celula {
+        QString texto;
+        ElementoPtr conteudo;  // for text, made when laid out
+        bool e_texto = true;
+        Alinhamento horizontal = Alinhamento::esquerda;
+        Vertical vertical = Vertical::meio;
+        double esp[4] = {6, 6, 3, 3};  // left, right, top, bottom
+        double abaixo = 0;
+        double acima = 0;
+        int span_colunas = 1;
+        int span_linhas = 1;
+        bool coberta = false;  // inside another cell's span
+        Tamanho tamanho;       // content, from the last layout
+    };
+
+    template <typename F>
+    Tabela& aplicar(const Faixa& f, F&& acao);
+    double largura_minima(Documento& doc, Celula& c, double disponivel);
+    double altura_conteudo(Documento& doc, Celula& c, double largura);
+    double largura_span(int coluna, int n) const;
+    double altura_span(int linha, int n) const;
+    bool span_cruza(int fronteira) const;
+    std::shared_ptr<Tabela> pedaco(const std::vector<int>& indices) const;
+
+    int colunas_ = 0;
+    std::vector<std::vector<Celula>> celulas_;
+    std::vector<std::optional<double>> larguras_;
+    std::vector<std::optional<double>> alturas_;
+    Estilo estilo_texto_;
+    double grade_ = 0;
+    double caixa_ = 0;
+    Posicao posicao_ = Posicao::centro;
+    int repetir_ = 0;
+
+    // The last layout.
+    std::vector<double> col_largura_;
+    std::vector<double> lin_altura_;
+};
+
+}  // namespace qpc::pdf

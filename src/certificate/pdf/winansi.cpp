@@ -1,0 +1,41 @@
+#include "certificate/pdf/winansi.h"
+
+#include <QVector>
+
+namespace qpc::pdf {
+
+namespace {
+
+// Code points of bytes 0x80..0x9F in Windows-1252; 0 where the byte is unused.
+constexpr char32_t faixa_80_9f[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char byte_de(char32_t c)
+{
+    if (c == 0x03BC)
+        c = 0x00B5;
+    if (c == '\t' || c == '\n' || c == '\r')
+        return static_cast<char>(c);
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (faixa_80_9f[i] != 0 && faixa_80_9f[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+}  // namespace
+
+QByteArray para_winansi(const QString& texto)
+{
+    QByteArray r;
+    r.reserve(texto.size());
+    for (const char32_t c : texto.toUcs4())
+        r += byte_de(c);
+    return r;
+}
+
+}  // namespace qpc::pdf

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qpc::pdf {
+
+// Text for the base-14 fonts, which only speak Windows-1252. The Greek mu
+// becomes the micro sign (the one people mean in "µm"); every other character
+// outside the code page becomes "?".
+QByteArray para_winansi(const QString& texto);
+
+}  // namespace qpc::pdf
