@@ -1,0 +1,117 @@
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/registro.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qpc;
+
+namespace {
+
+QByteArray fixture(const QString& nome)
+{
+    return ler_arquivo(QString(QPC80_FIXTURES) + "/calibracao/" + nome);
+}
+
+void preencher(RegistroCalibracao& r)
+{
+    r.definir("mem_selecionada", "MEM2");
+    r.definir("n_certificado", "123/2026");
+    r.definir("data_calibracao", "05/03/2026");
+    r.definir("data_emissao", "06/03/2026");
+    r.definir("tipo_inst_calibrado", "Manômetro de pressão");
+    r.definir("unidade", "bar");
+    r.definir("nome_cliente", "João \"Z\" & Cia");
+}
+
+}  // namespace
+
+TEST(ArquivoCalibracao, WritesTheKnownLayoutByteForByte)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas), fixture("conhecida.qpcx"));
+}
+
+TEST(ArquivoCalibracao, EmptyTableIsAnEmptyArrayAndAllKeysAreWritten)
+{
+    RegistroCalibracao r;
+    r.definir("data_calibracao", "01/02/2026");
+    const QByteArray texto = gerar_arquivo_calibracao(r, {});
+    EXPECT_TRUE(texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
+    EXPECT_TRUE(texto.endsWith("\"endereco_solicitante\": \"\"\n    }\n}"));
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
+    EXPECT_EQ(lido.tk_vars.size(), 32u);
+    EXPECT_TRUE(lido.tb.empty());
+}
+
+TEST(ArquivoCalibracao, RoundTripKeepsTexts)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    const Matriz linhas = {ler_linha({"007", "-3", "OFF", ""}), ler_linha({"2.50", "2.48", "-0.02", "0.01"})};
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(gerar_arquivo_calibracao(r, linhas));
+    ASSERT_EQ(lido.tb.size(), 2u);
+    EXPECT_EQ(lido.tb[0], (QStringList{"7", "-3", "OFF", ""}));
+    EXPECT_EQ(lido.tb[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
+    for (const auto& [chave, valor] : lido.tk_vars)
+        EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
+}
+
+TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
+{
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(
+        R"({"tk_vars":{"extra":5,"unidade":"psi","n_certificado":"\u00e9"},"tb":[[1.5,7,"x"],[]]})");
+    ASSERT_EQ(lido.tb.size(), 2u);
+    EXPECT_EQ(lido.tb[0], (QStringList{"1.5", "7", "x"}));
+    EXPECT_TRUE(lido.tb[1].isEmpty());
+    ASSERT_EQ(lido.tk_vars.size(), 2u);
+    EXPECT_EQ(lido.tk_vars[0], (std::pair<QString, QString>{"unidade", "psi"}));
+    EXPECT_EQ(lido.tk_vars[1], (std::pair<QString, QString>{"n_certificado", "é"}));
+}
+
+TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
+{
+    struct Caso {
+        QByteArray dados;
+        FalhaArquivoCalibracao::Tipo tipo;
+    };
+    const Caso casos[] = {
+        {"{\"tb\": [", FalhaArquivoCalibracao::json_invalido},
+        {"", FalhaArquivoCalibracao::json_invalido},
+        {"{\"tb\":[],\"tk_vars\":{\"unidade\":\"\xff\"}}", FalhaArquivoCalibracao::ilegivel},
+        {"[]", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":{},\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[{}]],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[null]],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[1],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[],\"tk_vars\":[]}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[],\"tk_vars\":{\"unidade\":3}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+    };
+    for (const Caso& c : casos) {
+        try {
+            interpretar_arquivo_calibracao(c.dados);
+            ADD_FAILURE() << "accepted: " << c.dados.toStdString();
+        } catch (const FalhaArquivoCalibracao& f) {
+            EXPECT_EQ(f.tipo(), c.tipo) << c.dados.toStdString();
+            EXPECT_FALSE(f.texto().isEmpty());
+        }
+    }
+}
+
+TEST(ArquivoCalibracao, MissingFileIsReportedAsNotFound)
+{
+    QTemporaryDir dir;
+    try {
+        ler_arquivo_calibracao(dir.filePath("nao_existe.qpcx"));
+        FAIL();
+    } catch (const FalhaArquivoCalibracao& f) {
+        EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::nao_encontrado);
+        EXPECT_EQ(f.texto(), "Arquivo não encontrado");
+    }
+}
