@@ -23,6 +23,11 @@ struct PalavraLida {
     QString texto;
     double x0 = 0, x1 = 0;     // left and right edges
     double y0 = 0, y1 = 0;     // bottom and top of the box, from the page bottom
+    QString fonte;
+    double tamanho = 0;
+
+    // The baseline, from the box's bottom and Helvetica's descender.
+    double base() const { return y0 + 0.207 * tamanho; }
 };
 
 struct PaginaLida {
@@ -79,11 +84,12 @@ public:
             std::unique_ptr<poppler::page> p(doc_->create_page(i));
             const double altura = p->page_rect().height();
             PaginaLida pag;
-            for (const auto& caixa : p->text_list()) {
+            for (const auto& caixa : p->text_list(poppler::page::text_list_include_font)) {
                 const auto u = caixa.text().to_utf8();
                 const auto r = caixa.bbox();
                 pag.palavras.push_back({QString::fromUtf8(u.data(), static_cast<int>(u.size())), r.left(),
-                                        r.right(), altura - r.bottom(), altura - r.top()});
+                                        r.right(), altura - r.bottom(), altura - r.top(),
+                                        QString::fromStdString(caixa.get_font_name()), caixa.get_font_size()});
             }
             paginas.push_back(std::move(pag));
         }

@@ -1,0 +1,398 @@
+#include "certificate/gerar_certificado.h"
+
+#include "certificate/pdf/documento.h"
+#include "certificate/pdf/espaco.h"
+#include "certificate/pdf/grupo_junto.h"
+#include "certificate/pdf/imagem.h"
+#include "certificate/pdf/marcacao.h"
+#include "certificate/pdf/montador.h"
+#include "certificate/pdf/paragrafo.h"
+#include "certificate/pdf/tabela.h"
+#include "certificate/pdf/tela.h"
+#include "core/arquivos.h"
+#include "core/dialogos.h"
+#include "core/registro.h"
+#include "core/relogio.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace qpc {
+
+using namespace pdf;
+
+namespace {
+
+constexpr double ALTURA_PAGINA = 841.89;
+constexpr double MARGEM_LADO = 36;
+// Top and bottom margins: the body stays clear of the footer's rule at
+// y = 74 and the page number falls inside the header band.
+constexpr double MARGEM_TOPO = 76;
+constexpr double MARGEM_BASE = 76;
+constexpr double LARGURA_UTIL = Gerar_certificado::PAGE_WIDTH - 2 * MARGEM_LADO;
+constexpr double ALTURA_UTIL = ALTURA_PAGINA - MARGEM_TOPO - MARGEM_BASE;
+constexpr double ESPACO = 7.2;
+
+struct ItemDados {
+    const char* flag;
+    const char* rotulo;
+    const char* chave;
+    bool unidade;
+};
+
+const ItemDados itens_dados[] = {
+    {"chk_tag", "<b>Tag do Procedimento: </b>", "tag_procedimento", false},
+    {"chk_tipo", "<b>Tipo do Instrumento Calibrado: </b>", "tipo_inst_calibrado", false},
+    {"chk_unidade", "<b>Unidade: </b>", "unidade", false},
+    {"chk_low", "<b>Pressão Low: </b>", "pressao_low", true},
+    {"chk_high", "<b>Pressão High: </b>", "pressao_high", true},
+    {"chk_fab", "<b>Fabricante: </b>", "fabricante", false},
+    {"chk_mod", "<b>Modelo: </b>", "modelo", false},
+    {"chk_num_ser", "<b>N° de Série: </b>", "n_serie", false},
+    {"chk_num_ident", "<b>N° de Identificação: </b>", "n_identificacao", false},
+    {"chk_faixa_ind", "<b>Faixa de Indicação: </b>", "faixa_indicacao", true},
+    {"chk_res", "<b>Resolução: </b>", "resolucao", true},
+    {"chk_4ma", "<b>4 mA: </b>", "4ma", true},
+    {"chk_20ma", "<b>20 mA: </b>", "20ma", true},
+};
+
+QString virgula(QString texto)
+{
+    return texto.replace('.', ',');
+}
+
+std::shared_ptr<Paragrafo> paragrafo(const QString& marcacao, const Estilo& estilo)
+{
+    return std::make_shared<Paragrafo>(marcacao, estilo);
+}
+
+QString texto_erro(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+Gerar_certificado::Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, QWidget* dono,
+                                     AoSalvar ao_salvar, const QString& pasta_instalacao)
+    : tk_vars_(tk_vars), tb_(std::move(tb)), dono_(dono), ao_salvar_(std::move(ao_salvar))
+{
+    try {
+        chk_vars_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
+    } catch (const std::exception& e) {
+        chk_vars_ = configuracoes_padrao();
+        falha_leitura_ = texto_erro(e);
+    }
+}
+
+Gerar_certificado::Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb,
+                                     ConfiguracoesCertificado chk_vars, QWidget* dono, AoSalvar ao_salvar)
+    : tk_vars_(tk_vars), tb_(std::move(tb)), chk_vars_(std::move(chk_vars)), dono_(dono),
+      ao_salvar_(std::move(ao_salvar))
+{
+}
+
+Gerar_certificado::~Gerar_certificado() = default;
+
+QString Gerar_certificado::nome_arquivo(const QDateTime& agora)
+{
+    // The clock has milliseconds; the name carries microseconds.
+    QString nome = agora.toString("yyyy-MM-dd_HH-mm-ss");
+    const int ms = agora.time().msec();
+    if (ms != 0)
+        nome += QString("-%1").arg(ms * 1000, 6, 10, QChar('0'));
+    return nome + ".pdf";
+}
+
+QString Gerar_certificado::caminho_destino(const QString& pasta, const QString& nome)
+{
+    if (pasta.endsWith(".pdf", Qt::CaseInsensitive))
+        return pasta;
+    return pasta + "/" + nome;
+}
+
+QString Gerar_certificado::valor(const QString& chave) const
+{
+    return escapar_marcacao(tk_vars_.valor(chave));
+}
+
+std::optional<QString> Gerar_certificado::solicita_pasta() const
+{
+    auto escolha = dialogos().salvar_arquivo(dono_, "Salvar certificado", {{"Arquivo PDF", "*.pdf"}});
+    if (escolha && !escolha->isEmpty() && QFileInfo(*escolha).suffix().isEmpty())
+        *escolha += ".pdf";
+    if (escolha && escolha->isEmpty())
+        return std::nullopt;
+    return escolha;
+}
+
+void Gerar_certificado::PDF()
+{
+    if (!falha_leitura_.isEmpty()) {
+        dialogos().erro(dono_, "", falha_leitura_);
+        return;
+    }
+    // An empty folder would put the file at the root of the drive; ask as if
+    // the settings said to.
+    if (chk_vars_.flag("chk_pasta") || chk_vars_.texto("pasta").isEmpty()) {
+        const auto escolha = solicita_pasta();
+        if (!escolha)
+            return;
+        chk_vars_.chk_vars["pasta"] = escolha->toStdString();
+    }
+    const QString caminho = caminho_destino(chk_vars_.texto("pasta"), nome_arquivo(relogio().agora()));
+    try {
+        gravar(caminho);
+        if (ao_salvar_)
+            ao_salvar_(caminho);
+    } catch (const std::exception& e) {
+        dialogos().erro(dono_, "", texto_erro(e));
+    }
+}
+
+void Gerar_certificado::gravar(const QString& caminho) const
+{
+    gravar_atomico(caminho, montar());
+}
+
+std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
+{
+    Estilo titulo;
+    titulo.fonte = "Helvetica-Bold";
+    titulo.tamanho = chk_vars_.tam_txt();
+    if (titulo.tamanho <= 0 || titulo.tamanho > 200)
+        throw std::runtime_error(
+            QString("Tamanho do título fora do intervalo: %1").arg(chk_vars_.tam_txt()).toStdString());
+    titulo.entrelinha = 1.2 * titulo.tamanho;
+    titulo.alinhamento = Alinhamento::esquerda;
+
+    Estilo corpo;
+    corpo.tamanho = 9;
+    corpo.entrelinha = 11;
+    corpo.alinhamento = Alinhamento::justificado;
+    return {titulo, corpo};
+}
+
+std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
+{
+    const QString texto = QString("%1<br/><font size=14><b>N° %2</b></font>")
+                              .arg(chk_vars_.texto("titulo_txt"), valor("n_certificado"));
+    Tabela::Conteudo logo = QString();
+    if (chk_vars_.logo)
+        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->largura,
+                                        chk_vars_.logo->altura);
+    Estilo vazio = titulo;
+    auto t = std::make_shared<Tabela>(
+        std::vector<std::vector<Tabela::Conteudo>>{
+            {logo, paragrafo(texto, titulo), QString(), QString(), paragrafo(QString(), vazio)}},
+        std::vector<std::optional<double>>{}, std::vector<std::optional<double>>{60.0});
+    t->unir({1, 0, 3, 0})
+        .alinhar({}, Alinhamento::esquerda)
+        .alinhar({0, 0, 0, 0}, Alinhamento::centro)
+        .alinhar_vertical({}, Vertical::meio)
+        .linha_abaixo({}, 1)
+        .espacamento({3, 0, 3, 0}, Lado::esquerda, 0)
+        .espacamento({3, 0, 3, 0}, Lado::direita, 0);
+    return t;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const Estilo& corpo) const
+{
+    const bool cli = chk_vars_.flag("chk_cli");
+    const bool sol = chk_vars_.flag("chk_solicitante");
+    if (cli) {
+        itens.push_back(paragrafo("<b>Cliente: </b>" + valor("nome_cliente"), corpo));
+        itens.push_back(paragrafo("<b>Endereço: </b>" + valor("endereco_cliente"), corpo));
+    }
+    if (sol) {
+        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor("solicitante"), corpo));
+        itens.push_back(paragrafo("<b>Endereço: </b>" + valor("endereco_solicitante"), corpo));
+    }
+    if (cli || sol)
+        itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estilo& corpo) const
+{
+    std::vector<Tabela::Conteudo> dados;
+    for (const ItemDados& d : itens_dados) {
+        if (!chk_vars_.flag(d.flag))
+            continue;
+        QString texto = tk_vars_.valor(d.chave);
+        if (d.unidade)
+            texto = virgula(texto) + " " + tk_vars_.valor("unidade");
+        dados.push_back(paragrafo(QString::fromUtf8(d.rotulo) + escapar_marcacao(texto), corpo));
+    }
+    if (dados.empty())
+        return itens;
+
+    // An odd count leaves the first item alone on the first row.
+    std::vector<std::vector<Tabela::Conteudo>> linhas;
+    size_t i = 0;
+    if (dados.size() % 2 == 1)
+        linhas.push_back({dados[i++], QString()});
+    for (; i < dados.size(); i += 2)
+        linhas.push_back({dados[i], dados[i + 1]});
+
+    const double metade = LARGURA_UTIL / 2;
+    auto t = std::make_shared<Tabela>(std::move(linhas), std::vector<std::optional<double>>{metade, metade});
+    t->estilo_texto(corpo)
+        .alinhar({}, Alinhamento::esquerda)
+        .alinhar_vertical({}, Vertical::meio)
+        .espacamento({}, Lado::cima, 0)
+        .espacamento({}, Lado::baixo, 1);
+    itens.push_back(t);
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& titulo, const QString& chave,
+                                                               Itens& itens, const Estilo& corpo) const
+{
+    if (!titulo.isEmpty())
+        itens.push_back(paragrafo(titulo, corpo));
+    itens.push_back(paragrafo(chk_vars_.texto_padrao(chave), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
+{
+    const int todas = static_cast<int>(tb_.colunas.size());
+    const int n = chk_vars_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
+    const QString unidade = tk_vars_.valor("unidade");
+
+    std::vector<std::vector<Tabela::Conteudo>> linhas;
+    std::vector<Tabela::Conteudo> cabeca;
+    for (int c = 0; c < n; ++c)
+        cabeca.push_back(tb_.colunas[c] + " (" + unidade + ")");
+    linhas.push_back(std::move(cabeca));
+    // A row shorter than the header (a hand-edited file) gets empty cells.
+    for (const Linha& l : tb_.linhas) {
+        std::vector<Tabela::Conteudo> linha;
+        for (int c = 0; c < n; ++c)
+            linha.push_back(c < static_cast<int>(l.size()) ? virgula(l[c].texto) : QString());
+        linhas.push_back(std::move(linha));
+    }
+    auto t = std::make_shared<Tabela>(std::move(linhas), std::vector<std::optional<double>>(n, 79.2));
+    t->grade(0.25)
+        .caixa(0.25)
+        .alinhar({}, Alinhamento::centro)
+        .alinhar_vertical({}, Vertical::meio)
+        .repetir_linhas(1);
+    itens.push_back(t);
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::rastreabilidade_padroes(Itens& itens, const Estilo& corpo) const
+{
+    itens.push_back(paragrafo("<b>PADRÕES UTILIZADOS:</b>", corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    std::vector<Tabela::Conteudo> valores;
+    for (const char* chave :
+         {"n_serie_ger", "modelo_gerador", "validate_certificado", "certificado_gerador", "memoria"})
+        valores.push_back(tk_vars_.valor(chave));
+    auto t = std::make_shared<Tabela>(
+        std::vector<std::vector<Tabela::Conteudo>>{
+            {QString("N° Série"), QString("Modelo"), QString("Validade"), QString("Certificado"),
+             QString("Memória")},
+            valores},
+        std::vector<std::optional<double>>(5, 95.04));
+    t->grade(0.25)
+        .caixa(0.25)
+        .alinhar({}, Alinhamento::centro)
+        .alinhar_vertical({}, Vertical::meio)
+        .repetir_linhas(1);
+    itens.push_back(t);
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& corpo) const
+{
+    // The signature alone is 10 pt and left-aligned; the paragraphs made
+    // before keep their justified 9 pt.
+    corpo.tamanho = 10;
+    corpo.entrelinha = 12;
+    corpo.alinhamento = Alinhamento::esquerda;
+
+    const std::vector<std::optional<double>> largura{201.6};
+    auto sem_espaco = [](Tabela& t) {
+        for (Lado l : {Lado::esquerda, Lado::direita, Lado::cima, Lado::baixo})
+            t.espacamento({}, l, 0);
+        t.alinhar({}, Alinhamento::centro).posicionar(Posicao::esquerda);
+    };
+    auto vazia = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}}, largura);
+    sem_espaco(*vazia);
+
+    const QString texto = QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
+                                  "Data de Emissão: %3")
+                              .arg(valor("resp_tecnico"), valor("data_calibracao"), valor("data_emissao"));
+    auto nome = std::make_shared<Tabela>(
+        std::vector<std::vector<Tabela::Conteudo>>{{paragrafo(texto, corpo)}}, largura);
+    sem_espaco(*nome);
+    nome->linha_acima({}, 1);
+
+    itens.push_back(std::make_shared<GrupoJunto>(Itens{vazia, nome}));
+    return itens;
+}
+
+QByteArray Gerar_certificado::montar() const
+{
+    auto [titulo, corpo] = define_estilos();
+    const auto cab = cabecalho(titulo);
+
+    Itens itens;
+    dados_cliente(itens, corpo);
+    dados_chk(itens, corpo);
+    const QString familia = tk_vars_.valor("tipo_inst_calibrado") == "Manômetro de pressão" ? "man_" : "tr_";
+    if (chk_vars_.flag("chk_proc"))
+        texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
+    if (chk_vars_.flag("chk_resul_1"))
+        texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
+    tabela_resultados(itens);
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (chk_vars_.flag("chk_resul_2"))
+        texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
+    if (chk_vars_.flag("chk_inctz_txt"))
+        texto_com_titulo(QString(), familia + "inctz_txts", itens, corpo);
+    if (chk_vars_.flag("chk_notas"))
+        texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
+    if (chk_vars_.flag("chk_pad"))
+        rastreabilidade_padroes(itens, corpo);
+    itens.push_back(std::make_shared<Espaco>(43.2));
+    assinatura(itens, corpo);
+
+    Geometria g;
+    g.largura_pagina = PAGE_WIDTH;
+    g.altura_pagina = ALTURA_PAGINA;
+    g.quadro_x = MARGEM_LADO;
+    g.quadro_y = MARGEM_BASE;
+    g.quadro_largura = LARGURA_UTIL;
+    g.quadro_altura = ALTURA_UTIL - 28.8;
+
+    const QString emissor[4] = {chk_vars_.texto("nome_emissor"), chk_vars_.texto("end_emissor"),
+                                chk_vars_.texto("info1"), chk_vars_.texto("info2")};
+    Montador m(g);
+    m.ao_iniciar_pagina([&](Tela& tela, int) {
+        tela.salvar_estado();
+        const double h = cab->dispor(tela.documento(), LARGURA_UTIL).altura;
+        cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
+        const double meio = PAGE_WIDTH / 2;
+        tela.texto_centro(meio, h, "Helvetica-Bold", 14, emissor[0]);
+        tela.texto_centro(meio, h - 12, "Helvetica", 9, emissor[1]);
+        tela.texto_centro(meio, h - 21, "Helvetica", 9, emissor[2]);
+        tela.texto_centro(meio, h - 30, "Helvetica", 9, emissor[3]);
+        tela.linha(MARGEM_LADO, h + 14, PAGE_WIDTH - MARGEM_LADO, h + 14, 0.5);
+        tela.restaurar_estado();
+    });
+    m.ao_terminar_pagina([](Tela& tela, int pagina, int total) {
+        if (total > 0)
+            tela.texto_direita(527.24, 751.18, "Helvetica", 9, QString("Página %1 de %2").arg(pagina).arg(total));
+    });
+    Documento doc;
+    return m.montar(doc, std::move(itens));
+}
+
+}  // namespace qpc

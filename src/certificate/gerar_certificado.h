@@ -1,0 +1,85 @@
+#pragma once
+
+#include "certificate/conf_relatorio.h"
+#include "core/celula.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace qpc {
+
+class RegistroCalibracao;
+
+namespace pdf {
+class Elemento;
+class Tabela;
+struct Estilo;
+}  // namespace pdf
+
+// The certificate composer: one A4 PDF certificate from the calibration
+// record, the results table and the report settings. Made afresh for every
+// emission.
+class Gerar_certificado {
+public:
+    // Runs after the file is written (the application shows its toast).
+    using AoSalvar = std::function<void(const QString& caminho)>;
+
+    // Reads `pasta_instalacao` + "config.json" now, so its boxes come first.
+    Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, QWidget* dono, AoSalvar ao_salvar,
+                      const QString& pasta_instalacao);
+    // With settings already at hand.
+    Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, ConfiguracoesCertificado chk_vars,
+                      QWidget* dono = nullptr, AoSalvar ao_salvar = {});
+    ~Gerar_certificado();
+
+    // The whole emission: the target (asking when the settings say so), the
+    // layout, the file and the callback. Every failure ends in an error box;
+    // a cancelled file choice ends quietly.
+    void PDF();
+
+    // The certificate's bytes; throws std::runtime_error.
+    QByteArray montar() const;
+    // Writes the certificate at `caminho` as a whole (an earlier file there
+    // survives a failure); throws std::runtime_error.
+    void gravar(const QString& caminho) const;
+
+    // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
+    static QString nome_arquivo(const QDateTime& agora);
+    // "pasta" ending in ".pdf" is the file itself; otherwise the file goes
+    // into it under `nome`.
+    static QString caminho_destino(const QString& pasta, const QString& nome);
+
+    static constexpr double PAGE_WIDTH = 595.28;
+
+private:
+    using Itens = std::vector<std::shared_ptr<pdf::Elemento>>;
+
+    std::optional<QString> solicita_pasta() const;
+    std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
+    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo) const;
+    Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
+    Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
+    Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
+                            const pdf::Estilo& corpo) const;
+    Itens& tabela_resultados(Itens& itens) const;
+    Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
+    Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
+    QString valor(const QString& chave) const;
+
+    const RegistroCalibracao& tk_vars_;
+    DadosTabela tb_;
+    ConfiguracoesCertificado chk_vars_;
+    QWidget* dono_;
+    AoSalvar ao_salvar_;
+    QString falha_leitura_;  // a settings failure, reported when the emission starts
+};
+
+}  // namespace qpc

@@ -1,0 +1,293 @@
+#include "certificate/pdf/documento.h"
+#include "certificate/pdf/espaco.h"
+#include "certificate/pdf/grupo_junto.h"
+#include "certificate/pdf/imagem.h"
+#include "certificate/pdf/marcacao.h"
+#include "certificate/pdf/montador.h"
+#include "certificate/pdf/paragrafo.h"
+#include "certificate/pdf/tabela.h"
+#include "certificate/pdf/tela.h"
+#include "certificate/pdf/winansi.h"
+#include "unit/test_pdf_leitura.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qpc::pdf;
+using qpc::teste::PaginaLida;
+using qpc::teste::PdfLido;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+constexpr double topo_quadro = 76 + 661.09;
+
+PdfLido montar(std::vector<ElementoPtr> fluxo, Geometria g = {})
+{
+    Documento doc;
+    Montador m(g);
+    return PdfLido(m.montar(doc, std::move(fluxo)));
+}
+
+// Words grouped by line (same baseline), top to bottom.
+std::vector<std::vector<qpc::teste::PalavraLida>> linhas(const PaginaLida& p)
+{
+    std::map<double, std::vector<qpc::teste::PalavraLida>, std::greater<>> por_base;
+    for (const auto& w : p.palavras)
+        por_base[std::round(w.base() * 10) / 10].push_back(w);
+    std::vector<std::vector<qpc::teste::PalavraLida>> r;
+    for (auto& [base, ws] : por_base) {
+        std::sort(ws.begin(), ws.end(), [](const auto& a, const auto& b) { return a.x0 < b.x0; });
+        r.push_back(ws);
+    }
+    return r;
+}
+
+QString descrever(const std::vector<Trecho>& ts)
+{
+    QString r;
+    for (const Trecho& t : ts)
+        r += t.quebra ? QString("|") : QString("%1%2:%3;").arg(t.negrito ? "b" : "").arg(t.tamanho).arg(t.texto);
+    return r;
+}
+
+}  // namespace
+
+TEST(WinAnsi, MapsToTheCodePageWithTheMicroSignAndQuestionMarks)
+{
+    const struct {
+        QString texto;
+        QByteArray esperado;
+    } casos[] = {
+        {"ação °C", QByteArray("a\xE7\xE3o \xB0" "C")},
+        {QString::fromUtf8("\u03BCm \u00B5m"), QByteArray("\xB5m \xB5m")},
+        {QString::fromUtf8("\u20AC \u2013 \u201Cx\u201D"), QByteArray("\x80 \x96 \x93x\x94")},
+        {QString::fromUtf8("\u65E5\u672C \U0001F600 \u0394"), QByteArray("?? ? ?")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(para_winansi(c.texto), c.esperado) << c.texto.toStdString();
+}
+
+TEST(Marcacao, ReadsRunsBreaksSizesAndEntities)
+{
+    const struct {
+        const char* marcacao;
+        const char* esperado;
+    } casos[] = {
+        {"a <b>b</b> c", "10:a ;b10:b;10: c;"},
+        {"x<br/>y<br />z<br>", "10:x;|10:y;|10:z;|"},
+        {"<font size=14>g</font><FONT size=\"8\"><B>p</B></FONT><font size='9.5'>q</font>",
+         "14:g;b8:p;9.5:q;"},
+        {"&amp;&lt;&gt;&quot;&#176;&#xB5;", "10:&<>\"°µ;"},
+        {"a < b & c > d", "10:a < b & c > d;"},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(descrever(interpretar_marcacao(QString::fromUtf8(c.marcacao), 10)), QString::fromUtf8(c.esperado))
+            << c.marcacao;
+    EXPECT_EQ(escapar_marcacao("A & B <Ltda>"), "A &amp; B &lt;Ltda&gt;");
+    EXPECT_EQ(descrever(interpretar_marcacao(escapar_marcacao("<b>&amp;</b>"), 9)), "9:<b>&amp;</b>;");
+}
+
+TEST(Marcacao, RejectsMalformedMarkupWithAPortugueseReason)
+{
+    const struct {
+        const char* marcacao;
+        const char* motivo;
+    } casos[] = {
+        {"<i>x</i>", "<i> não reconhecida"},
+        {"<b>x", "<b> sem </b>"},
+        {"x</b>", "</b> sem <b> correspondente"},
+        {"<font>x</font>", "sem um tamanho válido"},
+        {"<font size=0>x</font>", "fora do intervalo"},
+        {"<font size=12>x", "<font> sem </font>"},
+        {"x</font>", "</font> sem <font>"},
+        {"<b x", "sem \">\""},
+        {"&foo; bar", "entidade desconhecida &foo;"},
+        {"&#0;", "caractere inválido"},
+    };
+    for (const auto& c : casos) {
+        try {
+            interpretar_marcacao(QString::fromUtf8(c.marcacao), 10);
+            ADD_FAILURE() << "aceitou " << c.marcacao;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), StartsWith("Marcação inválida no parágrafo"));
+            EXPECT_THAT(e.what(), HasSubstr(c.motivo));
+        }
+    }
+    EXPECT_THROW(Paragrafo("<b>aberto", Estilo{}), std::runtime_error);
+}
+
+TEST(Paragrafo, WrapsByMeasuredWidthAndJustifiesAllButTheLastLine)
+{
+    QString texto;
+    for (int i = 0; i < 30; ++i)
+        texto += QString("palavra%1 ").arg(i, i % 3 + 1, 10, QChar('0'));
+    texto += "<br/>curta<br/>" + QString(80, 'W') + " fim";
+    Geometria g;
+    g.quadro_largura = 200;
+    const double direita = g.quadro_x + 200;
+
+    for (Alinhamento a : {Alinhamento::justificado, Alinhamento::esquerda}) {
+        Estilo e;
+        e.alinhamento = a;
+        PdfLido pdf = montar({std::make_shared<Paragrafo>(texto, e)}, g);
+        ASSERT_EQ(pdf.paginas.size(), 1u);
+        const auto ls = linhas(pdf.paginas[0]);
+        ASSERT_GT(ls.size(), 6u);
+        const int curta = [&] {
+            for (size_t i = 0; i < ls.size(); ++i)
+                if (ls[i].front().texto == "curta")
+                    return static_cast<int>(i);
+            return -1;
+        }();
+        ASSERT_GT(curta, 2);
+        for (size_t i = 0; i < ls.size(); ++i) {
+            EXPECT_NEAR(ls[i].front().x0, g.quadro_x, 0.05) << i;
+            EXPECT_LE(ls[i].back().x1, direita + 0.05) << i;
+        }
+        // Lines before the forced break fill the width only when justified;
+        // the line ended by the break and the last line stay short.
+        for (int i = 0; i + 1 < curta; ++i) {
+            if (a == Alinhamento::justificado) {
+                EXPECT_NEAR(ls[i].back().x1, direita, 0.05) << i;
+            }
+        }
+        EXPECT_LT(ls[curta - 1].back().x1, direita - 5);
+        EXPECT_LT(ls.back().back().x1, direita - 5);
+        if (a == Alinhamento::esquerda) {
+            int curtas = 0;
+            for (int i = 0; i + 1 < curta; ++i)
+                curtas += ls[i].back().x1 < direita - 3 ? 1 : 0;
+            EXPECT_GT(curtas, 0);
+        }
+        // The word longer than the line is cut into pieces that fit.
+        QString ws;
+        for (size_t i = curta + 1; i < ls.size(); ++i)
+            for (const auto& w : ls[i])
+                ws += w.texto;
+        EXPECT_EQ(ws, QString(80, 'W') + "fim");
+    }
+}
+
+TEST(Tabela, TextWiderThanItsFixedColumnWrapsAndTheRowGrows)
+{
+    auto t = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString("Incerteza (mmH2O)"),
+                                                                                  QString("x")}},
+                                      std::vector<std::optional<double>>{79.2, 79.2});
+    t->grade(0.25).caixa(0.25).alinhar({}, Alinhamento::centro).alinhar_vertical({}, Vertical::meio);
+    PdfLido pdf = montar({t, std::make_shared<Paragrafo>("depois", Estilo{})});
+    const auto& p = pdf.paginas[0];
+    const double x0 = 36 + (523.28 - 158.4) / 2;
+    const auto a = p.achar("Incerteza"), b = p.achar("(mmH2O)"), x = p.achar("x"), d = p.achar("depois");
+    ASSERT_TRUE(a && b && x && d);
+    EXPECT_GT(a->base(), b->base() + 10);
+    for (const auto& w : {*a, *b}) {
+        EXPECT_GE(w.x0, x0 + 6 - 0.05);
+        EXPECT_LE(w.x1, x0 + 79.2 - 6 + 0.05);
+    }
+    EXPECT_LT(x->base(), a->base());
+    EXPECT_GT(x->base(), b->base());
+    // Two lines of 12 pt and the paddings make the row 30 pt high; the next
+    // line starts below it.
+    EXPECT_NEAR(d->base(), topo_quadro - 30 - 10, 0.1);
+}
+
+TEST(Tabela, SplitsBetweenRowsRepeatingItsFirstRows)
+{
+    for (int repetir : {0, 1}) {
+        std::vector<std::vector<Tabela::Conteudo>> dados{{QString("Cabeçalho"), QString("Valor")}};
+        for (int i = 0; i < 130; ++i)
+            dados.push_back({QString("linha%1").arg(i), QString::number(i)});
+        auto t = std::make_shared<Tabela>(std::move(dados), std::vector<std::optional<double>>{120, 80});
+        t->grade(0.25).caixa(0.25).repetir_linhas(repetir);
+        PdfLido pdf = montar({std::make_shared<Paragrafo>("antes", Estilo{}), t});
+        ASSERT_GE(pdf.paginas.size(), 3u);
+        int proxima = 0;
+        for (size_t pg = 0; pg < pdf.paginas.size(); ++pg) {
+            const auto ls = linhas(pdf.paginas[pg]);
+            const bool tem_cabeca = pdf.paginas[pg].contem("Cabeçalho");
+            EXPECT_EQ(tem_cabeca, pg == 0 || repetir == 1) << pg;
+            if (pg > 0 && repetir == 1) {
+                EXPECT_EQ(ls.front().front().texto, "Cabeçalho");
+            }
+            for (const auto& w : pdf.paginas[pg].palavras) {
+                EXPECT_GE(w.y0, 76 - 0.05);
+                EXPECT_LE(w.y1, topo_quadro + 0.05);
+                if (w.texto.startsWith("linha")) {
+                    EXPECT_EQ(w.texto, QString("linha%1").arg(proxima++));
+                }
+            }
+        }
+        EXPECT_EQ(proxima, 130);
+    }
+}
+
+TEST(GrupoJunto, MovesTheWholeGroupWhenItDoesNotFitWhatIsLeft)
+{
+    Estilo grande;
+    grande.tamanho = 40;
+    grande.entrelinha = 48;
+    for (bool junto : {true, false}) {
+        std::vector<ElementoPtr> pares{std::make_shared<Paragrafo>("primeiro", grande),
+                                       std::make_shared<Paragrafo>("segundo", grande)};
+        std::vector<ElementoPtr> fluxo{std::make_shared<Espaco>(600)};
+        if (junto)
+            fluxo.push_back(std::make_shared<GrupoJunto>(pares));
+        else
+            fluxo.insert(fluxo.end(), pares.begin(), pares.end());
+        PdfLido pdf = montar(fluxo);
+        ASSERT_EQ(pdf.paginas.size(), 2u);
+        EXPECT_EQ(pdf.paginas[0].contem("primeiro"), !junto);
+        EXPECT_TRUE(pdf.paginas[1].contem("segundo"));
+        if (junto) {
+            EXPECT_NEAR(pdf.paginas[1].achar("primeiro")->base(), topo_quadro - 40, 0.1);
+        }
+    }
+}
+
+TEST(Montador, ReportsWhatCannotBeLaidOut)
+{
+    const struct {
+        ElementoPtr elemento;
+        const char* motivo;
+    } casos[] = {
+        {std::make_shared<Imagem>(QString(QPC80_FIXTURES) + "/certificado/logo_16bits.png", 100, 700),
+         "grande demais para caber numa página"},
+        {std::make_shared<Imagem>("/nao/existe.png", 10, 10), "Não foi possível ler a imagem /nao/existe.png"},
+    };
+    for (const auto& c : casos) {
+        Documento doc;
+        Montador m;
+        try {
+            m.montar(doc, {c.elemento});
+            ADD_FAILURE() << c.motivo;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.motivo));
+        }
+    }
+}
+
+TEST(Montador, CallsThePageCallbacksWithTheNumberAndTheTotal)
+{
+    std::vector<ElementoPtr> fluxo;
+    for (int i = 0; i < 3; ++i)
+        fluxo.push_back(std::make_shared<Imagem>(QString(QPC80_FIXTURES) + "/certificado/logo_16bits.png", 40, 400));
+    Documento doc;
+    Montador m;
+    std::vector<std::pair<int, int>> fins;
+    std::vector<int> inicios;
+    m.ao_iniciar_pagina([&](Tela&, int p) { inicios.push_back(p); });
+    m.ao_terminar_pagina([&](Tela& t, int p, int n) {
+        fins.emplace_back(p, n);
+        t.texto_direita(527.24, 751.18, "Helvetica", 9, QString("Página %1 de %2").arg(p).arg(n));
+    });
+    PdfLido pdf(m.montar(doc, fluxo));
+    EXPECT_EQ(inicios, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(fins, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    ASSERT_EQ(pdf.paginas.size(), 3u);
+    EXPECT_TRUE(pdf.paginas[2].contem("Página 3 de 3"));
+}
