@@ -1,0 +1,503 @@
+#include "certificate/gerar_certificado.h"
+#include "core/registro.h"
+#include "support/dialogos_roteirizados.h"
+#include "support/relogio_fixo.h"
+#include "unit/test_pdf_leitura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace qpc;
+using qpc::teste::PaginaLida;
+using qpc::teste::PdfLido;
+using ::testing::HasSubstr;
+
+namespace {
+
+const QString fixturas = QString(QPC80_FIXTURES) + "/certificado/";
+
+void preencher(RegistroCalibracao& r)
+{
+    const std::pair<const char*, const char*> valores[] = {
+        {"n_certificado", "123/2026"},
+        {"resp_tecnico", "Maria Souza"},
+        {"data_calibracao", "05/03/2026"},
+        {"data_emissao", "06/03/2026"},
+        {"fabricante", "Fab Ltda"},
+        {"modelo", "M-1"},
+        {"n_serie", "12.34"},
+        {"n_identificacao", "ID-9"},
+        {"faixa_indicacao", "0.5"},
+        {"resolucao", "0.001"},
+        {"n_serie_ger", "QPC1234567"},
+        {"certificado_gerador", "CERT0001"},
+        {"validate_certificado", "01/01/2027"},
+        {"tag_procedimento", "PROC-PRESSAO01"},
+        {"tipo_inst_calibrado", "Manômetro de pressão"},
+        {"unidade", "bar"},
+        {"modelo_gerador", "QPC-80"},
+        {"pressao_low", "1.5"},
+        {"pressao_high", "-0.25"},
+        {"memoria", "MEM2"},
+        {"4ma", "4.0"},
+        {"20ma", "20.0"},
+        {"nome_cliente", "A & B <Ltda>"},
+        {"endereco_cliente", "Rua X, 10"},
+        {"solicitante", "Fulano"},
+        {"endereco_solicitante", "Rua Y"},
+    };
+    for (const auto& [k, v] : valores)
+        r.definir(k, QString::fromUtf8(v));
+}
+
+ConfiguracoesCertificado conf(std::initializer_list<const char*> ligados = {})
+{
+    ConfiguracoesCertificado c = configuracoes_padrao();
+    for (const char* k : ligados)
+        c.chk_vars[k] = 1;
+    c.chk_vars["nome_emissor"] = "Laboratório Exemplo";
+    c.chk_vars["end_emissor"] = "Rua das Flores, 100";
+    c.chk_vars["info1"] = "Telefone 5555";
+    c.chk_vars["info2"] = "Rede 777";
+    for (const char* familia : {"man_", "tr_"})
+        for (const char* tipo : {"proc_txts", "res1_txts", "res2_txts", "inctz_txts", "nts_txts"})
+            c.tk_scrolled_txts.emplace_back(QString(familia) + tipo,
+                                            QString("texto %1%2 com <b>negrito</b>").arg(familia, tipo));
+    return c;
+}
+
+DadosTabela tabela(int linhas = 2)
+{
+    DadosTabela t;
+    t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
+    t.linhas.push_back(ler_linha({"007", "1.003", "-0.012", "0.1"}));
+    for (int i = 1; i < linhas; ++i)
+        t.linhas.push_back(ler_linha({QString::number(i), "1.50", "OFF", "0.2"}));
+    return t;
+}
+
+PdfLido gerar(const RegistroCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+{
+    PdfLido pdf(Gerar_certificado(r, t, c).montar());
+    EXPECT_TRUE(pdf.valido());
+    return pdf;
+}
+
+// Share of dark pixels in a horizontal band of a rendered page.
+bool escuro(const QImage& img, double x_pt, double y_pt, double dpi)
+{
+    const double k = dpi / 72.0;
+    const int x = static_cast<int>(x_pt * k);
+    const int y = static_cast<int>((841.89 - y_pt) * k);
+    for (int dy = -2; dy <= 2; ++dy)
+        if (qGray(img.pixel(x, y + dy)) < 128)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Certificado, PrintsEachSectionOnlyWhenItsFlagIsOn)
+{
+    const struct {
+        std::initializer_list<const char*> ligados;
+        std::vector<const char*> presentes;
+        std::vector<const char*> ausentes;
+    } casos[] = {
+        {{},
+         {"Certificado de Calibração", "N° 123/2026", "Padrão (bar)", "Teste (bar)", "Erro (bar)", "Maria Souza",
+          "Responsável Técnico", "Data de Calibração: 05/03/2026", "Data de Emissão: 06/03/2026",
+          "Laboratório Exemplo", "Rua das Flores, 100", "Telefone 5555", "Rede 777"},
+         {"Incerteza (bar)", "Mensurando", "Cliente:", "Solicitante:", "PROCEDIMENTO", "RESULTADOS", "NOTAS:",
+          "PADRÕES", "Tag do Procedimento:", "texto"}},
+        {{"chk_cli"}, {"Cliente: A & B <Ltda>", "Endereço: Rua X, 10"}, {"Solicitante:", "Rua Y"}},
+        {{"chk_solicitante"}, {"Solicitante: Fulano", "Endereço: Rua Y"}, {"Cliente:", "Rua X"}},
+        {{"chk_inctz", "chk_proc", "chk_resul_1", "chk_resul_2", "chk_inctz_txt", "chk_notas", "chk_pad"},
+         {"Incerteza (bar)", "0,1", "PROCEDIMENTO DE CALIBRAÇÃO:", "texto man_proc_txts com negrito",
+          "RESULTADOS DA CALIBRAÇÃO:", "texto man_res1_txts", "texto man_res2_txts", "texto man_inctz_txts",
+          "NOTAS:", "texto man_nts_txts", "PADRÕES UTILIZADOS:", "N° Série Modelo Validade Certificado Memória",
+          "QPC1234567 QPC-80 01/01/2027 CERT0001 MEM2"},
+         {"tr_", "<b>"}},
+    };
+    RegistroCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
+        ASSERT_EQ(pdf.paginas.size(), 1u);
+        const QString texto = pdf.paginas[0].texto();
+        for (const char* p : c.presentes)
+            EXPECT_TRUE(pdf.paginas[0].contem(QString::fromUtf8(p))) << p << "\n" << texto.toStdString();
+        for (const char* a : c.ausentes)
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(a))) << a;
+    }
+}
+
+TEST(Certificado, OnlyTheExactGaugeTypeTakesTheGaugeTexts)
+{
+    const struct {
+        const char* tipo;
+        const char* familia;
+    } casos[] = {
+        {"Manômetro de pressão", "man_"}, {"Transmissor de pressão", "tr_"}, {"Pressostato", "tr_"},
+        {"", "tr_"},                      {"manômetro de pressão", "tr_"},
+    };
+    for (const auto& c : casos) {
+        RegistroCalibracao r;
+        preencher(r);
+        r.definir("tipo_inst_calibrado", QString::fromUtf8(c.tipo));
+        PdfLido pdf = gerar(r, tabela(), conf({"chk_proc", "chk_notas"}));
+        const QString outra = QString(c.familia) == "man_" ? "tr_" : "man_";
+        EXPECT_TRUE(pdf.paginas[0].contem(QString("texto %1proc_txts").arg(c.familia))) << c.tipo;
+        EXPECT_TRUE(pdf.paginas[0].contem(QString("texto %1nts_txts").arg(c.familia))) << c.tipo;
+        EXPECT_FALSE(pdf.paginas[0].texto().contains(outra)) << c.tipo;
+    }
+}
+
+TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
+{
+    const double col1 = 36 + 6, col2 = 36 + 261.64 + 6;
+    const struct {
+        std::initializer_list<const char*> ligados;
+        // label, column (1 or 2), row (from 0)
+        std::vector<std::tuple<const char*, int, int>> posicoes;
+    } casos[] = {
+        {{"chk_tag", "chk_tipo", "chk_unidade"},
+         {{"Tag do Procedimento:", 1, 0}, {"Tipo do Instrumento Calibrado:", 1, 1}, {"Unidade:", 2, 1}}},
+        {{"chk_tag", "chk_tipo", "chk_unidade", "chk_low"},
+         {{"Tag do Procedimento:", 1, 0}, {"Tipo do Instrumento Calibrado:", 2, 0}, {"Unidade:", 1, 1},
+          {"Pressão Low:", 2, 1}}},
+        {{"chk_low", "chk_high", "chk_fab", "chk_mod", "chk_num_ser", "chk_num_ident", "chk_faixa_ind", "chk_res",
+          "chk_4ma", "chk_20ma"},
+         {{"Pressão Low: 1,5 bar", 1, 0}, {"Pressão High: -0,25 bar", 2, 0}, {"Fabricante: Fab Ltda", 1, 1},
+          {"Modelo: M-1", 2, 1}, {"N° de Série: 12.34", 1, 2}, {"N° de Identificação: ID-9", 2, 2},
+          {"Faixa de Indicação: 0,5 bar", 1, 3}, {"Resolução: 0,001 bar", 2, 3}, {"4 mA: 4,0 bar", 1, 4},
+          {"20 mA: 20,0 bar", 2, 4}}},
+    };
+    RegistroCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
+        const PaginaLida& p = pdf.paginas[0];
+        const auto primeiro = p.achar(QString::fromUtf8(std::get<0>(c.posicoes.front())));
+        ASSERT_TRUE(primeiro);
+        for (const auto& [rotulo, coluna, linha] : c.posicoes) {
+            const auto w = p.achar(QString::fromUtf8(rotulo));
+            ASSERT_TRUE(w) << rotulo << "\n" << p.texto().toStdString();
+            EXPECT_NEAR(w->x0, coluna == 1 ? col1 : col2, 0.05) << rotulo;
+            EXPECT_NEAR(w->base(), primeiro->base() - 12 * linha, 0.1) << rotulo;
+            EXPECT_EQ(p.achar(QString::fromUtf8(rotulo).section(' ', 0, 0))->fonte, "Helvetica-Bold");
+        }
+    }
+    // The value itself is in the regular face.
+    PdfLido pdf = gerar(r, tabela(), conf({"chk_low"}));
+    EXPECT_EQ(pdf.paginas[0].achar("1,5")->fonte, "Helvetica");
+}
+
+TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    for (bool incerteza : {false, true}) {
+        PdfLido pdf = gerar(r, tabela(3), conf(incerteza ? std::initializer_list<const char*>{"chk_inctz"}
+                                                        : std::initializer_list<const char*>{}));
+        const PaginaLida& p = pdf.paginas[0];
+        const int n = incerteza ? 4 : 3;
+        const double x0 = 36 + (523.28 - 79.2 * n) / 2;
+        const char* cabeca[] = {"Padrão (bar)", "Teste (bar)", "Erro (bar)", "Incerteza (bar)"};
+        for (int c = 0; c < 4; ++c) {
+            const auto w = p.achar(QString::fromUtf8(cabeca[c]));
+            ASSERT_EQ(w.has_value(), c < n) << cabeca[c];
+            if (w) {
+                EXPECT_NEAR((w->x0 + w->x1) / 2, x0 + 79.2 * c + 39.6, 0.05) << cabeca[c];
+            }
+        }
+        EXPECT_TRUE(p.contem("7 1,003 -0,012"));
+        EXPECT_TRUE(p.contem("1 1,50 OFF"));
+        EXPECT_EQ(p.contem("0,1"), incerteza);
+        EXPECT_FALSE(p.texto().contains("007"));
+    }
+}
+
+TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    r.definir("unidade", "");
+    DadosTabela vazia = tabela();
+    vazia.linhas.clear();
+    PdfLido pdf = gerar(r, vazia, conf({"chk_low"}));
+    const PaginaLida& p = pdf.paginas[0];
+    EXPECT_TRUE(p.contem("Padrão () Teste () Erro ()"));
+    const auto low = p.achar("Pressão Low: 1,5");
+    ASSERT_TRUE(low);
+    const auto proxima = p.achar("Padrão ()");
+    // Header row alone: 18 pt of row, then the spacer, the 43.2 pt space and
+    // the empty signature cell above the technician's name.
+    // From the heading's baseline (3 pt padding and 10 pt above it in its
+    // 18 pt row) to the name's (10 pt below the top of its line).
+    EXPECT_NEAR(proxima->base() - p.achar("Maria Souza")->base(), (18 - 13) + 7.2 + 43.2 + 12 + 10, 0.1);
+}
+
+TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    r.definir("n_certificado", "1<2>&3");
+    PdfLido pdf = gerar(r, tabela(), conf());
+    const PaginaLida& p = pdf.paginas[0];
+
+    const auto numero = p.achar("Página 1 de 1");
+    ASSERT_TRUE(numero);
+    EXPECT_NEAR(numero->x1, 527.24, 0.05);
+    EXPECT_NEAR(numero->base(), 751.18, 0.1);
+
+    const struct {
+        const char* texto;
+        double base;
+        double tamanho;
+        const char* fonte;
+    } rodape[] = {{"Laboratório Exemplo", 60, 14, "Helvetica-Bold"},
+                  {"Rua das Flores, 100", 48, 9, "Helvetica"},
+                  {"Telefone 5555", 39, 9, "Helvetica"},
+                  {"Rede 777", 30, 9, "Helvetica"}};
+    for (const auto& l : rodape) {
+        const auto w = p.achar(QString::fromUtf8(l.texto));
+        ASSERT_TRUE(w) << l.texto;
+        EXPECT_NEAR((w->x0 + w->x1) / 2, 297.64, 0.05) << l.texto;
+        EXPECT_NEAR(w->base(), l.base, 0.1) << l.texto;
+        EXPECT_NEAR(w->tamanho, l.tamanho, 0.01) << l.texto;
+        EXPECT_EQ(w->fonte, l.fonte) << l.texto;
+    }
+
+    // Title and number, centred in the 60 pt band whose lower edge is at
+    // 841.89 - 76 - 22; the record's mark-up characters print as typed.
+    const auto titulo = p.achar("Certificado de Calibração");
+    const auto n = p.achar("N° 1<2>&3");
+    ASSERT_TRUE(titulo && n);
+    const double topo_conteudo = 803.89 - 3 - (54 - 43.2) / 2;
+    EXPECT_NEAR(titulo->base(), topo_conteudo - 22, 0.1);
+    EXPECT_NEAR(n->base(), topo_conteudo - 26.4 - 14, 0.1);
+    EXPECT_NEAR(titulo->tamanho, 22, 0.01);
+    EXPECT_NEAR(n->tamanho, 14, 0.01);
+    EXPECT_NEAR(titulo->x0, 36 + 523.28 / 5 + 6, 0.05);
+
+    // The footer's rule and the header's line below the band.
+    const QImage img = pdf.imagem(0, 144);
+    for (double x : {40.0, 297.0, 555.0}) {
+        EXPECT_TRUE(escuro(img, x, 74, 144)) << x;
+        EXPECT_TRUE(escuro(img, x, 743.89, 144)) << x;
+    }
+    for (double x : {30.0, 566.0}) {
+        EXPECT_FALSE(escuro(img, x, 74, 144)) << x;
+        EXPECT_FALSE(escuro(img, x, 743.89, 144)) << x;
+    }
+
+    // Base-14 fonts, referenced, not embedded.
+    std::vector<std::string> nomes;
+    for (const auto& f : pdf.documento().fonts()) {
+        EXPECT_FALSE(f.is_embedded()) << f.name();
+        nomes.push_back(f.name());
+    }
+    EXPECT_THAT(nomes, ::testing::UnorderedElementsAre("Helvetica", "Helvetica-Bold"));
+}
+
+TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    // The first row count that needs a second page: the table still fits
+    // the first, the signature block does not.
+    for (int linhas = 20; linhas < 60; ++linhas) {
+        PdfLido pdf = gerar(r, tabela(linhas), conf());
+        if (pdf.paginas.size() == 1)
+            continue;
+        ASSERT_EQ(pdf.paginas.size(), 2u);
+        const auto a = pdf.paginas[0].achar("Página 1 de 2"), b = pdf.paginas[1].achar("Página 2 de 2");
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR(a->x1, b->x1, 0.01);
+        EXPECT_NEAR(a->base(), b->base(), 0.01);
+        for (const char* t : {"Maria Souza", "Responsável Técnico", "Data de Calibração:", "Data de Emissão:"}) {
+            EXPECT_FALSE(pdf.paginas[0].contem(QString::fromUtf8(t))) << t;
+            EXPECT_TRUE(pdf.paginas[1].contem(QString::fromUtf8(t))) << t;
+        }
+        EXPECT_TRUE(pdf.paginas[0].contem(QString("%1 1,50 OFF").arg(linhas - 1)));
+        EXPECT_TRUE(pdf.paginas[1].contem("N° 123/2026"));
+        // The line above the name came along: right above it on page 2.
+        const auto nome = pdf.paginas[1].achar("Maria Souza");
+        const QImage img = pdf.imagem(1, 144);
+        EXPECT_TRUE(escuro(img, 100, nome->y1 + 1.5, 144));
+        EXPECT_FALSE(escuro(img, 250, nome->y1 + 1.5, 144));
+        return;
+    }
+    FAIL() << "nenhum certificado de duas páginas";
+}
+
+TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    for (const char* arquivo : {"logo_entrelacado.png", "logo_16bits.png"}) {
+        ConfiguracoesCertificado c = conf();
+        c.logo = LogoCertificado{fixturas + arquivo, 45, 90};
+        PdfLido pdf = gerar(r, tabela(), c);
+        const QImage img = pdf.imagem(0, 144);
+        // Left half opaque red, right half transparent.
+        int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const QRgb px = img.pixel(x, y);
+                if (qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        const double k = 2;  // pixels per point
+        const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 45) / 2.0;
+        EXPECT_NEAR(x0 / k, esquerda, 1) << arquivo;
+        EXPECT_NEAR((x1 + 1) / k, esquerda + 45, 1) << arquivo;
+        EXPECT_NEAR(841.89 - y0 / k, topo, 1) << arquivo;
+        EXPECT_NEAR(841.89 - (y1 + 1) / k, topo - 45, 1) << arquivo;
+        EXPECT_GT(qGray(img.pixel(static_cast<int>((esquerda + 67) * k), static_cast<int>((841.89 - topo + 20) * k))),
+                  250)
+            << arquivo;
+    }
+}
+
+TEST(Certificado, FileNameAndPathRules)
+{
+    const struct {
+        QTime hora;
+        const char* nome;
+    } nomes[] = {{QTime(14, 7, 9, 0), "2024-03-05_14-07-09.pdf"}, {QTime(14, 7, 9, 123), "2024-03-05_14-07-09-123000.pdf"},
+                 {QTime(0, 0, 0, 1), "2024-03-05_00-00-00-001000.pdf"}};
+    for (const auto& c : nomes)
+        EXPECT_EQ(Gerar_certificado::nome_arquivo(QDateTime(QDate(2024, 3, 5), c.hora)), c.nome);
+
+    const struct {
+        const char* pasta;
+        const char* caminho;
+    } caminhos[] = {{"/tmp/certs", "/tmp/certs/n.pdf"}, {"/tmp/x.pdf", "/tmp/x.pdf"},
+                    {"/tmp/X.PDF", "/tmp/X.PDF"},       {"", "/n.pdf"},
+                    {"/tmp/a.pdf.d", "/tmp/a.pdf.d/n.pdf"}};
+    for (const auto& c : caminhos)
+        EXPECT_EQ(Gerar_certificado::caminho_destino(c.pasta, "n.pdf"), c.caminho);
+}
+
+TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123)));
+    const struct {
+        const char* nome;
+        QString pasta;
+        bool chk_pasta;
+        std::optional<std::optional<QString>> escolha;  // none: no dialog expected
+        QString esperado;                               // empty: no file
+        const char* caixa;                              // error box text, or null
+    } casos[] = {
+        {"pasta", d, false, std::nullopt, d + "/2024-03-05_14-07-09-123000.pdf", nullptr},
+        {"pasta .pdf", d + "/fixo.pdf", false, std::nullopt, d + "/fixo.pdf", nullptr},
+        {"escolhido", d, true, std::optional<QString>(d + "/escolhido.pdf"), d + "/escolhido.pdf", nullptr},
+        {"sem extensão", d, true, std::optional<QString>(d + "/sem_extensao"), d + "/sem_extensao.pdf", nullptr},
+        {"cancelado", d, true, std::optional<QString>(), QString(), nullptr},
+        {"pasta vazia", "", false, std::optional<QString>(d + "/raiz.pdf"), d + "/raiz.pdf", nullptr},
+        {"pasta vazia cancelada", "", false, std::optional<QString>(), QString(), nullptr},
+        {"pasta inexistente", d + "/nao/existe", false, std::nullopt, QString(), "Errno"},
+    };
+    RegistroCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        teste::DialogosRoteirizados dialogos;
+        if (c.escolha)
+            dialogos.escolher(*c.escolha);
+        ConfiguracoesCertificado cf = conf();
+        cf.chk_vars["pasta"] = c.pasta.toStdString();
+        cf.chk_vars["chk_pasta"] = c.chk_pasta ? 1 : 0;
+        std::vector<QString> salvos;
+        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString& p) { salvos.push_back(p); }).PDF();
+
+        ASSERT_EQ(dialogos.escolhas.size(), c.escolha ? 1u : 0u) << c.nome;
+        if (c.escolha) {
+            ASSERT_EQ(dialogos.escolhas[0].filtros.size(), 1) << c.nome;
+            EXPECT_EQ(dialogos.escolhas[0].filtros[0].descricao, "Arquivo PDF");
+            EXPECT_EQ(dialogos.escolhas[0].filtros[0].padrao, "*.pdf");
+        }
+        if (c.caixa) {
+            ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
+            EXPECT_EQ(dialogos.caixas[0].titulo, "");
+            EXPECT_THAT(dialogos.caixas[0].texto.toStdString(), HasSubstr(c.caixa));
+        } else {
+            EXPECT_TRUE(dialogos.caixas.empty()) << c.nome;
+        }
+        if (c.esperado.isEmpty()) {
+            EXPECT_TRUE(salvos.empty()) << c.nome;
+        } else {
+            EXPECT_EQ(salvos, std::vector<QString>{c.esperado}) << c.nome;
+            QFile f(c.esperado);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nome;
+            EXPECT_TRUE(f.readAll().startsWith("%PDF-")) << c.nome;
+            f.remove();
+        }
+        EXPECT_TRUE(QDir(d).entryList(QDir::Files).isEmpty()) << c.nome;
+    }
+}
+
+TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.path() + "/existente.pdf";
+    QFile::remove(alvo);
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+    }
+    QFile lixo(dir.path() + "/quebrado.png");
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto não é uma imagem");
+    lixo.close();
+
+    const struct {
+        const char* nome;
+        std::function<void(ConfiguracoesCertificado&)> preparar;
+        bool toast_falha;
+        const char* texto;
+        bool gravado;
+    } casos[] = {
+        {"marcação", [](ConfiguracoesCertificado& c) { c.chk_vars["chk_proc"] = 1;
+             c.tk_scrolled_txts.insert(c.tk_scrolled_txts.begin(), {"man_proc_txts", "<i>itálico</i>"}); },
+         false, "Marcação inválida", false},
+        {"título", [](ConfiguracoesCertificado& c) { c.chk_vars["tam_txt"] = "grande"; }, false, "tam_txt", false},
+        {"logo", [&](ConfiguracoesCertificado& c) { c.logo = LogoCertificado{lixo.fileName(), 60, 60}; }, false,
+         "Não foi possível ler a imagem", false},
+        {"toast", [](ConfiguracoesCertificado&) {}, true, "toast indisponível", true},
+    };
+    RegistroCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        teste::DialogosRoteirizados dialogos;
+        ConfiguracoesCertificado cf = conf();
+        cf.chk_vars["pasta"] = alvo.toStdString();
+        c.preparar(cf);
+        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString&) {
+            if (c.toast_falha)
+                throw std::runtime_error("toast indisponível");
+        }).PDF();
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
+        EXPECT_EQ(dialogos.caixas[0].titulo, "");
+        EXPECT_THAT(dialogos.caixas[0].texto.toStdString(), HasSubstr(c.texto)) << c.nome;
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().startsWith("%PDF-"), c.gravado) << c.nome;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << c.nome;
+    }
+}
