@@ -46,14 +46,12 @@ QString valor_celula(const QTreeWidgetItem* item, int coluna)
     return coluna < quantidade(item) ? item->text(coluna) : QString();
 }
 
-// Storing past the row's end fills the cells before it with empty text.
+// Storing past the row's end lengthens it; the item holds the cells before
+// it as empty text.
 void guardar_celula(QTreeWidgetItem* item, int coluna, const QString& texto)
 {
-    const int n = quantidade(item);
-    for (int c = n; c < coluna; ++c)
-        item->setText(c, QString());
     item->setText(coluna, texto);
-    if (coluna >= n)
+    if (coluna >= quantidade(item))
         item->setData(0, dado_quantidade, coluna + 1);
 }
 
@@ -72,7 +70,7 @@ QPushButton* botao_link(const QString& texto, const char* papel, QWidget* pai)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 PowerTable::PowerTable(QWidget* pai, OpcoesPowerTable opcoes)
     : QTreeWidget(nullptr), opcoes_(std::move(opcoes))
@@ -140,7 +138,6 @@ PowerTable::PowerTable(QWidget* pai, OpcoesPowerTable opcoes)
     connect(btn_adicionar_, &QPushButton::clicked, this, &PowerTable::insert_line);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &PowerTable::atualiza_selecionados);
     horizontalScrollBar()->installEventFilter(this);
-    header()->viewport()->installEventFilter(this);
 
     // The editor stays over its own cell however the rows move beneath it;
     // model changes are followed once the view has laid them out.
@@ -459,9 +456,6 @@ bool PowerTable::eventFilter(QObject* objeto, QEvent* evento)
         const Qt::MouseButton b = static_cast<QMouseEvent*>(evento)->button();
         if (b == Qt::LeftButton || b == Qt::MiddleButton)
             on_exit_cell();
-    } else if (objeto == header()->viewport() && tipo == QEvent::MouseButtonPress) {
-        if (clique_encerra_ && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
-            on_exit_cell();
     }
     return QTreeWidget::eventFilter(objeto, evento);
 }
@@ -520,4 +514,4 @@ QSize PowerTable::sizeHint() const
     return s;
 }
 
-}  // namespace qpc
+} // namespace qpc

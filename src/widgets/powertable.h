@@ -22,8 +22,8 @@ class QScrollBar;
 namespace qpc {
 
 struct OpcoesPowerTable {
-    QStringList colunas;                   // column keys, in order
-    std::optional<QFont> font;             // in-cell editor only; default family, size 11
+    QStringList colunas;       // column keys, in order
+    std::optional<QFont> font; // in-cell editor only; default family, size 11
     QStringList labels{"Deletar selecionados", "+ Adicionar linha"};
     bool x_scroll = true;
     bool y_scroll = true;
@@ -32,8 +32,8 @@ struct OpcoesPowerTable {
     std::function<void()> exec_func;
     std::function<bool(const QString&)> validate;
     QString error_prompt;
-    QString papel_cor = "primary";         // colour role of the view and its scrollbars
-    int linhas_visiveis = 10;              // height in rows
+    QString papel_cor = "primary"; // colour role of the view and its scrollbars
+    int linhas_visiveis = 10;      // height in rows
 };
 
 // An editable grid: the tree view in headings-only mode, with an in-cell
@@ -58,8 +58,8 @@ public:
     void adicionar_linha(const QStringList& valores);
     void apagar_todas_linhas();
     int numero_linhas() const { return topLevelItemCount(); }
-    QStringList textos_linha(int linha) const;  // as stored
-    Linha valores_linha(int linha) const;       // read back (integers converted)
+    QStringList textos_linha(int linha) const; // as stored
+    Linha valores_linha(int linha) const;      // read back (integers converted)
 
     void insert_line();
     void delete_items();
@@ -67,9 +67,9 @@ public:
     // One column's values top to bottom (coluna only), one row (linha only:
     // 0-based, negative from the end) or the matrix (both "all"); anything
     // else throws std::invalid_argument, a row out of range std::out_of_range.
-    std::variant<Linha, Matriz> get_values(
-        std::optional<QString> coluna = std::nullopt,
-        std::optional<std::variant<int, QString>> linha = std::nullopt) const;
+    std::variant<Linha, Matriz>
+    get_values(std::optional<QString> coluna = std::nullopt,
+               std::optional<std::variant<int, QString>> linha = std::nullopt) const;
 
     QString selecionados_var() const;
     QLabel* lbl_verif() const { return lbl_verif_; }
@@ -122,11 +122,11 @@ private:
 
     QPointer<QLineEdit> entry_;
     bool texto_em_erro_ = false;
-    QPersistentModelIndex linha_atual_;  // column 0 of the edited row
+    QPersistentModelIndex linha_atual_; // column 0 of the edited row
     std::optional<int> current_column_;
-    bool clique_encerra_ = false;        // left clicks end edits once one began
+    bool clique_encerra_ = false; // left clicks end edits once one began
     int width_tree_ = 0;
     int height_tree_ = 0;
 };
 
-}  // namespace qpc
+} // namespace qpc
