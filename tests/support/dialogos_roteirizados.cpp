@@ -35,9 +35,12 @@ std::optional<QString> DialogosRoteirizados::proximo_caminho()
 {
     if (caminhos.empty())
         return std::nullopt;
-    auto c = caminhos.front();
+    const bool escolhido = caminhos.front().has_value();
+    const QString caminho = caminhos.front().value_or(QString());
     caminhos.pop_front();
-    return c;
+    if (!escolhido)
+        return std::nullopt;
+    return caminho;
 }
 
 std::optional<QString> DialogosRoteirizados::salvar_arquivo(QWidget* dono, const QString& titulo,
