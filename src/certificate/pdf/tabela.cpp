@@ -23,17 +23,20 @@ int resolver(int i, int n)
 
 Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optional<double>> larguras,
                std::vector<std::optional<double>> alturas)
-    : larguras_(std::move(larguras)), alturas_(std::move(alturas))
+    : dados_(std::make_shared<Dados>()), larguras_(std::move(larguras))
 {
     for (const auto& l : linhas)
         colunas_ = std::max(colunas_, static_cast<int>(l.size()));
     colunas_ = std::max(colunas_, static_cast<int>(larguras_.size()));
     larguras_.resize(colunas_);
-    alturas_.resize(linhas.size());
-    celulas_.resize(linhas.size(), std::vector<Celula>(colunas_));
-    for (size_t r = 0; r < linhas.size(); ++r)
+    alturas.resize(linhas.size());
+    dados_->linhas.resize(linhas.size());
+    for (size_t r = 0; r < linhas.size(); ++r) {
+        LinhaT& l = dados_->linhas[r];
+        l.altura = alturas[r];
+        l.celulas.resize(colunas_);
         for (size_t c = 0; c < linhas[r].size(); ++c) {
-            Celula& cel = celulas_[r][c];
+            Celula& cel = l.celulas[c];
             if (const auto* t = std::get_if<QString>(&linhas[r][c])) {
                 cel.texto = *t;
             } else {
@@ -41,25 +44,27 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
                 cel.e_texto = !cel.conteudo;
             }
         }
+        indices_.push_back(static_cast<int>(r));
+    }
 }
 
 template <typename F>
 Tabela& Tabela::aplicar(const Faixa& f, F&& acao)
 {
-    if (celulas_.empty() || colunas_ == 0)
+    if (linhas() == 0 || colunas_ == 0)
         return *this;
     const int n = linhas();
     const int c0 = resolver(f.coluna0, colunas_), c1 = resolver(f.coluna1, colunas_);
     const int l0 = resolver(f.linha0, n), l1 = resolver(f.linha1, n);
     for (int r = std::min(l0, l1); r <= std::max(l0, l1); ++r)
         for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c)
-            acao(celulas_[r][c]);
+            acao(cel(r, c));
     return *this;
 }
 
 Tabela& Tabela::unir(const Faixa& f)
 {
-    if (celulas_.empty() || colunas_ == 0)
+    if (linhas() == 0 || colunas_ == 0)
         return *this;
     const int n = linhas();
     const int c0 = std::min(resolver(f.coluna0, colunas_), resolver(f.coluna1, colunas_));
@@ -67,10 +72,11 @@ Tabela& Tabela::unir(const Faixa& f)
     const int l0 = std::min(resolver(f.linha0, n), resolver(f.linha1, n));
     const int l1 = std::max(resolver(f.linha0, n), resolver(f.linha1, n));
     aplicar({c0, l0, c1, l1}, [](Celula& c) { c.coberta = true; });
-    Celula& origem = celulas_[l0][c0];
+    Celula& origem = cel(l0, c0);
     origem.coberta = false;
     origem.span_colunas = c1 - c0 + 1;
     origem.span_linhas = l1 - l0 + 1;
+    dados_->span_linhas = dados_->span_linhas || l1 > l0;
     return *this;
 }
 
@@ -184,11 +190,11 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
     }
     if (!automaticas.empty()) {
         std::vector<double> minimo(colunas_, 0);
-        for (auto& linha : celulas_)
+        for (int r = 0; r < linhas(); ++r)
             for (int c : automaticas) {
-                Celula& cel = linha[c];
-                if (!cel.coberta && cel.span_colunas == 1)
-                    minimo[c] = std::max(minimo[c], largura_minima(doc, cel, livre));
+                Celula& celula = cel(r, c);
+                if (!celula.coberta && celula.span_colunas == 1)
+                    minimo[c] = std::max(minimo[c], largura_minima(doc, celula, livre));
             }
         std::vector<int> restantes = automaticas;
         double sobra = std::max(0.0, livre);
@@ -209,33 +215,42 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
             col_largura_[c] = sobra / static_cast<double>(restantes.size());
     }
 
+    if (dados_->chave != col_largura_) {
+        dados_->chave = col_largura_;
+        for (LinhaT& l : dados_->linhas)
+            l.calculada = -1;
+    }
     const int n = linhas();
     lin_altura_.assign(n, 0);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < colunas_; ++c) {
-            Celula& cel = celulas_[r][c];
-            if (cel.coberta)
-                continue;
-            const double w = largura_span(c, cel.span_colunas) - cel.esp[0] - cel.esp[1];
-            const double h = altura_conteudo(doc, cel, w) + cel.esp[2] + cel.esp[3];
-            if (cel.span_linhas == 1 && !alturas_[r])
-                lin_altura_[r] = std::max(lin_altura_[r], h);
+    for (int r = 0; r < n; ++r) {
+        LinhaT& l = linha(r);
+        if (l.calculada < 0) {
+            l.calculada = 0;
+            for (int c = 0; c < colunas_; ++c) {
+                Celula& celula = l.celulas[c];
+                if (celula.coberta)
+                    continue;
+                const double w = largura_span(c, celula.span_colunas) - celula.esp[0] - celula.esp[1];
+                const double h = altura_conteudo(doc, celula, w) + celula.esp[2] + celula.esp[3];
+                if (celula.span_linhas == 1)
+                    l.calculada = std::max(l.calculada, h);
+            }
         }
-    for (int r = 0; r < n; ++r)
-        if (alturas_[r])
-            lin_altura_[r] = *alturas_[r];
+        lin_altura_[r] = l.altura ? *l.altura : l.calculada;
+    }
     // A cell spanning rows gets what it lacks from the last row it covers.
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < colunas_; ++c) {
-            const Celula& cel = celulas_[r][c];
-            if (cel.coberta || cel.span_linhas == 1)
-                continue;
-            const int ultima = r + cel.span_linhas - 1;
-            const double falta =
-                cel.tamanho.altura + cel.esp[2] + cel.esp[3] - altura_span(r, cel.span_linhas);
-            if (falta > 0 && !alturas_[ultima])
-                lin_altura_[ultima] += falta;
-        }
+    if (dados_->span_linhas)
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < colunas_; ++c) {
+                const Celula& celula = cel(r, c);
+                if (celula.coberta || celula.span_linhas == 1)
+                    continue;
+                const int ultima = std::min(n - 1, r + celula.span_linhas - 1);
+                const double falta = celula.tamanho.altura + celula.esp[2] + celula.esp[3] -
+                                     altura_span(r, ultima - r + 1);
+                if (falta > 0 && !linha(ultima).altura)
+                    lin_altura_[ultima] += falta;
+            }
 
     return {std::accumulate(col_largura_.begin(), col_largura_.end(), 0.0),
             std::accumulate(lin_altura_.begin(), lin_altura_.end(), 0.0)};
@@ -243,23 +258,23 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
 
 bool Tabela::span_cruza(int fronteira) const
 {
+    if (!dados_->span_linhas)
+        return false;
     for (int r = 0; r < fronteira; ++r)
-        for (const Celula& c : celulas_[r])
-            if (!c.coberta && r + c.span_linhas > fronteira)
+        for (int c = 0; c < colunas_; ++c)
+            if (!cel(r, c).coberta && r + cel(r, c).span_linhas > fronteira)
                 return true;
     return false;
 }
 
-std::shared_ptr<Tabela> Tabela::pedaco(const std::vector<int>& indices) const
+std::shared_ptr<Tabela> Tabela::pedaco(const std::vector<int>& linhas) const
 {
     auto t = std::make_shared<Tabela>(std::vector<std::vector<Conteudo>>{});
+    t->dados_ = dados_;
     t->colunas_ = colunas_;
-    for (double w : col_largura_)
-        t->larguras_.push_back(w);
-    for (int r : indices) {
-        t->celulas_.push_back(celulas_[r]);
-        t->alturas_.push_back(alturas_[r]);
-    }
+    t->larguras_.assign(col_largura_.begin(), col_largura_.end());
+    for (int r : linhas)
+        t->indices_.push_back(indices_[r]);
     t->estilo_texto_ = estilo_texto_;
     t->grade_ = grade_;
     t->caixa_ = caixa_;
@@ -302,7 +317,7 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
 
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < colunas_; ++c) {
-            const Celula& cel = celulas_[r][c];
+            const Celula& cel = this->cel(r, c);
             if (cel.coberta)
                 continue;
             const double esq = xs[c] + cel.esp[0];
@@ -326,7 +341,7 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
     std::vector<std::vector<int>> dono(n, std::vector<int>(colunas_, -1));
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < colunas_; ++c) {
-            const Celula& cel = celulas_[r][c];
+            const Celula& cel = this->cel(r, c);
             if (cel.coberta)
                 continue;
             for (int rr = r; rr < std::min(n, r + cel.span_linhas); ++rr)
@@ -366,7 +381,7 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
 
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < colunas_; ++c) {
-            const Celula& cel = celulas_[r][c];
+            const Celula& cel = this->cel(r, c);
             if (cel.coberta)
                 continue;
             const double x0 = xs[c], x1 = xs[c + cel.span_colunas];

@@ -51,7 +51,7 @@ public:
     Tabela& estilo_texto(const Estilo& e);
 
     int colunas() const { return colunas_; }
-    int linhas() const { return static_cast<int>(celulas_.size()); }
+    int linhas() const { return static_cast<int>(indices_.size()); }
 
     Tamanho dispor(Documento& doc, double largura) override;
     std::vector<ElementoPtr> dividir(Documento& doc, double largura, double altura) override;
@@ -74,6 +74,24 @@ private:
         Tamanho tamanho;       // content, from the last layout
     };
 
+    // Rows are shared between a table and the pieces it splits into, with
+    // their heights cached for one set of column widths, so that a long
+    // table splits page after page without laying itself out again.
+    struct LinhaT {
+        std::vector<Celula> celulas;
+        std::optional<double> altura;  // fixed height
+        double calculada = -1;         // from content, for `Dados::chave`
+    };
+    struct Dados {
+        std::vector<LinhaT> linhas;
+        std::vector<double> chave;
+        bool span_linhas = false;
+    };
+
+    Celula& cel(int r, int c) { return dados_->linhas[indices_[r]].celulas[c]; }
+    const Celula& cel(int r, int c) const { return dados_->linhas[indices_[r]].celulas[c]; }
+    LinhaT& linha(int r) { return dados_->linhas[indices_[r]]; }
+
     template <typename F>
     Tabela& aplicar(const Faixa& f, F&& acao);
     double largura_minima(Documento& doc, Celula& c, double disponivel);
@@ -81,12 +99,12 @@ private:
     double largura_span(int coluna, int n) const;
     double altura_span(int linha, int n) const;
     bool span_cruza(int fronteira) const;
-    std::shared_ptr<Tabela> pedaco(const std::vector<int>& indices) const;
+    std::shared_ptr<Tabela> pedaco(const std::vector<int>& linhas) const;
 
     int colunas_ = 0;
-    std::vector<std::vector<Celula>> celulas_;
+    std::shared_ptr<Dados> dados_;
+    std::vector<int> indices_;
     std::vector<std::optional<double>> larguras_;
-    std::vector<std::optional<double>> alturas_;
     Estilo estilo_texto_;
     double grade_ = 0;
     double caixa_ = 0;

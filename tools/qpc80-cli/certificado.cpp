@@ -1,0 +1,92 @@
+// qpc80-cli certificado: the certificate of a calibration file, without a
+// window. Same composer as the application; settings from config.json.
+
+#include "comandos.h"
+
+#include "certificate/conf_relatorio.h"
+#include "certificate/gerar_certificado.h"
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/registro.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const ajuda =
+    "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
+    "\n"
+    "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
+    "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
+    "\n"
+    "  --saida CAMINHO            arquivo PDF a gravar (substituído por inteiro)\n"
+    "  --pasta-instalacao PASTA   pasta de config.json e logo.png\n"
+    "                             (padrão: a pasta do programa)\n"
+    "  --help                     mostra esta ajuda\n"
+    "\n"
+    "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
+    "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
+    "a saída de erro e o código de saída é diferente de zero.\n";
+
+int uso(const QString& motivo)
+{
+    std::fprintf(stderr, "%s\n\n%s", motivo.toLocal8Bit().constData(), ajuda);
+    return SAIDA_USO;
+}
+
+int rodar(const QStringList& args)
+{
+    QString arquivo, saida, pasta;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(ajuda, stdout);
+            return 0;
+        }
+        if (a == "--saida" || a == "--pasta-instalacao") {
+            if (i + 1 >= args.size())
+                return uso(QString("Falta o valor de %1.").arg(a));
+            (a == "--saida" ? saida : pasta) = args[++i];
+        } else if (a.startsWith("--")) {
+            return uso(QString("Opção desconhecida: %1").arg(a));
+        } else if (arquivo.isEmpty()) {
+            arquivo = a;
+        } else {
+            return uso(QString("Argumento a mais: %1").arg(a));
+        }
+    }
+    if (arquivo.isEmpty())
+        return uso("Falta o arquivo de calibração.");
+    if (saida.isEmpty())
+        return uso("Falta --saida.");
+    if (pasta.isEmpty())
+        pasta = qpc::local_instalado();
+    if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
+        pasta += '/';
+
+    try {
+        const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
+        qpc::RegistroCalibracao registro;
+        for (const auto& [chave, valor] : conteudo.tk_vars)
+            registro.definir(chave, valor);
+        qpc::DadosTabela tabela;
+        tabela.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
+        for (const QStringList& linha : conteudo.tb)
+            tabela.linhas.push_back(qpc::ler_linha(linha));
+
+        qpc::Gerar_certificado gerar(registro, std::move(tabela),
+                                     qpc::ler_configuracoes_certificado(pasta, nullptr));
+        gerar.gravar(saida);
+        std::printf("%s\n", saida.toLocal8Bit().constData());
+        return 0;
+    } catch (const qpc::FalhaArquivoCalibracao& e) {
+        std::fprintf(stderr, "%s\n", e.texto().toLocal8Bit().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
+    }
+    return 1;
+}
+
+const RegistroComando registrar_certificado("certificado", {"gera o certificado em PDF de um arquivo .qpcx", rodar});
+
+}  // namespace
