@@ -193,7 +193,6 @@ QPushButton* Principal_ux::botao_barra(const QString& texto, const QString& dica
     auto* b = new QPushButton(texto);
     b->setProperty("papel", "secondary");
     b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
     barra_de_altura_total(b);
     if (acao)
         connect(b, &QPushButton::clicked, acao, &QAction::trigger);
@@ -246,15 +245,33 @@ EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int colun
     return e;
 }
 
+void Principal_ux::campos(QGridLayout* grade, std::initializer_list<Campo> lista)
+{
+    for (const Campo& c : lista) {
+        if (!c.chave) {
+            grade->setRowMinimumHeight(c.linha, fontMetrics().height());
+            continue;
+        }
+        const QString texto = QString::fromUtf8(c.rotulo);
+        const QString chave = QString::fromLatin1(c.chave);
+        if (c.data)
+            entrada_data(grade, c.linha, c.coluna, texto, chave);
+        else
+            entrada(grade, c.linha, c.coluna, texto, chave, c.largura);
+    }
+}
+
 void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
-    entrada(g, 0, 0, QStringLiteral("N° Certificado:"), QStringLiteral("n_certificado"), 20);
-    entrada(g, 1, 0, QStringLiteral("Resp. Técnico:"), QStringLiteral("resp_tecnico"), 20);
-    g->setRowMinimumHeight(2, fontMetrics().height());
-    entrada_data(g, 3, 0, QStringLiteral("Data de Calibração:"), QStringLiteral("data_calibracao"));
-    entrada_data(g, 4, 0, QStringLiteral("Data de Emissão:"), QStringLiteral("data_emissao"));
+    campos(g, {
+                  {0, 0, "N° Certificado:", "n_certificado", 20},
+                  {1, 0, "Resp. Técnico:", "resp_tecnico", 20},
+                  {2, 0, nullptr, nullptr},
+                  {3, 0, "Data de Calibração:", "data_calibracao", 0, true},
+                  {4, 0, "Data de Emissão:", "data_emissao", 0, true},
+              });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -264,17 +281,18 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
-    entrada(g, 0, 0, QStringLiteral("N° Série do Gerador:"), QStringLiteral("n_serie_ger"));
-    entrada(g, 1, 0, QStringLiteral("Certificado do Gerador:"), QStringLiteral("certificado_gerador"));
-    entrada_data(g, 2, 0, QStringLiteral("Validade do Certificado do Gerador:"),
-                 QStringLiteral("validate_certificado"));
-    entrada(g, 3, 0, QStringLiteral("Tag do Procedimento:"), QStringLiteral("tag_procedimento"));
-    entrada(g, 4, 0, QStringLiteral("Tipo do Instrumento Calibrado:"), QStringLiteral("tipo_inst_calibrado"));
-    entrada(g, 0, 2, QStringLiteral("Unidade:"), QStringLiteral("unidade"));
-    entrada(g, 1, 2, QStringLiteral("Pressão Low:"), QStringLiteral("pressao_low"));
-    entrada(g, 2, 2, QStringLiteral("Pressão High:"), QStringLiteral("pressao_high"));
-    entrada(g, 3, 2, QStringLiteral("4 mA:"), QStringLiteral("4ma"));
-    entrada(g, 4, 2, QStringLiteral("20 mA:"), QStringLiteral("20ma"));
+    campos(g, {
+                  {0, 0, "N° Série do Gerador:", "n_serie_ger"},
+                  {1, 0, "Certificado do Gerador:", "certificado_gerador"},
+                  {2, 0, "Validade do Certificado do Gerador:", "validate_certificado", 0, true},
+                  {3, 0, "Tag do Procedimento:", "tag_procedimento"},
+                  {4, 0, "Tipo do Instrumento Calibrado:", "tipo_inst_calibrado"},
+                  {0, 2, "Unidade:", "unidade"},
+                  {1, 2, "Pressão Low:", "pressao_low"},
+                  {2, 2, "Pressão High:", "pressao_high"},
+                  {3, 2, "4 mA:", "4ma"},
+                  {4, 2, "20 mA:", "20ma"},
+              });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -284,11 +302,13 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
-    entrada(g, 0, 0, QStringLiteral("Nome do Cliente:"), QStringLiteral("nome_cliente"), 40);
-    entrada(g, 1, 0, QStringLiteral("Endereço:"), QStringLiteral("endereco_cliente"), 40);
-    g->setRowMinimumHeight(2, fontMetrics().height());
-    entrada(g, 3, 0, QStringLiteral("Solicitante:"), QStringLiteral("solicitante"), 40);
-    entrada(g, 4, 0, QStringLiteral("Endereço:"), QStringLiteral("endereco_solicitante"), 40);
+    campos(g, {
+                  {0, 0, "Nome do Cliente:", "nome_cliente", 40},
+                  {1, 0, "Endereço:", "endereco_cliente", 40},
+                  {2, 0, nullptr, nullptr},
+                  {3, 0, "Solicitante:", "solicitante", 40},
+                  {4, 0, "Endereço:", "endereco_solicitante", 40},
+              });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
 }
@@ -300,21 +320,15 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     coluna->setContentsMargins(0, 0, folga_grupo, 0);
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
-    const struct {
-        const char* rotulo;
-        const char* chave;
-    } campos[] = {
-        {"Tipo do Instrumento:", "tipo_inst_calibrado"},
-        {"Fabricante:", "fabricante"},
-        {"Modelo:", "modelo"},
-        {"N° de Série:", "n_serie"},
-        {"N° de Identificação:", "n_identificacao"},
-        {"Faixa de Indicação:", "faixa_indicacao"},
-        {"Resolução:", "resolucao"},
-    };
-    int linha = 0;
-    for (const auto& c : campos)
-        entrada(g, linha++, 0, QString::fromUtf8(c.rotulo), QString::fromLatin1(c.chave));
+    campos(g, {
+                  {0, 0, "Tipo do Instrumento:", "tipo_inst_calibrado"},
+                  {1, 0, "Fabricante:", "fabricante"},
+                  {2, 0, "Modelo:", "modelo"},
+                  {3, 0, "N° de Série:", "n_serie"},
+                  {4, 0, "N° de Identificação:", "n_identificacao"},
+                  {5, 0, "Faixa de Indicação:", "faixa_indicacao"},
+                  {6, 0, "Resolução:", "resolucao"},
+              });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
     coluna->addSpacing(folga_grupo);

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -79,6 +80,17 @@ private:
     void ux_table(QBoxLayout* area);
     void atalhos();
 
+    // One field of a group: a label and an entry bound to `chave` (a date
+    // entry when `data`); a blank row when `chave` is null.
+    struct Campo {
+        int linha;
+        int coluna;
+        const char* rotulo;
+        const char* chave;
+        int largura = 0; // characters; 0: the toolkit's default
+        bool data = false;
+    };
+    void campos(QGridLayout* grade, std::initializer_list<Campo> lista);
     QGroupBox* grupo(const QString& titulo, int espacamento, QGridLayout*& grade);
     QLineEdit* entrada(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const QString& chave,
                        int largura = 0);

@@ -11,14 +11,18 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include <stdexcept>
 
 #ifdef _WIN32
-#include <cstdint>
-#include <dwmapi.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+// dwmapi.h needs windows.h first.
+#include <dwmapi.h>
+
+#include <cstdint>
 #endif
 
 namespace qpc {
@@ -222,9 +226,8 @@ DefinicaoTema theme_style(const QString& tema, QWidget* janela)
     const DefinicaoTema d = definicao(tema);
     if (janela && d.tipo == QLatin1String("dark"))
         dark_title_bar(janela);
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-        fusion && QApplication::style()->name() != fusion->name())
-        QApplication::setStyle(fusion); // the application takes ownership
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStringLiteral("Fusion"));
     const QPalette p = paleta(d);
     if (QApplication::palette() != p)
         QApplication::setPalette(p);

@@ -1,5 +1,9 @@
 #pragma once
 
+// The install folder, local_instalado(), is shared with the code that does
+// not draw and lives in core.
+#include "core/arquivos.h"
+
 #include <QColor>
 #include <QMap>
 #include <QString>
