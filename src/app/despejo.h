@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/celula.h"
+
+#include <QString>
+
+namespace qpc {
+
+class RegistroCalibracao;
+
+// The diagnostic dump (F1): every record key as "key: value" in record
+// order, then the results table's matrix on one line.
+QString texto_despejo(const RegistroCalibracao& registro, const Matriz& tabela);
+
+// Clears the console that standard output writes to; nothing when standard
+// output is not a console (redirected, or a program without one).
+void limpar_console();
+
+} // namespace qpc

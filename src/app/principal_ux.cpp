@@ -1,0 +1,425 @@
+#include "app/principal_ux.h"
+
+#include "app/despejo.h"
+#include "app/principal.h"
+#include "resources/imgs.h"
+#include "widgets/entrada_data.h"
+#include "widgets/glifos.h"
+#include "widgets/powertable.h"
+#include "widgets/vinculo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace qpc {
+
+namespace {
+
+// Gaps of the groups and their fields, in pixels.
+constexpr int folga_grupo = 10;
+constexpr int folga_campo = 10;
+
+QFont fonte_padrao(int pontos, bool negrito = false)
+{
+    QFont f = QApplication::font();
+    f.setPointSize(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+void barra_de_altura_total(QWidget* w)
+{
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+} // namespace
+
+Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho)
+    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout)
+{
+    variaveis();
+    ux();
+    atalhos();
+    principal_ =
+        std::make_unique<Principal>(*root_, tema_, *tk_vars_, *lbl_sts_, *btn_res_, *tb_, *var_nome_arq_);
+    if (caminho)
+        principal_->abrir(*caminho);
+}
+
+Principal_ux::~Principal_ux() = default;
+
+void Principal_ux::variaveis()
+{
+    var_nome_arq_ = std::make_unique<ValorTexto>();
+    tk_vars_ = std::make_unique<RegistroCalibracao>();
+}
+
+void Principal_ux::ux()
+{
+    const auto comando = [this](auto funcao) {
+        auto* a = new QAction(this);
+        connect(a, &QAction::triggered, this, funcao);
+        return a;
+    };
+    acao_novo_ = comando([this] { principal_->novo(); });
+    acao_abrir_ = comando([this] { principal_->abrir(); });
+    acao_salvar_ = comando([this] { principal_->salvar(); });
+    acao_emitir_ = comando([this] { principal_->emitir_certificados(); });
+    acao_despejo_ = comando([this] { despejar(); });
+
+    // The root holds this main frame, with 5 px at its sides, and under it
+    // an empty strip across the window.
+    auto* raiz = new QVBoxLayout(root_);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(this, 1);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(5, 0, 5, 0);
+    principal->setSpacing(0);
+    ux_menu_superior(principal);
+
+    auto* superior = new QHBoxLayout;
+    superior->setSpacing(0);
+    superior->setContentsMargins(0, folga_grupo, 0, 0);
+    ux_dados_certificado(superior);
+    ux_dados_obtidos(superior);
+    ux_cliente(superior);
+    principal->addLayout(superior, 0);
+
+    auto* inferior = new QHBoxLayout;
+    inferior->setSpacing(0);
+    ux_instrumento(inferior);
+    ux_table(inferior);
+    principal->addLayout(inferior, 1);
+
+    auto* faixa = new QWidget(root_);
+    faixa->setFixedHeight(25);
+    raiz->addWidget(faixa, 0);
+}
+
+void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
+{
+    auto* barra = new QFrame(this);
+    barra->setProperty("papel", "secondary");
+    barra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* linha = new QHBoxLayout(barra);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(0);
+
+    btn_opcoes_ = new QToolButton(barra);
+    btn_opcoes_->setProperty("papel", "secondary");
+    btn_opcoes_->setText(glifo(0xE0C3));
+    btn_opcoes_->setToolTip(QStringLiteral("Mais Opções"));
+    btn_opcoes_->setPopupMode(QToolButton::InstantPopup);
+    barra_de_altura_total(btn_opcoes_);
+    menu_opcoes_ = new QMenu(btn_opcoes_);
+    menu_opcoes_->setFont(fonte_simbolos(12));
+    connect(menu_opcoes_->addAction(glifo(0xE115) + QStringLiteral(" Configurações de Relatório")),
+            &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
+    connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
+            &Principal_ux::abrir_sobre);
+    connect(menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair")), &QAction::triggered, this,
+            &Principal_ux::sair);
+    btn_opcoes_->setMenu(menu_opcoes_);
+    linha->addWidget(btn_opcoes_);
+
+    linha->addWidget(botao_barra(glifo(0xE132), QStringLiteral("Nova Calibração (Ctrl-N)"), acao_novo_));
+    linha->addWidget(botao_barra(glifo(0xE1C1), QStringLiteral("Abrir Calibração (Ctrl-O)"), acao_abrir_));
+    linha->addWidget(botao_barra(glifo(0xE105), QStringLiteral("Salvar Calibração (Ctrl-S)"), acao_salvar_));
+    QPushButton* clientes = botao_barra(glifo(0xE181), QStringLiteral("Tela de Clientes"), nullptr);
+    connect(clientes, &QPushButton::clicked, this, &Principal_ux::abrir_clientes);
+    linha->addWidget(clientes);
+
+    // Its colours are set on it directly by the connection check.
+    lbl_sts_ = new QLabel(glifo(0xE21A) + QStringLiteral(" Desconectado"), barra);
+    lbl_sts_->setFont(fonte_simbolos(12));
+    lbl_sts_->setAlignment(Qt::AlignCenter);
+    lbl_sts_->setFixedWidth(largura_caracteres(lbl_sts_, 15));
+    barra_de_altura_total(lbl_sts_);
+    linha->addWidget(lbl_sts_);
+
+    btn_res_ = new QToolButton(barra);
+    btn_res_->setProperty("papel", "secondary");
+    btn_res_->setText(glifo(0xE118) + QStringLiteral(" Descarregar"));
+    btn_res_->setPopupMode(QToolButton::InstantPopup);
+    barra_de_altura_total(btn_res_);
+    menu_memorias_ = new QMenu(btn_res_);
+    menu_memorias_->setFont(fonte_simbolos(14));
+    memorias_ = new QActionGroup(menu_memorias_);
+    for (int m = 1; m <= 4; ++m) {
+        QAction* a =
+            menu_memorias_->addAction(QStringLiteral("Memória %1").arg(m) + QString(9, QLatin1Char(' ')));
+        a->setCheckable(true);
+        a->setData(QStringLiteral("MEM%1").arg(m));
+        memorias_->addAction(a);
+    }
+    vincular(memorias_, tk_vars_->campo(QStringLiteral("mem_selecionada")));
+    // After the binding, so the memory is recorded before the download starts.
+    connect(memorias_, &QActionGroup::triggered, this, [this] { principal_->iniciar_comunicacao(); });
+    btn_res_->setMenu(menu_memorias_);
+    linha->addWidget(btn_res_);
+
+    txt_nome_arq_ = new QLineEdit(barra);
+    txt_nome_arq_->setReadOnly(true);
+    txt_nome_arq_->setFont(fonte_padrao(12));
+    txt_nome_arq_->setMinimumWidth(largura_caracteres(txt_nome_arq_, 50));
+    txt_nome_arq_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    vincular(txt_nome_arq_, *var_nome_arq_);
+    linha->addSpacing(20);
+    linha->addWidget(txt_nome_arq_, 1, Qt::AlignVCenter);
+    linha->addSpacing(20);
+
+    linha->addWidget(botao_barra(QStringLiteral("Emitir Certificados (F5)"),
+                                 QStringLiteral("Clique aqui para emitir certificados"), acao_emitir_));
+    principal->addWidget(barra, 0);
+}
+
+QPushButton* Principal_ux::botao_barra(const QString& texto, const QString& dica, QAction* acao)
+{
+    auto* b = new QPushButton(texto);
+    b->setProperty("papel", "secondary");
+    b->setToolTip(dica);
+    barra_de_altura_total(b);
+    if (acao)
+        connect(b, &QPushButton::clicked, acao, &QAction::trigger);
+    return b;
+}
+
+QGroupBox* Principal_ux::grupo(const QString& titulo, int espacamento, QGridLayout*& grade)
+{
+    // Every label and field keeps 10 px on each side; the grid sits at the
+    // group's top left however much the group grows.
+    auto* g = new QGroupBox(titulo, this);
+    grade = new QGridLayout(g);
+    grade->setContentsMargins(folga_campo, espacamento, folga_campo, espacamento);
+    grade->setHorizontalSpacing(folga_campo);
+    grade->setVerticalSpacing(espacamento);
+    grade->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return g;
+}
+
+QLabel* Principal_ux::rotulo(QGridLayout* grade, int linha, int coluna, const QString& texto)
+{
+    auto* r = new QLabel(texto, grade->parentWidget());
+    grade->addWidget(r, linha, coluna, Qt::AlignLeft | Qt::AlignVCenter);
+    return r;
+}
+
+QLineEdit* Principal_ux::entrada(QGridLayout* grade, int linha, int coluna, const QString& texto,
+                                 const QString& chave, int largura)
+{
+    rotulo(grade, linha, coluna, texto);
+    auto* e = new QLineEdit(grade->parentWidget());
+    if (largura > 0)
+        e->setFixedWidth(largura_caracteres(e, largura));
+    else
+        e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    e->setObjectName(chave);
+    vincular(e, tk_vars_->campo(chave));
+    grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
+    return e;
+}
+
+EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int coluna, const QString& texto,
+                                        const QString& chave)
+{
+    rotulo(grade, linha, coluna, texto);
+    auto* e = new EntradaData(grade->parentWidget(), 16);
+    e->setObjectName(chave);
+    vincular(e, tk_vars_->campo(chave));
+    grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
+    return e;
+}
+
+void Principal_ux::campos(QGridLayout* grade, std::initializer_list<Campo> lista)
+{
+    for (const Campo& c : lista) {
+        if (!c.chave) {
+            grade->setRowMinimumHeight(c.linha, fontMetrics().height());
+            continue;
+        }
+        const QString texto = QString::fromUtf8(c.rotulo);
+        const QString chave = QString::fromLatin1(c.chave);
+        if (c.data)
+            entrada_data(grade, c.linha, c.coluna, texto, chave);
+        else
+            entrada(grade, c.linha, c.coluna, texto, chave, c.largura);
+    }
+}
+
+void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
+{
+    QGridLayout* g = nullptr;
+    QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
+    campos(g, {
+                  {0, 0, "N° Certificado:", "n_certificado", 20},
+                  {1, 0, "Resp. Técnico:", "resp_tecnico", 20},
+                  {2, 0, nullptr, nullptr},
+                  {3, 0, "Data de Calibração:", "data_calibracao", 0, true},
+                  {4, 0, "Data de Emissão:", "data_emissao", 0, true},
+              });
+    caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    linha->addWidget(caixa, 1);
+    linha->addSpacing(folga_grupo);
+}
+
+void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
+{
+    QGridLayout* g = nullptr;
+    QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
+    campos(g, {
+                  {0, 0, "N° Série do Gerador:", "n_serie_ger"},
+                  {1, 0, "Certificado do Gerador:", "certificado_gerador"},
+                  {2, 0, "Validade do Certificado do Gerador:", "validate_certificado", 0, true},
+                  {3, 0, "Tag do Procedimento:", "tag_procedimento"},
+                  {4, 0, "Tipo do Instrumento Calibrado:", "tipo_inst_calibrado"},
+                  {0, 2, "Unidade:", "unidade"},
+                  {1, 2, "Pressão Low:", "pressao_low"},
+                  {2, 2, "Pressão High:", "pressao_high"},
+                  {3, 2, "4 mA:", "4ma"},
+                  {4, 2, "20 mA:", "20ma"},
+              });
+    caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    linha->addWidget(caixa, 1);
+    linha->addSpacing(folga_grupo);
+}
+
+void Principal_ux::ux_cliente(QBoxLayout* linha)
+{
+    QGridLayout* g = nullptr;
+    QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
+    campos(g, {
+                  {0, 0, "Nome do Cliente:", "nome_cliente", 40},
+                  {1, 0, "Endereço:", "endereco_cliente", 40},
+                  {2, 0, nullptr, nullptr},
+                  {3, 0, "Solicitante:", "solicitante", 40},
+                  {4, 0, "Endereço:", "endereco_solicitante", 40},
+              });
+    caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    linha->addWidget(caixa, 1);
+}
+
+void Principal_ux::ux_instrumento(QBoxLayout* area)
+{
+    auto* coluna = new QVBoxLayout;
+    coluna->setSpacing(0);
+    coluna->setContentsMargins(0, 0, folga_grupo, 0);
+    QGridLayout* g = nullptr;
+    QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
+    campos(g, {
+                  {0, 0, "Tipo do Instrumento:", "tipo_inst_calibrado"},
+                  {1, 0, "Fabricante:", "fabricante"},
+                  {2, 0, "Modelo:", "modelo"},
+                  {3, 0, "N° de Série:", "n_serie"},
+                  {4, 0, "N° de Identificação:", "n_identificacao"},
+                  {5, 0, "Faixa de Indicação:", "faixa_indicacao"},
+                  {6, 0, "Resolução:", "resolucao"},
+              });
+    caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    coluna->addWidget(caixa, 0);
+    coluna->addSpacing(folga_grupo);
+    ux_padrao_utilizado(coluna);
+    area->addLayout(coluna, 0);
+}
+
+void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)
+{
+    auto* caixa = new QGroupBox(QStringLiteral("Padrão Utilizado"), this);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(5, 5, 5, 5);
+    auto* foto = new QLabel(caixa);
+    put_image(foto, imgs::img_qpc);
+    foto->setToolTip(
+        QStringLiteral("Calibrador Automático de Pressão\nModelo: QPC-80\nRange: -800 a 80000 mbar"));
+    v->addWidget(foto, 0, Qt::AlignHCenter | Qt::AlignTop);
+    v->addStretch(1);
+    coluna->addWidget(caixa, 1);
+    coluna->addSpacing(folga_grupo);
+}
+
+void Principal_ux::ux_table(QBoxLayout* area)
+{
+    auto* caixa = new QGroupBox(QStringLiteral("Resultados"), this);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(5, 5, 5, 5);
+    OpcoesPowerTable opcoes;
+    opcoes.colunas = {QStringLiteral("Padrão"), QStringLiteral("Teste"), QStringLiteral("Erro"),
+                      QStringLiteral("Incerteza")};
+    opcoes.font = fonte_padrao(12, true);
+    opcoes.x_scroll = true;
+    opcoes.papel_cor = QStringLiteral("primary");
+    opcoes.linhas_visiveis = 16;
+    tb_ = new PowerTable(caixa, opcoes);
+    const QStringList titulos = {QStringLiteral("Padrão"), QStringLiteral("Mensurando"),
+                                 QStringLiteral("Erro"), QStringLiteral("Incerteza")};
+    for (int c = 0; c < opcoes.colunas.size(); ++c) {
+        tb_->definir_titulo(opcoes.colunas[c], titulos[c]);
+        tb_->definir_alinhamento(opcoes.colunas[c], Qt::AlignCenter);
+    }
+    v->addWidget(tb_->moldura(), 1);
+    auto* com_folga = new QVBoxLayout;
+    com_folga->setContentsMargins(0, 0, 0, folga_grupo);
+    com_folga->addWidget(caixa, 1);
+    area->addLayout(com_folga, 1);
+}
+
+void Principal_ux::atalhos()
+{
+    // Window-wide: they act wherever the focus is in the main window and not
+    // in its dialogs. A letter counts in either case: Caps Lock gives the
+    // same key, Shift is a sequence of its own.
+    const auto atalho = [this](QAction* a, QList<QKeySequence> teclas) {
+        a->setShortcuts(teclas);
+        a->setShortcutContext(Qt::WindowShortcut);
+        root_->addAction(a);
+    };
+    const auto letra = [](Qt::Key tecla) {
+        return QList<QKeySequence>{QKeySequence(Qt::CTRL | tecla),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | tecla)};
+    };
+    atalho(acao_novo_, letra(Qt::Key_N));
+    atalho(acao_abrir_, letra(Qt::Key_O));
+    atalho(acao_salvar_, letra(Qt::Key_S));
+    atalho(acao_emitir_, {QKeySequence(Qt::Key_F5)});
+    atalho(acao_despejo_, {QKeySequence(Qt::Key_F1)});
+}
+
+void Principal_ux::definir_saida_despejo(std::ostream* saida)
+{
+    saida_despejo_ = saida ? saida : &std::cout;
+}
+
+void Principal_ux::despejar()
+{
+    if (saida_despejo_ == &std::cout)
+        limpar_console();
+    *saida_despejo_ << texto_despejo(*tk_vars_, tb_->get_matrix()).toStdString();
+    saida_despejo_->flush();
+}
+
+// The client registry, the report settings and the About window open here
+// once they exist.
+void Principal_ux::abrir_clientes() {}
+void Principal_ux::abrir_configuracoes() {}
+void Principal_ux::abrir_sobre() {}
+
+void Principal_ux::sair()
+{
+    root_->close();
+}
+
+} // namespace qpc

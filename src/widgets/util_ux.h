@@ -1,0 +1,70 @@
+#pragma once
+
+// The install folder, local_instalado(), is shared with the code that does
+// not draw and lives in core.
+#include "core/arquivos.h"
+
+#include <QColor>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace qpc {
+
+inline constexpr char versao[] = "1.0";
+
+// What `theme_style` applied: the theme's type and its colours by role.
+// Widgets choose a role with the dynamic property "papel" ("primary",
+// "secondary", "success", "danger", "light"; "<role>-inverse" for a label
+// that sits on the role's colour) and never name a colour themselves.
+struct DefinicaoTema {
+    QString tipo; // "dark" or "light"
+    QColor fundo; // window background
+    QColor base;  // background of entries and lists
+    QColor texto; // ordinary text
+    QColor texto_desabilitado;
+    QMap<QString, QColor> cores;    // role -> colour
+    QMap<QString, QColor> inversos; // role -> text colour on the role's colour
+
+    static const QStringList& papeis();
+    // Throws std::out_of_range for a role that is not one of the five.
+    QColor cor(const QString& papel) const;
+    QColor inverso(const QString& papel) const;
+};
+
+// Makes `tema` ("dark" or "light"; anything else throws std::invalid_argument)
+// the theme of the whole application, existing and future windows, and
+// returns its definition. With a window and a dark theme the window's title
+// bar turns dark first. Calling it again changes nothing else.
+DefinicaoTema theme_style(const QString& tema = QStringLiteral("dark"), QWidget* janela = nullptr);
+
+// Best effort: a dark native title bar where the platform offers one.
+void dark_title_bar(QWidget* janela);
+
+// Decodes a base64 PNG; throws std::runtime_error when it is not one.
+void put_image(QLabel* rotulo, const char* png_base64);
+// The icon of `janela` and of every window created afterwards.
+void put_ico(QWidget* janela, const char* png_base64);
+
+// Locks every widget of `recipiente` (a download runs), remembering each
+// one's own state; enabling gives the states back. Calls nest: only the
+// enabling that matches the first disabling restores anything.
+void disable_all_widgets(QWidget* recipiente);
+void enable_all_widgets(QWidget* recipiente);
+
+// Sets the colour role of a widget that is already shown (a style sheet is
+// only read again on a new polish).
+void definir_papel(QWidget* w, const QString& papel);
+// A flat button that reads like a link, in the role's colour, with a hand cursor.
+void fazer_link(QAbstractButton* botao, const QString& papel = QStringLiteral("primary"));
+// Text and background set on the widget itself, outside the theme's roles.
+void definir_cores(QWidget* w, const QColor& texto, const QColor& fundo);
+
+// The width of `n` digits in the widget's font, as entries are sized.
+int largura_caracteres(const QWidget* w, int n);
+
+} // namespace qpc

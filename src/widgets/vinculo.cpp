@@ -1,0 +1,44 @@
+#include "widgets/vinculo.h"
+
+#include "core/registro.h"
+#include "widgets/entrada_data.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLineEdit>
+
+namespace qpc {
+
+void vincular(QLineEdit* campo, ValorTexto& valor)
+{
+    campo->setText(valor.texto());
+    QObject::connect(&valor, &ValorTexto::alterado, campo, [campo](const QString& texto) {
+        // Untouched when equal, so the field being typed in keeps its cursor.
+        if (campo->text() != texto)
+            campo->setText(texto);
+    });
+    QObject::connect(campo, &QLineEdit::textChanged, &valor, &ValorTexto::definir);
+}
+
+void vincular(EntradaData* entrada, ValorTexto& valor)
+{
+    vincular(entrada->campo(), valor);
+}
+
+void vincular(QActionGroup* grupo, ValorTexto& valor)
+{
+    // Optional exclusivity lets the group show no entry at all after clearing.
+    grupo->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const auto mostrar = [grupo](const QString& texto) {
+        for (QAction* a : grupo->actions())
+            a->setChecked(a->data().toString() == texto);
+    };
+    mostrar(valor.texto());
+    QObject::connect(&valor, &ValorTexto::alterado, grupo, mostrar);
+    QObject::connect(grupo, &QActionGroup::triggered, &valor, [&valor, mostrar](QAction* a) {
+        valor.definir(a->data().toString());
+        mostrar(valor.texto());
+    });
+}
+
+} // namespace qpc

@@ -1,0 +1,211 @@
+#include "core/dialogos.h"
+#include "core/registro.h"
+#include "resources/imgs.h"
+#include "support/relogio_fixo.h"
+#include "widgets/dialogos_qt.h"
+#include "widgets/entrada_data.h"
+#include "widgets/glifos.h"
+#include "widgets/util_ux.h"
+#include "widgets/vinculo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace qpc;
+
+namespace {
+
+// One key event per character: QTest::keyClicks cannot send non-ASCII text.
+void digitar(QWidget* w, const QString& texto)
+{
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST(Tema, RolesStyleTheToolbarButtonsAndARepeatedCallChangesNothing)
+{
+    const DefinicaoTema d = theme_style();
+    EXPECT_EQ(d.tipo, "dark");
+    const QString folha = qApp->styleSheet();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), d.fundo);
+    EXPECT_EQ(QApplication::palette().color(QPalette::ToolTipBase), d.cor("success"));
+    for (const QString& papel : DefinicaoTema::papeis()) {
+        EXPECT_TRUE(d.cor(papel).isValid()) << papel.toStdString();
+        EXPECT_NE(d.cor(papel), d.inverso(papel)) << papel.toStdString();
+    }
+    EXPECT_THROW(d.cor("warning"), std::out_of_range);
+
+    QWidget janela;
+    auto* barra = new QPushButton("x", &janela);
+    barra->setProperty("papel", "secondary");
+    auto* comum = new QPushButton("y", &janela);
+    comum->setProperty("papel", "primary");
+    janela.show();
+    for (QWidget* b : {static_cast<QWidget*>(barra), static_cast<QWidget*>(comum)})
+        b->ensurePolished();
+    EXPECT_EQ(barra->font().family(), familia_simbolos());
+    EXPECT_EQ(barra->font().pointSize(), 12);
+    EXPECT_TRUE(barra->font().bold());
+    EXPECT_FALSE(comum->font().bold());
+
+    theme_style("dark", &janela);
+    EXPECT_EQ(qApp->styleSheet(), folha);
+    EXPECT_EQ(theme_style("light").tipo, "light");
+    EXPECT_NE(qApp->styleSheet(), folha);
+    EXPECT_THROW(theme_style("sepia"), std::invalid_argument);
+    theme_style();
+}
+
+TEST(Glifos, EveryIconHasASubstituteThatAnInstalledFontDraws)
+{
+    if (tem_fonte_simbolos_nativa())
+        GTEST_SKIP() << "the native symbol font draws the icons itself";
+    const QRawFont dejavu = QRawFont::fromFont(QFont("DejaVu Sans"));
+    const QRawFont symbola = QRawFont::fromFont(QFont("Symbola"));
+    ASSERT_TRUE(symbola.familyName() == "Symbola") << "fonts-symbola is missing";
+    const char32_t usados[] = {0xE0C3, 0xE0F2, 0xE104, 0xE105, 0xE107, 0xE10A, 0xE10B, 0xE115, 0xE118,
+                               0xE11A, 0xE132, 0xE136, 0xE154, 0xE181, 0xE1C1, 0xE21A, 0xE292};
+    for (const char32_t c : usados) {
+        const QString s = glifo(c);
+        ASSERT_EQ(s.toUcs4().size(), 1);
+        const char32_t substituto = s.toUcs4().first();
+        EXPECT_FALSE(substituto >= 0xE000 && substituto <= 0xF8FF) << std::hex << c;
+        EXPECT_TRUE(dejavu.supportsCharacter(substituto) || symbola.supportsCharacter(substituto))
+            << std::hex << c;
+    }
+    EXPECT_EQ(glifo(U'ⓘ'), "ⓘ");
+}
+
+TEST(Imagens, BothDecodeAtTheirSizesWithAlpha)
+{
+    QLabel foto;
+    put_image(&foto, imgs::img_qpc);
+    EXPECT_EQ(foto.pixmap().size(), QSize(159, 171));
+    EXPECT_TRUE(foto.pixmap().hasAlphaChannel());
+
+    QWidget janela;
+    put_ico(&janela, imgs::ico_qpc);
+    EXPECT_TRUE(janela.windowIcon().availableSizes().contains(QSize(256, 256)));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_THROW(put_image(&foto, "bm90IGEgcG5n"), std::runtime_error);
+}
+
+TEST(Vinculo, FieldsAndValueFollowEachOtherBothWays)
+{
+    ValorTexto valor;
+    valor.definir("inicial");
+    QWidget janela;
+    auto* a = new QLineEdit(&janela);
+    auto* b = new QLineEdit(&janela);
+    auto* data = new EntradaData(&janela);
+    vincular(a, valor);
+    vincular(b, valor);
+    vincular(data, valor);
+    EXPECT_EQ(a->text(), "inicial");
+    EXPECT_EQ(data->campo()->text(), "inicial");
+
+    a->clear();
+    digitar(a, "Manômetro");
+    EXPECT_EQ(valor.texto(), "Manômetro");
+    EXPECT_EQ(b->text(), "Manômetro");
+    EXPECT_EQ(data->campo()->text(), "Manômetro");
+    EXPECT_EQ(a->cursorPosition(), 9) << "typing must not move the cursor";
+
+    valor.definir("por código");
+    EXPECT_EQ(a->text(), "por código");
+    EXPECT_EQ(b->text(), "por código");
+
+    delete b;
+    valor.definir("depois");
+    EXPECT_EQ(a->text(), "depois");
+}
+
+TEST(EntradaData, CalendarOpensOnTheFieldsDateAndWritesThePickedOne)
+{
+    teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    struct Caso {
+        QString texto;
+        QDate mostrada;
+    };
+    const Caso casos[] = {
+        {"17/11/2023", QDate(2023, 11, 17)}, {"", QDate(2024, 3, 5)}, {"31/02/2024", QDate(2024, 3, 5)}};
+    for (const Caso& c : casos) {
+        ValorTexto valor;
+        valor.definir(c.texto);
+        QWidget janela;
+        auto* entrada = new EntradaData(&janela);
+        vincular(entrada, valor);
+        janela.show();
+        QTest::mouseClick(entrada->botao(), Qt::LeftButton);
+        QCalendarWidget* calendario = entrada->calendario();
+        ASSERT_TRUE(calendario->isVisible()) << c.texto.toStdString();
+        EXPECT_EQ(calendario->selectedDate(), c.mostrada) << c.texto.toStdString();
+
+        calendario->setSelectedDate(QDate(2025, 1, 9));
+        QWidget* grade = calendario->findChild<QAbstractItemView*>();
+        ASSERT_NE(grade, nullptr);
+        QTest::keyClick(grade, Qt::Key_Return);
+        EXPECT_EQ(valor.texto(), "09/01/2025");
+        EXPECT_FALSE(calendario->isVisible());
+    }
+}
+
+TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
+{
+    struct Caso {
+        TipoCaixa tipo;
+        const char* botao; // nullptr: Escape
+        Resposta resposta;
+    };
+    const Caso casos[] = {
+        {TipoCaixa::erro, "OK", Resposta::ok},
+        {TipoCaixa::informacao, "OK", Resposta::ok},
+        {TipoCaixa::pergunta_sim_nao, "Sim", Resposta::sim},
+        {TipoCaixa::pergunta_sim_nao, "Não", Resposta::nao},
+        {TipoCaixa::pergunta_sim_nao, nullptr, Resposta::nao},
+        {TipoCaixa::pergunta_sim_nao_cancelar, "Não", Resposta::nao},
+        {TipoCaixa::pergunta_sim_nao_cancelar, "Cancelar", Resposta::cancelar},
+        {TipoCaixa::pergunta_sim_nao_cancelar, nullptr, Resposta::cancelar},
+    };
+    QWidget dono;
+    dono.show();
+    DialogosQt dialogos;
+    for (const Caso& c : casos) {
+        QStringList botoes;
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            titulo = caixa->windowTitle();
+            for (QAbstractButton* b : caixa->buttons())
+                botoes << b->text();
+            if (!c.botao) {
+                QTest::keyClick(caixa, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* b : caixa->buttons())
+                if (b->text() == QString::fromUtf8(c.botao))
+                    b->click();
+        });
+        EXPECT_EQ(dialogos.caixa(c.tipo, &dono, "Título", "Texto"), c.resposta) << c.botao;
+        EXPECT_EQ(titulo, "Título");
+        if (c.botao) {
+            EXPECT_TRUE(botoes.contains(QString::fromUtf8(c.botao))) << botoes.join(',').toStdString();
+        }
+    }
+    EXPECT_EQ(DialogosQt::texto_filtros({{"Arquivo QPC80", "*.qpcx"}, {"Imagem", "*.png"}}),
+              "Arquivo QPC80 (*.qpcx);;Imagem (*.png)");
+}
