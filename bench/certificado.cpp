@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -65,12 +67,15 @@ void emissao(benchmark::State& estado)
     for (auto _ : estado)
         g.gravar(saida);
 
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
     estado.counters["linhas"] = linhas;
     estado.counters["tempo_por_linha"] =
         benchmark::Counter(linhas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+#ifndef _WIN32
+    // Peak of the whole process so far: the runs go from small to large.
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
     estado.counters["pico_memoria_kb"] = static_cast<double>(uso.ru_maxrss);
+#endif
 }
 
 }  // namespace
