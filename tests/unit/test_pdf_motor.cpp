@@ -291,3 +291,28 @@ TEST(Montador, CallsThePageCallbacksWithTheNumberAndTheTotal)
     ASSERT_EQ(pdf.paginas.size(), 3u);
     EXPECT_TRUE(pdf.paginas[2].contem("Página 3 de 3"));
 }
+
+TEST(Paragrafo, SplitsBetweenLinesAcrossPages)
+{
+    QString texto;
+    for (int i = 0; i < 150; ++i)
+        texto += QString("linha%1 texto corrido até o fim<br/>").arg(i);
+    Estilo e;
+    e.alinhamento = Alinhamento::justificado;
+    PdfLido pdf = montar({std::make_shared<Paragrafo>(texto, e), std::make_shared<Paragrafo>("depois", e)});
+    ASSERT_EQ(pdf.paginas.size(), 3u);
+    int proxima = 0;
+    for (const auto& p : pdf.paginas)
+        for (const auto& w : p.palavras) {
+            EXPECT_GE(w.y0, 76 - 0.05);
+            EXPECT_LE(w.y1, topo_quadro + 0.05);
+            if (w.texto.startsWith("linha")) {
+                EXPECT_EQ(w.texto, QString("linha%1").arg(proxima++));
+            }
+        }
+    EXPECT_EQ(proxima, 150);
+    // 55 lines of 12 pt fill a 661 pt frame.
+    EXPECT_TRUE(pdf.paginas[1].contem("linha55"));
+    EXPECT_FALSE(pdf.paginas[0].contem("linha55"));
+    EXPECT_TRUE(pdf.paginas[2].contem("depois"));
+}
