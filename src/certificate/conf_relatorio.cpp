@@ -44,10 +44,11 @@ const std::vector<ChaveConfiguracao>& chaves_tk_vars()
             {"info2", T::texto, ""},
         };
         for (const char* flag :
-             {"chk_pasta",   "chk_inctz",     "chk_cli",   "chk_solicitante", "chk_tag",       "chk_tipo",
-              "chk_unidade", "chk_low",       "chk_high",  "chk_fab",         "chk_mod",       "chk_num_ser",
-              "chk_num_ident", "chk_faixa_ind", "chk_res", "chk_proc",        "chk_resul_1",   "chk_resul_2",
-              "chk_notas",   "chk_pad",       "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
+             {"chk_pasta",     "chk_inctz",   "chk_cli",       "chk_solicitante", "chk_tag",
+              "chk_tipo",      "chk_unidade", "chk_low",       "chk_high",        "chk_fab",
+              "chk_mod",       "chk_num_ser", "chk_num_ident", "chk_faixa_ind",   "chk_res",
+              "chk_proc",      "chk_resul_1", "chk_resul_2",   "chk_notas",       "chk_pad",
+              "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
             t.push_back({flag, T::flag, 0});
         return t;
     }();

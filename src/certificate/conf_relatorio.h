@@ -51,8 +51,8 @@ struct LogoCertificado {
 
 // The settings as the certificate composer reads them.
 struct ConfiguracoesCertificado {
-    json chk_vars;                                      // each "tk_vars" key -> value as it came, or its default
-    std::vector<std::pair<QString, QString>> tk_scrolled_txts;  // each text key -> text, in table order
+    json chk_vars; // each "tk_vars" key -> value as it came, or its default
+    std::vector<std::pair<QString, QString>> tk_scrolled_txts; // each text key -> text, in table order
     std::optional<LogoCertificado> logo;
 
     // On for any value other than numeric zero (false counts as zero).
@@ -83,7 +83,7 @@ enum class EstadoConfiguracoes { lido, ausente, invalido };
 
 struct ArquivoConfiguracoes {
     EstadoConfiguracoes estado = EstadoConfiguracoes::ausente;
-    json dados;  // the top-level object when `lido`
+    json dados; // the top-level object when `lido`
 };
 
 // Reads and parses config.json. A missing file and text that is not JSON are

@@ -92,7 +92,8 @@ json Relatorio::objeto_configuracoes() const
 bool Relatorio::salvar_configuracoes()
 {
     try {
-        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES, serializar_configuracoes(objeto_configuracoes()));
+        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES,
+                       serializar_configuracoes(objeto_configuracoes()));
     } catch (const std::exception& e) {
         dialogos().erro(janela_, "Erro ao salvar as configurações", QString::fromStdString(e.what()));
         return false;

@@ -15,7 +15,7 @@ using qpc::teste::DialogosRoteirizados;
 
 namespace {
 
-QWidget* const DONO = reinterpret_cast<QWidget*>(0x1000);  // only compared, never used
+QWidget* const DONO = reinterpret_cast<QWidget*>(0x1000); // only compared, never used
 
 class PastaTeste {
 public:
@@ -45,8 +45,9 @@ void espera_padroes(const ConfiguracoesCertificado& c)
     for (const char* k : {"pasta", "nome_emissor", "end_emissor", "info1", "info2"})
         EXPECT_EQ(c.texto(k), "") << k;
     for (const ChaveConfiguracao& k : chaves_tk_vars()) {
-        if (k.tipo == TipoConfiguracao::flag)
+        if (k.tipo == TipoConfiguracao::flag) {
             EXPECT_FALSE(c.flag(k.chave)) << k.chave.toStdString();
+        }
     }
     for (const QString& k : chaves_textos())
         EXPECT_EQ(c.texto_padrao(k), "") << k.toStdString();
@@ -200,9 +201,17 @@ TEST(LeituraCompositor, TitleSizeMustReadAsAnInteger)
         std::optional<int> tamanho;
     };
     const Caso casos[] = {
-        {"22", 22},          {"22.9", 22},          {"-3.5", -3},           {"\"24\"", 24},
-        {"\" 26 \"", 26},    {"\"24.0\"", std::nullopt}, {"\"abc\"", std::nullopt}, {"null", std::nullopt},
-        {"true", std::nullopt}, {"[22]", std::nullopt}, {"1e20", std::nullopt},
+        {"22", 22},
+        {"22.9", 22},
+        {"-3.5", -3},
+        {"\"24\"", 24},
+        {"\" 26 \"", 26},
+        {"\"24.0\"", std::nullopt},
+        {"\"abc\"", std::nullopt},
+        {"null", std::nullopt},
+        {"true", std::nullopt},
+        {"[22]", std::nullopt},
+        {"1e20", std::nullopt},
     };
     for (const Caso& c : casos) {
         PastaTeste pasta;
@@ -220,7 +229,7 @@ TEST(LeituraCompositor, OtherFailuresThrowWithoutABox)
     struct Caso {
         const char* nome;
         QByteArray conteudo;
-        const char* no_texto;  // part of the description
+        const char* no_texto; // part of the description
     };
     const Caso casos[] = {
         {"latin-1", QByteArray("{\"tk_vars\": {\"titulo_txt\": \"Calibra\xe7\xe3o\"}}"), "UTF-8"},

@@ -22,7 +22,7 @@ using qpc::teste::EscolhaMostrada;
 
 namespace {
 
-QWidget* const JANELA = reinterpret_cast<QWidget*>(0x2000);  // only compared, never used
+QWidget* const JANELA = reinterpret_cast<QWidget*>(0x2000); // only compared, never used
 
 struct VariavelTeste final : VariavelConfiguracao {
     json v = "não carregado";
@@ -239,7 +239,8 @@ TEST(RelatorioSalvar, TextBoxesAreWrittenExactlyAsTyped)
         d.relatorio->carregar_configuracoes();
         d.caixas["tr_inctz_txts"].t = texto;
         ASSERT_TRUE(d.relatorio->salvar_configuracoes());
-        EXPECT_EQ(QString::fromStdString(d.salvo()["tk_scrolled_txts"]["tr_inctz_txts"].get<std::string>()), texto);
+        EXPECT_EQ(QString::fromStdString(d.salvo()["tk_scrolled_txts"]["tr_inctz_txts"].get<std::string>()),
+                  texto);
     }
 }
 
@@ -251,8 +252,8 @@ TEST(RelatorioSalvar, ValuesBecomeTheirFileTypes)
         json escrito;
     };
     const Caso casos[] = {
-        {"tam_txt", "24", 24},        {"tam_txt", 20.0, 20},  {"chk_cli", true, 1}, {"chk_cli", false, 0},
-        {"chk_pad", "1", 1},          {"pasta", 5, "5"},      {"info1", "ç", "ç"},
+        {"tam_txt", "24", 24}, {"tam_txt", 20.0, 20}, {"chk_cli", true, 1}, {"chk_cli", false, 0},
+        {"chk_pad", "1", 1},   {"pasta", 5, "5"},     {"info1", "ç", "ç"},
     };
     for (const Caso& c : casos) {
         Dialogo d;
@@ -302,7 +303,7 @@ TEST(RelatorioSalvar, FailedWriteKeepsTheOldFileAndTheDialogOpen)
     struct Caso {
         const char* nome;
         bool disco_cheio;
-        const char* tam_txt;  // as loaded from the file
+        const char* tam_txt; // as loaded from the file
         bool descricao_do_sistema;
     };
     const Caso casos[] = {
@@ -335,8 +336,10 @@ TEST(RelatorioSalvar, FailedWriteKeepsTheOldFileAndTheDialogOpen)
         EXPECT_EQ(caixas.caixas[0].tipo, TipoCaixa::erro);
         EXPECT_EQ(caixas.caixas[0].dono, JANELA);
         EXPECT_EQ(caixas.caixas[0].titulo, "Erro ao salvar as configurações");
-        EXPECT_EQ(caixas.caixas[0].texto.startsWith("[Errno "), c.descricao_do_sistema) << caixas.caixas[0].texto.toStdString();
-        EXPECT_EQ(QDir(d.pasta()).entryList(QDir::Files), QStringList{"config.json"}) << "no temporary file left";
+        EXPECT_EQ(caixas.caixas[0].texto.startsWith("[Errno "), c.descricao_do_sistema)
+            << caixas.caixas[0].texto.toStdString();
+        EXPECT_EQ(QDir(d.pasta()).entryList(QDir::Files), QStringList{"config.json"})
+            << "no temporary file left";
 
         // Once the cause is gone, the same dialog saves and closes.
         d.vars["tam_txt"].v = 22;
@@ -373,7 +376,7 @@ TEST(RelatorioLogo, AddAndRemove)
     d.relatorio->carregar_configuracoes();
     caixas.caixas.clear();
 
-    caixas.escolher(std::nullopt);  // cancelled: nothing changes
+    caixas.escolher(std::nullopt); // cancelled: nothing changes
     d.relatorio->adicionar_logo();
     ASSERT_EQ(caixas.escolhas.size(), 1u);
     EXPECT_EQ(caixas.escolhas[0].tipo, EscolhaMostrada::abrir);
@@ -433,8 +436,10 @@ TEST(RelatorioConstrucao, EveryKeyMustHaveItsWidget)
     Dialogo d;
     Relatorio::MapaVariaveis sem_flag = d.mapa_variaveis();
     sem_flag.erase("chk_20ma");
-    EXPECT_THROW(Relatorio(JANELA, sem_flag, d.mapa_textos(), d.rotulo, {}, d.pasta()), std::invalid_argument);
+    EXPECT_THROW(Relatorio(JANELA, sem_flag, d.mapa_textos(), d.rotulo, {}, d.pasta()),
+                 std::invalid_argument);
     Relatorio::MapaTextos sem_texto = d.mapa_textos();
     sem_texto["tr_nts_txts"] = nullptr;
-    EXPECT_THROW(Relatorio(JANELA, d.mapa_variaveis(), sem_texto, d.rotulo, {}, d.pasta()), std::invalid_argument);
+    EXPECT_THROW(Relatorio(JANELA, d.mapa_variaveis(), sem_texto, d.rotulo, {}, d.pasta()),
+                 std::invalid_argument);
 }
