@@ -59,6 +59,12 @@ QString quebrar(const QString& texto, const QFont& fonte, int largura)
     return linhas.join('\n');
 }
 
+QRect tela_principal()
+{
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    return tela ? tela->geometry() : QRect();
+}
+
 }  // namespace
 
 PadroesSistemaToast padroes_sistema_toast(const QString& plataforma)
@@ -162,16 +168,14 @@ void ToastNotification::set_geometry()
 {
     // Placed by the size the window has now, before its content exists.
     janela_->resize(janela_->minimumSize());
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
-    ancoragem_ = ancorar_toast(tela.size(), janela_->size(), posicao_[0].toInt(), posicao_[1].toInt(),
+    ancoragem_ = ancorar_toast(tela_principal().size(), janela_->size(), posicao_[0].toInt(), posicao_[1].toInt(),
                                posicao_[2].toString());
     posicionar();
 }
 
 void ToastNotification::posicionar()
 {
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
-    janela_->move(posicao_ancorada(tela, janela_->size(), ancoragem_));
+    janela_->move(posicao_ancorada(tela_principal(), janela_->size(), ancoragem_));
 }
 
 void ToastNotification::preencher()

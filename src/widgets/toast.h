@@ -67,7 +67,8 @@ QPoint posicao_ancorada(const QRect& tela, QSize janela, const AncoragemToast& a
 
 // A small borderless pop-up that fades out after `duration` or on a click.
 // Once shown it looks after itself: it deletes itself when its window is
-// gone, so the caller keeps no hold on it.
+// gone, so the caller keeps no hold on it. Make it with `exibir`, or with new
+// under a parent (the application object by default), never on the stack.
 class ToastNotification : public QObject {
     Q_OBJECT
 public:
