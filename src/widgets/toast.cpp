@@ -1,5 +1,7 @@
 #include "widgets/toast.h"
 
+#include "widgets/glifos.h"
+
 #include "widgets/lanczos.h"
 
 #include <QApplication>
@@ -28,10 +30,13 @@ constexpr int QUEBRA_MENSAGEM = 300;
 constexpr int PASSO_MS = 25;
 constexpr double PASSO_OPACIDADE = 0.1;
 
-// Symbol-font code points get their fallback glyph here once the glyph table
-// is in.
+// A symbol-font code point (private use area) shows through the glyph
+// table, which falls back where that font is missing.
 QString glifo_exibido(const QString& glifo)
 {
+    const QList<uint> codigos = glifo.toUcs4();
+    if (codigos.size() == 1 && codigos[0] >= 0xE000 && codigos[0] <= 0xF8FF)
+        return qpc::glifo(static_cast<char32_t>(codigos[0]));
     return glifo;
 }
 
