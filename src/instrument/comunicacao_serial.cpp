@@ -107,9 +107,11 @@ QStringList ler_pontos(const QByteArray& r, int inicio, int divisor, const QStri
     return pontos;
 }
 
-}  // namespace
+} // namespace
 
-QPC80::QPC80(std::unique_ptr<LinkSerial> ser, std::ostream& despejo) : ser_(std::move(ser)), despejo_(despejo) {}
+QPC80::QPC80(std::unique_ptr<LinkSerial> ser, std::ostream& despejo) : ser_(std::move(ser)), despejo_(despejo)
+{
+}
 
 QPC80::~QPC80()
 {
@@ -166,4 +168,4 @@ void QPC80::get_results(const QString& mem)
     dados_.escrever(despejo_);
 }
 
-}  // namespace qpc
+} // namespace qpc

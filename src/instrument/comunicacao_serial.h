@@ -49,4 +49,4 @@ private:
     DadosQPC80 dados_;
 };
 
-}  // namespace qpc
+} // namespace qpc

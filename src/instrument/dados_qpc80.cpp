@@ -56,4 +56,4 @@ void DadosQPC80::escrever(std::ostream& saida) const
     saida.flush();
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -14,8 +14,8 @@ class DadosQPC80 {
 public:
     struct Entrada {
         QString chave;
-        QString texto;       // a single value
-        QStringList pontos;  // a point list
+        QString texto;      // a single value
+        QStringList pontos; // a point list
         bool lista = false;
     };
 
@@ -41,4 +41,4 @@ private:
     std::vector<Entrada> entradas_;
 };
 
-}  // namespace qpc
+} // namespace qpc

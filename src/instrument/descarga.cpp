@@ -10,17 +10,17 @@ DadosQPC80 uma_tentativa(const AlvoDescarga& alvo, const FabricaLink& criar_link
 {
     std::unique_ptr<LinkSerial> link = criar_link();
     link->abrir(alvo.porta);
-    QPC80 qpc(std::move(link), despejo);  // closes the port however this ends
+    QPC80 qpc(std::move(link), despejo); // closes the port however this ends
     qpc.get_results(alvo.memoria);
     DadosQPC80 dados = qpc.dados();
     qpc.close();
     return dados;
 }
 
-}  // namespace
+} // namespace
 
-DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link, const PerguntaRepetir& repetir,
-                       std::ostream& despejo)
+DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,
+                       const PerguntaRepetir& repetir, std::ostream& despejo)
 {
     AlvoDescarga atual = alvo;
     for (;;) {
@@ -39,4 +39,4 @@ DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link, 
     }
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -14,7 +14,7 @@ namespace qpc {
 
 struct AlvoDescarga {
     QString porta;
-    QString memoria;  // "MEM1" to "MEM4"
+    QString memoria; // "MEM1" to "MEM4"
 };
 
 // A fresh, closed link for each attempt.
@@ -36,4 +36,4 @@ constexpr int TENTATIVAS_DESCARGA = 3;
 DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,
                        const PerguntaRepetir& repetir = {}, std::ostream& despejo = std::cout);
 
-}  // namespace qpc
+} // namespace qpc

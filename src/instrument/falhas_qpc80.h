@@ -22,4 +22,4 @@ public:
     NotAvaiablePort() : std::runtime_error("Porta do instrumento indisponível") {}
 };
 
-}  // namespace qpc
+} // namespace qpc

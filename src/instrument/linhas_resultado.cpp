@@ -17,7 +17,7 @@ int casas_decimais(const QString& p)
     return casas;
 }
 
-}  // namespace
+} // namespace
 
 QString erro_ponto(const QString& p, const QString& t)
 {
@@ -50,4 +50,4 @@ std::vector<QStringList> linhas_resultado(const QStringList& pontos_padrao, cons
     return linhas;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -17,4 +17,4 @@ QString erro_ponto(const QString& p, const QString& t);
 // t and e are all "OFF".
 std::vector<QStringList> linhas_resultado(const QStringList& pontos_padrao, const QStringList& pontos_teste);
 
-}  // namespace qpc
+} // namespace qpc

@@ -25,4 +25,4 @@ public:
     virtual void fechar() = 0;
 };
 
-}  // namespace qpc
+} // namespace qpc

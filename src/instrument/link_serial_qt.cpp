@@ -16,8 +16,7 @@ LinkSerialQt::~LinkSerialQt()
 
 void LinkSerialQt::falhar(const QString& acao)
 {
-    const QString descricao =
-        QString("Erro ao %1 %2: %3").arg(acao, nome_, porta_->errorString());
+    const QString descricao = QString("Erro ao %1 %2: %3").arg(acao, nome_, porta_->errorString());
     porta_->clearError();
     throw std::runtime_error(descricao.toStdString());
 }
@@ -34,7 +33,8 @@ void LinkSerialQt::abrir(const QString& nome)
     porta_->setStopBits(QSerialPort::OneStop);
     porta_->setFlowControl(QSerialPort::NoFlowControl);
     if (!porta_->open(QIODevice::ReadWrite)) {
-        const QString descricao = QString("Não foi possível abrir a porta %1: %2").arg(nome, porta_->errorString());
+        const QString descricao =
+            QString("Não foi possível abrir a porta %1: %2").arg(nome, porta_->errorString());
         porta_.reset();
         throw std::runtime_error(descricao.toStdString());
     }
@@ -95,4 +95,4 @@ void LinkSerialQt::fechar()
     }
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -23,8 +23,8 @@ public:
 private:
     [[noreturn]] void falhar(const QString& acao);
 
-    QString nome_;  // as the caller gave it, for the descriptions
+    QString nome_; // as the caller gave it, for the descriptions
     std::unique_ptr<QSerialPort> porta_;
 };
 
-}  // namespace qpc
+} // namespace qpc

@@ -21,4 +21,4 @@ std::optional<QString> porta_calibrador(const std::vector<PortaListada>& portas)
     return std::nullopt;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -8,9 +8,9 @@
 namespace qpc {
 
 struct PortaListada {
-    QString nome;              // how the system names the port ("COM3", "/dev/ttyUSB0")
-    QString identificacao_hw;  // "USB VID:PID=vvvv:pppp SER=serial", or "" without USB ids
-    QString numero_serie;      // USB serial number, "" when there is none
+    QString nome;             // how the system names the port ("COM3", "/dev/ttyUSB0")
+    QString identificacao_hw; // "USB VID:PID=vvvv:pppp SER=serial", or "" without USB ids
+    QString numero_serie;     // USB serial number, "" when there is none
 };
 
 // The serial ports the system lists, in its order.
@@ -32,4 +32,4 @@ QString identificacao_hw(bool tem_ids_usb, quint16 vid, quint16 pid, const QStri
 // when there is no such candidate or the candidate lacks the prefix.
 std::optional<QString> porta_calibrador(const std::vector<PortaListada>& portas);
 
-}  // namespace qpc
+} // namespace qpc

@@ -10,4 +10,4 @@ public:
     std::vector<PortaListada> listar() const override;
 };
 
-}  // namespace qpc
+} // namespace qpc

@@ -52,7 +52,7 @@ std::string subtrair(const std::string& a, const std::string& b)
     return apagar_zeros_a_esquerda(r);
 }
 
-}  // namespace
+} // namespace
 
 QString texto_fixo(double valor, int casas)
 {
@@ -122,4 +122,4 @@ bool ler_decimal(const QString& texto, double& valor)
     return true;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -25,4 +25,4 @@ QString diferenca_inteiros(const QString& a, const QString& b);
 // text, infinities and NaN included.
 bool ler_decimal(const QString& texto, double& valor);
 
-}  // namespace qpc
+} // namespace qpc

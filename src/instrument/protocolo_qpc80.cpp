@@ -17,11 +17,11 @@ const std::map<int, QString>& tabela_tipos_instrumento()
 const std::map<int, UnidadeQPC80>& tabela_unidades()
 {
     static const std::map<int, UnidadeQPC80> t = {
-        {1, {"mbar", "0", 1}},       {2, {"bar", "0.000", 1000}}, {3, {"kPa", "0.0", 10}},
-        {4, {"kg/cm²", "0.000", 1000}}, {5, {"mmHg", "0", 1}},   {6, {"cmHg", "0.0", 10}},
-        {7, {"mmH2O", "0.00", 100}}, {8, {"cmH2O", "0", 1}},      {9, {"mH2O", "0", 1}},
-        {10, {"Torr", "0", 1}},      {11, {"atm", "0.000", 1000}}, {12, {"psi", "0.00", 100}},
-        {13, {"inHg", "0.0", 10}},   {14, {"inH2O", "0", 1}},
+        {1, {"mbar", "0", 1}},          {2, {"bar", "0.000", 1000}},  {3, {"kPa", "0.0", 10}},
+        {4, {"kg/cm²", "0.000", 1000}}, {5, {"mmHg", "0", 1}},        {6, {"cmHg", "0.0", 10}},
+        {7, {"mmH2O", "0.00", 100}},    {8, {"cmH2O", "0", 1}},       {9, {"mH2O", "0", 1}},
+        {10, {"Torr", "0", 1}},         {11, {"atm", "0.000", 1000}}, {12, {"psi", "0.00", 100}},
+        {13, {"inHg", "0.0", 10}},      {14, {"inH2O", "0", 1}},
     };
     return t;
 }
@@ -68,4 +68,4 @@ QByteArray quadro_pedido(const QString& memoria)
     return q;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -12,9 +12,9 @@
 namespace qpc {
 
 struct UnidadeQPC80 {
-    QString nome;     // "bar"
-    QString formato;  // display format for the record, "0.000"
-    int divisor;      // scales every pressure and point value
+    QString nome;    // "bar"
+    QString formato; // display format for the record, "0.000"
+    int divisor;     // scales every pressure and point value
 };
 
 const std::map<int, QString>& tabela_tipos_instrumento();
@@ -26,7 +26,7 @@ constexpr int tamanho_pedido = 4;
 constexpr int tamanho_resposta = 191;
 constexpr quint8 stx = 0x02;
 constexpr quint8 etx = 0x03;
-constexpr quint8 marca_off = 0xEE;  // four of these mark a value the calibrator does not have
+constexpr quint8 marca_off = 0xEE; // four of these mark a value the calibrator does not have
 constexpr int n_pontos = 16;
 
 // Offsets inside the answer.
@@ -50,7 +50,7 @@ constexpr int tamanho_certificado = 8;
 constexpr int tamanho_data = 8;
 constexpr int tamanho_tag = 14;
 constexpr int divisor_ma = 10;
-}  // namespace quadro_qpc80
+} // namespace quadro_qpc80
 
 // "MEM1" to "MEM4".
 const QStringList& memorias_qpc80();
@@ -62,4 +62,4 @@ QByteArray quadro_pedido(const QString& memoria);
 // XOR of the first `n` bytes.
 quint8 xor_bytes(const QByteArray& bytes, int n);
 
-}  // namespace qpc
+} // namespace qpc

@@ -62,14 +62,17 @@ protected:
         EXPECT_EQ(simulador.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(simulador.exitCode(), 0);
     }
-    Saida descarregar(const QString& memoria) { return rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", memoria}); }
+    Saida descarregar(const QString& memoria)
+    {
+        return rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", memoria});
+    }
 
     QTemporaryDir pasta;
     QProcess simulador;
     QString porta;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Cli, DownloadPrintsTheMapAndTheRowsAsJson)
 {
@@ -95,13 +98,15 @@ TEST_F(Cli, ExitCodeTellsHowTheDownloadEnded)
     struct Caso {
         QStringList args;
         int codigo;
-        const char* erro;  // part of stderr
+        const char* erro; // part of stderr
     };
     const Caso casos[] = {
         {{"--porta", porta, "--memoria", "MEM2"}, 3, "checksum"},
         {{"--porta", porta, "--memoria", "MEM3"}, 4, "Verifique se o instrumento está ligado e inicializado"},
         {{"--porta", porta, "--memoria", "MEM4"}, 5, "Resposta incompleta"},
-        {{"--porta", "/dev/nao-existe", "--memoria", "MEM1"}, 5, "Não foi possível abrir a porta /dev/nao-existe"},
+        {{"--porta", "/dev/nao-existe", "--memoria", "MEM1"},
+         5,
+         "Não foi possível abrir a porta /dev/nao-existe"},
         {{"--porta", porta, "--memoria", "MEM5"}, 2, "Memória inválida"},
         {{"--memoria", "MEM1"}, 2, "--porta"},
         {{"--porta", porta, "--memoria"}, 2, "Falta o valor de --memoria"},

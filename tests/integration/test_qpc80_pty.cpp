@@ -4,6 +4,7 @@
 #include "instrument/descarga.h"
 #include "instrument/falhas_qpc80.h"
 #include "instrument/link_serial_qt.h"
+#include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/servidor_pty.h"
 #include "instrument/simulador/simulador_qpc80.h"
 #include "support/simulador_qthread.h"
@@ -16,23 +17,6 @@ using namespace qpc;
 
 namespace {
 
-MemoriaSimulada transmissor_psi()
-{
-    MemoriaSimulada m;
-    m.n_serie_ger = "QPC8001234";
-    m.certificado_gerador = "CAL04521";
-    m.validate_certificado = "15082026";
-    m.tag_procedimento = "PC-TRP-002";
-    m.tipo_inst_calibrado = 2;
-    m.unidade = 12;
-    m.pressao_low = 0.0;
-    m.pressao_high = 100.0;
-    m.ma4 = 4.0;
-    m.ma20 = 20.0;
-    m.pontos = {{0.0, 0.02}, {50.0, 50.07}, {100.0, 100.09}};
-    return m;
-}
-
 struct Linha {
     std::shared_ptr<SimuladorQPC80> sim;
     ServidorPty servidor;
@@ -44,16 +28,15 @@ struct Linha {
     }
     static CenarioSimulado cenario(const FalhasSimuladas& falhas)
     {
-        CenarioSimulado c;
-        c.memorias[0] = transmissor_psi();
+        CenarioSimulado c = ler_cenario_arquivo(QString(QPC80_EXEMPLOS) + "/simulador_transmissor_psi.json");
         c.memorias[0]->falhas = falhas;
         return c;
     }
     DadosQPC80 descarregar()
     {
         return teste::em_qthread([&] {
-            return qpc::descarregar({servidor.caminho(), "MEM1"}, [] { return std::make_unique<LinkSerialQt>(); },
-                                    {}, despejo);
+            return qpc::descarregar(
+                {servidor.caminho(), "MEM1"}, [] { return std::make_unique<LinkSerialQt>(); }, {}, despejo);
         });
     }
 };
@@ -65,7 +48,7 @@ FalhasSimuladas checksum_errado(int n)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LinhaPty, PacedAnswerArrivesWholeAndDecodes)
 {
@@ -73,16 +56,18 @@ TEST(LinhaPty, PacedAnswerArrivesWholeAndDecodes)
     const DadosQPC80 d = l.descarregar();
     EXPECT_EQ(d.valor("unidade"), "psi");
     EXPECT_EQ(d.valor("20ma"), "20.0");
-    EXPECT_EQ(d.pontos("pontos_padrao").mid(0, 4), QStringList({"0.00", "50.00", "100.00", "OFF"}));
-    EXPECT_EQ(d.pontos("pontos_teste").mid(0, 4), QStringList({"0.02", "50.07", "100.09", "OFF"}));
-    EXPECT_NE(l.despejo.str().find("pontos_teste: [0.02, 50.07, 100.09, OFF"), std::string::npos);
+    EXPECT_EQ(d.pontos("pontos_padrao").mid(3, 7),
+              QStringList({"75.00", "100.00", "75.00", "50.00", "25.00", "0.00", "OFF"}));
+    EXPECT_EQ(d.pontos("pontos_teste").mid(3, 7),
+              QStringList({"75.05", "100.09", "75.08", "50.06", "25.03", "0.01", "OFF"}));
+    EXPECT_NE(l.despejo.str().find("pontos_teste: [0.02, 25.04, 50.07, 75.05,"), std::string::npos);
     EXPECT_EQ(l.sim->pedidos("MEM1"), 1);
 }
 
 TEST(LinhaPty, ChecksumErrorsAreRetriedUpToThreeAttempts)
 {
     Linha duas(checksum_errado(2), false);
-    EXPECT_EQ(duas.descarregar().pontos("pontos_teste").value(1), "50.07");
+    EXPECT_EQ(duas.descarregar().pontos("pontos_teste").value(2), "50.07");
     EXPECT_EQ(duas.sim->pedidos("MEM1"), 3);
 
     Linha tres(checksum_errado(3), false);

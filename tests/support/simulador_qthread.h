@@ -10,8 +10,7 @@ namespace qpc::teste {
 
 // Runs `f` on a fresh QThread and waits for it, as the program's download
 // worker does with the serial port; what `f` throws is thrown here.
-template <typename F>
-auto em_qthread(F&& f)
+template <typename F> auto em_qthread(F&& f)
 {
     std::exception_ptr erro;
     using R = decltype(f());
@@ -34,4 +33,4 @@ auto em_qthread(F&& f)
     }
 }
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

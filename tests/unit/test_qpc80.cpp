@@ -116,7 +116,7 @@ QString valor(const DadosQPC80& d, const QString& nome)
     return d.contem(nome) ? d.valor(nome) : "<ausente>";
 }
 
-}  // namespace
+} // namespace
 
 TEST(QPC80, RequestFramesCarryTheMemoryCommandAndTheirXor)
 {
@@ -156,9 +156,9 @@ TEST(QPC80, DecodesEveryKeyInOrderAndDumpsThem)
     for (const auto& e : t.qpc->dados().entradas())
         chaves << e.chave;
     EXPECT_EQ(chaves, QStringList({"memoria", "modelo_gerador", "n_serie_ger", "certificado_gerador",
-                                   "validate_certificado", "tag_procedimento", "tipo_inst_calibrado", "unidade",
-                                   "ponto_decimal", "contato_pressostato", "pressao_low", "pressao_high", "4ma",
-                                   "20ma", "pontos_teste", "pontos_padrao"}));
+                                   "validate_certificado", "tag_procedimento", "tipo_inst_calibrado",
+                                   "unidade", "ponto_decimal", "contato_pressostato", "pressao_low",
+                                   "pressao_high", "4ma", "20ma", "pontos_teste", "pontos_padrao"}));
     const QString off13 = QString(", OFF").repeated(14);
     EXPECT_EQ(t.despejo.str(), ("memoria: MEM3\n"
                                 "modelo_gerador: QPC-80\n"
@@ -174,8 +174,11 @@ TEST(QPC80, DecodesEveryKeyInOrderAndDumpsThem)
                                 "pressao_high: 150.00\n"
                                 "4ma: 4.0\n"
                                 "20ma: 20.0\n"
-                                "pontos_teste: [50.12" + off13 + ", -2.51]\n"
-                                "pontos_padrao: [50.00" + off13 + ", -2.50]\n")
+                                "pontos_teste: [50.12" +
+                                off13 +
+                                ", -2.51]\n"
+                                "pontos_padrao: [50.00" +
+                                off13 + ", -2.50]\n")
                                    .toStdString());
     EXPECT_FALSE(t.registro->fechado);
     t.qpc->close();
@@ -188,14 +191,14 @@ TEST(QPC80, EveryUnitCodeGivesItsNameFormatAndDivisor)
         int codigo;
         const char* nome;
         const char* formato;
-        const char* ponto;  // 1002.7 on the line
+        const char* ponto; // 1002.7 on the line
     };
     const Caso casos[] = {
-        {1, "mbar", "0", "1002"},       {2, "bar", "0.000", "1.003"},  {3, "kPa", "0.0", "100.3"},
-        {4, "kg/cm²", "0.000", "1.003"}, {5, "mmHg", "0", "1002"},     {6, "cmHg", "0.0", "100.3"},
-        {7, "mmH2O", "0.00", "10.03"},  {8, "cmH2O", "0", "1002"},     {9, "mH2O", "0", "1002"},
-        {10, "Torr", "0", "1002"},      {11, "atm", "0.000", "1.003"}, {12, "psi", "0.00", "10.03"},
-        {13, "inHg", "0.0", "100.3"},   {14, "inH2O", "0", "1002"},
+        {1, "mbar", "0", "1002"},        {2, "bar", "0.000", "1.003"},  {3, "kPa", "0.0", "100.3"},
+        {4, "kg/cm²", "0.000", "1.003"}, {5, "mmHg", "0", "1002"},      {6, "cmHg", "0.0", "100.3"},
+        {7, "mmH2O", "0.00", "10.03"},   {8, "cmH2O", "0", "1002"},     {9, "mH2O", "0", "1002"},
+        {10, "Torr", "0", "1002"},       {11, "atm", "0.000", "1.003"}, {12, "psi", "0.00", "10.03"},
+        {13, "inHg", "0.0", "100.3"},    {14, "inH2O", "0", "1002"},
     };
     for (const Caso& c : casos) {
         Troca t(Quadro().byte(43, c.codigo).por(61, be(1002.7f)).por(125, be(1002.7f)).pronto());
@@ -236,7 +239,8 @@ TEST(QPC80, ValueFieldsFollowTheDivisorWithCsRounding)
         {be(0xEEEEEEEEu), 1000, "OFF"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(QPC80::IEE754(c.campo, c.divisor), c.texto) << c.campo.toHex().constData() << " / " << c.divisor;
+        EXPECT_EQ(QPC80::IEE754(c.campo, c.divisor), c.texto)
+            << c.campo.toHex().constData() << " / " << c.divisor;
 }
 
 TEST(QPC80, NanAndInfinityFailForEveryDivisor)
@@ -258,29 +262,46 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
     struct Caso {
         const char* nome;
         QByteArray resposta;
-        std::vector<std::pair<const char*, QString>> esperado;  // also checked after a failure
-        const char* falha;                                           // part of the description, or null
+        std::vector<std::pair<const char*, QString>> esperado; // also checked after a failure
+        const char* falha;                                     // part of the description, or null
     };
     const Caso casos[] = {
         {"todos OFF",
          Quadro().pronto(),
-         {{"pressao_low", "OFF"}, {"pressao_high", "OFF"}, {"4ma", "OFF"}, {"20ma", "OFF"},
-          {"pontos_padrao.1", "OFF"}, {"pontos_padrao.16", "OFF"}, {"pontos_teste.1", "OFF"},
+         {{"pressao_low", "OFF"},
+          {"pressao_high", "OFF"},
+          {"4ma", "OFF"},
+          {"20ma", "OFF"},
+          {"pontos_padrao.1", "OFF"},
+          {"pontos_padrao.16", "OFF"},
+          {"pontos_teste.1", "OFF"},
           {"pontos_teste.16", "OFF"}},
          nullptr},
         {"textos como chegam",
          Quadro().por(2, QByteArray("A B\0C     ", 10)).por(28, "TAG           ").pronto(),
-         {{"n_serie_ger", QString::fromLatin1(QByteArray("A B\0C     ", 10))}, {"tag_procedimento", "TAG           "}},
+         {{"n_serie_ger", QString::fromLatin1(QByteArray("A B\0C     ", 10))},
+          {"tag_procedimento", "TAG           "}},
          nullptr},
-        {"190 bytes bastam", Quadro().por(185, be(2500.0f)).pronto(190), {{"pontos_teste.16", "2.500"}}, nullptr},
-        {"data válida", Quadro().por(20, "29022024").pronto(), {{"validate_certificado", "29/02/2024"}}, nullptr},
+        {"190 bytes bastam",
+         Quadro().por(185, be(2500.0f)).pronto(190),
+         {{"pontos_teste.16", "2.500"}},
+         nullptr},
+        {"data válida",
+         Quadro().por(20, "29022024").pronto(),
+         {{"validate_certificado", "29/02/2024"}},
+         nullptr},
         {"mês 13", Quadro().por(20, "30132026").pronto(), {}, "Data de validade inválida: 30132026"},
-        {"29 de fevereiro fora de ano bissexto", Quadro().por(20, "29022025").pronto(), {}, "Data de validade inválida"},
+        {"29 de fevereiro fora de ano bissexto",
+         Quadro().por(20, "29022025").pronto(),
+         {},
+         "Data de validade inválida"},
         {"data com letra", Quadro().por(20, "1508202A").pronto(), {}, "Data de validade inválida: 1508202A"},
         {"unidade 0", Quadro().byte(43, 0).pronto(), {}, "Código de unidade desconhecido: 0"},
         {"unidade 15", Quadro().byte(43, 15).pronto(), {}, "Código de unidade desconhecido: 15"},
         {"tipo 4", Quadro().byte(42, 4).pronto(), {}, "Código de tipo de instrumento desconhecido: 4"},
-        {"contato 0 num manômetro", Quadro().byte(42, 1).byte(44, 0).pronto(), {{"unidade", "bar"}},
+        {"contato 0 num manômetro",
+         Quadro().byte(42, 1).byte(44, 0).pronto(),
+         {{"unidade", "bar"}},
          "Código de contato do pressostato desconhecido: 0"},
         {"byte acima de 0x7F", Quadro().byte(5, 0xE9).pronto(), {}, "Caractere não ASCII (0xE9)"},
         {"NaN num ponto", Quadro().byte(43, 1).por(125 + 8, be(0x7FC00000u)).pronto(), {}, "NaN ou infinito"},
@@ -288,11 +309,18 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
          Quadro().cortado(30),
          {{"n_serie_ger", "QPC8000123"}, {"validate_certificado", "15/08/2026"}, {"tag_procedimento", "PX"}},
          "Resposta incompleta: falta o código de tipo de instrumento (byte 42)"},
-        {"cortada na data", Quadro().cortado(25), {{"certificado_gerador", "CAL00042"}}, "Data de validade inválida: 1508X"},
+        {"cortada na data",
+         Quadro().cortado(25),
+         {{"certificado_gerador", "CAL00042"}},
+         "Data de validade inválida: 1508X"},
         {"só o checksum", Quadro().cortado(1), {{"n_serie_ger", ""}}, "Data de validade inválida: "},
-        {"cortada em pressao_low", Quadro().cortado(47), {{"contato_pressostato", "Normalmente aberto"}},
+        {"cortada em pressao_low",
+         Quadro().cortado(47),
+         {{"contato_pressostato", "Normalmente aberto"}},
          "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes"},
-        {"cortada nos pontos", Quadro().cortado(100), {{"20ma", "OFF"}},
+        {"cortada nos pontos",
+         Quadro().cortado(100),
+         {{"20ma", "OFF"}},
          "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes"},
     };
     for (const Caso& c : casos) {
@@ -304,7 +332,8 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
             ADD_FAILURE() << c.nome << ": checksum";
         } catch (const std::runtime_error& e) {
             ASSERT_NE(c.falha, nullptr) << c.nome << ": " << e.what();
-            EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QString::fromUtf8(c.falha)), -1) << c.nome << ": " << e.what();
+            EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QString::fromUtf8(c.falha)), -1)
+                << c.nome << ": " << e.what();
         }
         for (const auto& [chave, texto] : c.esperado)
             EXPECT_EQ(valor(t.qpc->dados(), chave), texto) << c.nome << ": " << chave;

@@ -12,7 +12,7 @@ PortaListada porta(const char* nome, const char* serie, const char* pid = "6001"
     return {nome, ser.isNull() ? QString() : QString("USB VID:PID=1A2B:%1 SER=%2").arg(pid, ser), ser};
 }
 
-}  // namespace
+} // namespace
 
 TEST(Portas, CalibratorIsTheLastPortWithItsIdsAndAPrefixedSerial)
 {
@@ -27,8 +27,12 @@ TEST(Portas, CalibratorIsTheLastPortWithItsIdsAndAPrefixedSerial)
         {"calibrador antes de portas alheias",
          {porta("COM3", "QPC80-SN0042"), porta("COM1", "ABC", "1234"), {"COM2", "", ""}},
          QString("COM3")},
-        {"outro 6001 depois do calibrador", {porta("COM3", "QPC80-SN0042"), porta("COM7", "A9XYZ123")}, std::nullopt},
-        {"calibrador depois de outro 6001", {porta("COM7", "A9XYZ123"), porta("COM4", "QPC80-SN0001")}, QString("COM4")},
+        {"outro 6001 depois do calibrador",
+         {porta("COM3", "QPC80-SN0042"), porta("COM7", "A9XYZ123")},
+         std::nullopt},
+        {"calibrador depois de outro 6001",
+         {porta("COM7", "A9XYZ123"), porta("COM4", "QPC80-SN0001")},
+         QString("COM4")},
         {"prefixo só no meio do número", {porta("COM3", "XQPC80-SN0042")}, std::nullopt},
         {"número de série curto demais", {porta("COM3", "QPC80-S")}, std::nullopt},
         {"sem número de série", {{"COM3", "USB VID:PID=1A2B:6001", ""}}, std::nullopt},

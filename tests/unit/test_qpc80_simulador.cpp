@@ -54,7 +54,7 @@ CenarioSimulado com_mem1(const MemoriaSimulada& m)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Simulador, ExampleScenariosDecodeToTheirEngineeringValues)
 {
@@ -141,7 +141,8 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
         } catch (const std::runtime_error& e) {
             fim = Fim::falha;
             ASSERT_NE(c.descricao, nullptr) << c.nome << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.descricao), std::string::npos) << c.nome << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.descricao), std::string::npos)
+                << c.nome << ": " << e.what();
         }
         EXPECT_EQ(fim, c.fim) << c.nome;
         EXPECT_EQ(b.sim->pedidos("MEM1"), c.pedidos) << c.nome;
@@ -158,10 +159,11 @@ TEST(Simulador, AfterThreeChecksumErrorsTheQuestionMayStartAFreshRound)
 
     Bancada nega(c);
     int perguntas = 0;
-    EXPECT_THROW(nega.descarregar("MEM1", [&]() -> std::optional<AlvoDescarga> {
-        ++perguntas;
-        return std::nullopt;
-    }),
+    EXPECT_THROW(nega.descarregar("MEM1",
+                                  [&]() -> std::optional<AlvoDescarga> {
+                                      ++perguntas;
+                                      return std::nullopt;
+                                  }),
                  ChecksumError);
     EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(nega.sim->pedidos("MEM1"), 3);
@@ -187,7 +189,8 @@ TEST(Simulador, PortMustExistAndOpenOnlyOnce)
         descarregar({"COM9", "MEM1"}, b.fabrica());
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Não foi possível abrir a porta COM9"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Não foi possível abrir a porta COM9"), std::string::npos)
+            << e.what();
     }
     LinkSerialSimulado aberto(b.sim);
     aberto.abrir(LinkSerialSimulado::porta_listada().nome);
@@ -199,7 +202,8 @@ TEST(Simulador, PortMustExistAndOpenOnlyOnce)
     }
     aberto.fechar();
     EXPECT_EQ(b.descarregar("MEM1").valor("memoria"), "MEM1");
-    EXPECT_EQ(porta_calibrador({LinkSerialSimulado::porta_listada()}), LinkSerialSimulado::porta_listada().nome);
+    EXPECT_EQ(porta_calibrador({LinkSerialSimulado::porta_listada()}),
+              LinkSerialSimulado::porta_listada().nome);
 }
 
 TEST(Simulador, RequestsAreFoundAmidNoiseAndAcrossReads)

@@ -21,28 +21,27 @@ constexpr int SAIDA_CHECKSUM = 3;
 constexpr int SAIDA_SEM_DADOS = 4;
 constexpr int SAIDA_FALHA = 5;
 
-const char* const AJUDA =
-    "Uso: qpc80-cli descarregar --porta DISPOSITIVO --memoria MEM1|MEM2|MEM3|MEM4\n"
-    "\n"
-    "Descarrega uma memória do calibrador QPC-80 ligado à porta serial DISPOSITIVO\n"
-    "(COM3, /dev/ttyUSB0, ou o caminho que o qpc80-simulador mostra). Faz até três\n"
-    "tentativas quando a resposta chega com erro de checksum, sem perguntar.\n"
-    "\n"
-    "Na saída padrão vai um objeto JSON:\n"
-    "  {\"dados\": {...}, \"linhas\": [[padrão, teste, erro, \"\"], ...]}\n"
-    "\"dados\" traz os valores decodificados na ordem do instrumento, com\n"
-    "pontos_teste e pontos_padrao como listas; \"linhas\" são as linhas da tabela de\n"
-    "resultados. Todos os valores são textos, como a tabela os guarda (\"1003\",\n"
-    "\"1.234\", \"OFF\"), também os números inteiros.\n"
-    "O registro de diagnóstico do instrumento e as mensagens de erro vão para a\n"
-    "saída de erro.\n"
-    "\n"
-    "Códigos de saída:\n"
-    "  0  sucesso\n"
-    "  2  uso incorreto\n"
-    "  3  erro de checksum nas três tentativas\n"
-    "  4  nenhum dado recebido do instrumento\n"
-    "  5  qualquer outra falha (a descrição vai para a saída de erro)\n";
+const char* const AJUDA = "Uso: qpc80-cli descarregar --porta DISPOSITIVO --memoria MEM1|MEM2|MEM3|MEM4\n"
+                          "\n"
+                          "Descarrega uma memória do calibrador QPC-80 ligado à porta serial DISPOSITIVO\n"
+                          "(COM3, /dev/ttyUSB0, ou o caminho que o qpc80-simulador mostra). Faz até três\n"
+                          "tentativas quando a resposta chega com erro de checksum, sem perguntar.\n"
+                          "\n"
+                          "Na saída padrão vai um objeto JSON:\n"
+                          "  {\"dados\": {...}, \"linhas\": [[padrão, teste, erro, \"\"], ...]}\n"
+                          "\"dados\" traz os valores decodificados na ordem do instrumento, com\n"
+                          "pontos_teste e pontos_padrao como listas; \"linhas\" são as linhas da tabela de\n"
+                          "resultados. Todos os valores são textos, como a tabela os guarda (\"1003\",\n"
+                          "\"1.234\", \"OFF\"), também os números inteiros.\n"
+                          "O registro de diagnóstico do instrumento e as mensagens de erro vão para a\n"
+                          "saída de erro.\n"
+                          "\n"
+                          "Códigos de saída:\n"
+                          "  0  sucesso\n"
+                          "  2  uso incorreto\n"
+                          "  3  erro de checksum nas três tentativas\n"
+                          "  4  nenhum dado recebido do instrumento\n"
+                          "  5  qualquer outra falha (a descrição vai para a saída de erro)\n";
 
 struct OpcoesDescarga {
     QString porta;
@@ -100,12 +99,15 @@ int descarregar(const QStringList& argumentos)
     if (opcoes.porta.isEmpty())
         return erro_de_uso("Informe a porta com --porta");
     if (qpc::comando_memoria(opcoes.memoria) == 0)
-        return erro_de_uso(QString("Memória inválida: '%1' (use MEM1, MEM2, MEM3 ou MEM4)").arg(opcoes.memoria));
+        return erro_de_uso(
+            QString("Memória inválida: '%1' (use MEM1, MEM2, MEM3 ou MEM4)").arg(opcoes.memoria));
 
     try {
         const qpc::DadosQPC80 dados = qpc::descarregar(
-            {opcoes.porta, opcoes.memoria}, [] { return std::make_unique<qpc::LinkSerialQt>(); }, {}, std::cerr);
-        const auto linhas = qpc::linhas_resultado(dados.pontos("pontos_padrao"), dados.pontos("pontos_teste"));
+            {opcoes.porta, opcoes.memoria}, [] { return std::make_unique<qpc::LinkSerialQt>(); }, {},
+            std::cerr);
+        const auto linhas =
+            qpc::linhas_resultado(dados.pontos("pontos_padrao"), dados.pontos("pontos_teste"));
         std::cout << para_json(dados, linhas).dump(-1, ' ', false) << std::endl;
         return 0;
     } catch (const qpc::ChecksumError&) {
@@ -120,6 +122,7 @@ int descarregar(const QStringList& argumentos)
     }
 }
 
-const RegistroComando registro("descarregar", {"descarrega uma memória do calibrador (JSON na saída)", descarregar});
+const RegistroComando registro("descarregar",
+                               {"descarrega uma memória do calibrador (JSON na saída)", descarregar});
 
-}  // namespace
+} // namespace

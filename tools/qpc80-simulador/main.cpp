@@ -21,25 +21,24 @@ constexpr int SAIDA_FALHA = 1;
 
 void ajuda(FILE* saida)
 {
-    std::fputs(
-        "Uso: qpc80-simulador [--cenario ARQUIVO.json] [--sem-ritmo]\n"
-        "\n"
-        "Simula o calibrador QPC-80 num pseudo-terminal. A primeira linha da saída\n"
-        "é o caminho do dispositivo (por exemplo /dev/pts/3), que se passa como\n"
-        "porta ao programa ou a 'qpc80-cli descarregar --porta'. O simulador\n"
-        "responde a cada pedido de memória até receber SIGTERM ou SIGINT (Ctrl+C).\n"
-        "\n"
-        "Opções:\n"
-        "  --cenario ARQUIVO  memórias e falhas descritas num arquivo JSON (veja\n"
-        "                     examples/README.md); sem ele, as quatro memórias\n"
-        "                     guardam um manômetro em bar\n"
-        "  --sem-ritmo        responde de uma vez, sem o ritmo de 9600 baud\n"
-        "                     (cerca de 1,04 ms por byte)\n"
-        "  --help             mostra esta ajuda\n",
-        saida);
+    std::fputs("Uso: qpc80-simulador [--cenario ARQUIVO.json] [--sem-ritmo]\n"
+               "\n"
+               "Simula o calibrador QPC-80 num pseudo-terminal. A primeira linha da saída\n"
+               "é o caminho do dispositivo (por exemplo /dev/pts/3), que se passa como\n"
+               "porta ao programa ou a 'qpc80-cli descarregar --porta'. O simulador\n"
+               "responde a cada pedido de memória até receber SIGTERM ou SIGINT (Ctrl+C).\n"
+               "\n"
+               "Opções:\n"
+               "  --cenario ARQUIVO  memórias e falhas descritas num arquivo JSON (veja\n"
+               "                     examples/README.md); sem ele, as quatro memórias\n"
+               "                     guardam um manômetro em bar\n"
+               "  --sem-ritmo        responde de uma vez, sem o ritmo de 9600 baud\n"
+               "                     (cerca de 1,04 ms por byte)\n"
+               "  --help             mostra esta ajuda\n",
+               saida);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -71,7 +70,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 
     try {
-        const qpc::CenarioSimulado cenario = arquivo.isEmpty() ? qpc::cenario_padrao() : qpc::ler_cenario_arquivo(arquivo);
+        const qpc::CenarioSimulado cenario =
+            arquivo.isEmpty() ? qpc::cenario_padrao() : qpc::ler_cenario_arquivo(arquivo);
         qpc::ServidorPty servidor(std::make_shared<qpc::SimuladorQPC80>(cenario), ritmo);
         std::printf("%s\n", servidor.caminho().toLocal8Bit().constData());
         std::fflush(stdout);

@@ -139,7 +139,7 @@ MemoriaSimulada memoria_padrao(int i)
     m.validate_certificado = "15082026";
     m.tag_procedimento = QString("PROC-MEM%1").arg(i + 1);
     m.tipo_inst_calibrado = 1;
-    m.unidade = 2;  // bar
+    m.unidade = 2; // bar
     m.contato_pressostato = 1;
     m.pressao_low = 0.0;
     m.pressao_high = 10.0;
@@ -148,7 +148,7 @@ MemoriaSimulada memoria_padrao(int i)
     return m;
 }
 
-}  // namespace
+} // namespace
 
 CenarioSimulado ler_cenario(const QByteArray& texto)
 {
@@ -196,4 +196,4 @@ CenarioSimulado cenario_padrao()
     return c;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -17,9 +17,10 @@ const QString numero_serie = PREFIXO_CALIBRADOR + "000001";
     throw std::runtime_error(descricao.toStdString());
 }
 
-}  // namespace
+} // namespace
 
-LinkSerialSimulado::LinkSerialSimulado(std::shared_ptr<SimuladorQPC80> simulador, bool ritmo, int tempo_limite_ms)
+LinkSerialSimulado::LinkSerialSimulado(std::shared_ptr<SimuladorQPC80> simulador, bool ritmo,
+                                       int tempo_limite_ms)
     : simulador_(std::move(simulador)), ritmo_(ritmo), tempo_limite_ms_(tempo_limite_ms)
 {
 }
@@ -90,4 +91,4 @@ void LinkSerialSimulado::fechar()
     }
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -35,8 +35,8 @@ private:
     bool ritmo_;
     int tempo_limite_ms_;
     bool aberto_ = false;
-    bool linha_caiu_ = false;  // set once the pending bytes are the last this line gives
+    bool linha_caiu_ = false; // set once the pending bytes are the last this line gives
     QByteArray pendente_;
 };
 
-}  // namespace qpc
+} // namespace qpc

@@ -19,10 +19,11 @@ namespace {
 
 [[noreturn]] void falhar_sistema(const char* acao)
 {
-    throw std::runtime_error(QString("Não foi possível %1: %2").arg(acao, std::strerror(errno)).toStdString());
+    throw std::runtime_error(
+        QString("Não foi possível %1: %2").arg(acao, std::strerror(errno)).toStdString());
 }
 
-}  // namespace
+} // namespace
 
 ServidorPty::ServidorPty(std::shared_ptr<SimuladorQPC80> simulador, bool ritmo)
     : simulador_(std::move(simulador)), ritmo_(ritmo)
@@ -72,7 +73,8 @@ bool ServidorPty::enviar(const QByteArray& bytes, std::chrono::steady_clock::tim
 {
     if (!ritmo_) {
         for (qsizetype feito = 0; feito < bytes.size();) {
-            const ssize_t n = ::write(mestre_, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
+            const ssize_t n =
+                ::write(mestre_, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
             if (n <= 0)
                 return false;
             feito += n;
@@ -109,7 +111,8 @@ void ServidorPty::servir()
             continue;
         // The request's own bytes take their time on a wire before the calibrator has them all.
         auto inicio = std::chrono::steady_clock::now() + TEMPO_BYTE * 4;
-        const std::vector<RespostaSimulada> respostas = simulador_->receber(QByteArray(buffer, static_cast<int>(n)));
+        const std::vector<RespostaSimulada> respostas =
+            simulador_->receber(QByteArray(buffer, static_cast<int>(n)));
         // Whatever an earlier client left unread is not part of these answers.
         if (!respostas.empty())
             tcflush(escravo_, TCIFLUSH);
@@ -126,6 +129,6 @@ void ServidorPty::servir()
     }
 }
 
-}  // namespace qpc
+} // namespace qpc
 
 #endif

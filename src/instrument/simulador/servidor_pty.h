@@ -38,13 +38,13 @@ private:
     bool ritmo_;
     QString caminho_;
     int mestre_ = -1;
-    int escravo_ = -1;  // held open so the line survives clients coming and going
+    int escravo_ = -1; // held open so the line survives clients coming and going
     int aviso_[2] = {-1, -1};
     std::atomic<bool> parar_{false};
     std::atomic<bool> linha_fechada_{false};
     std::thread servico_;
 };
 
-}  // namespace qpc
+} // namespace qpc
 
 #endif

@@ -29,7 +29,7 @@ void escrever_valor(QByteArray& quadro, int inicio, const ValorSimulado& valor, 
         quadro[inicio + i] = static_cast<char>((bits >> (24 - 8 * i)) & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 QByteArray codificar_memoria(const MemoriaSimulada& m, int indice)
 {
@@ -69,8 +69,8 @@ std::vector<RespostaSimulada> SimuladorQPC80::receber(const QByteArray& bytes)
     std::vector<RespostaSimulada> respostas;
     while (entrada_.size() >= q::tamanho_pedido) {
         const quint8 comando = static_cast<quint8>(entrada_[1]);
-        const bool pedido = static_cast<quint8>(entrada_[0]) == q::stx && comando >= 0xC1 && comando <= 0xC4 &&
-                            static_cast<quint8>(entrada_[2]) == q::etx &&
+        const bool pedido = static_cast<quint8>(entrada_[0]) == q::stx && comando >= 0xC1 &&
+                            comando <= 0xC4 && static_cast<quint8>(entrada_[2]) == q::etx &&
                             static_cast<quint8>(entrada_[3]) == xor_bytes(entrada_, 3);
         if (!pedido) {
             entrada_.remove(0, 1);
@@ -135,4 +135,4 @@ void SimuladorQPC80::liberar()
     ocupado_ = false;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -24,7 +24,7 @@ QByteArray codificar_memoria(const MemoriaSimulada& memoria, int indice);
 // What goes back on the line for one request.
 struct RespostaSimulada {
     QByteArray bytes;
-    bool fechar_linha = false;  // the line drops once these bytes are out
+    bool fechar_linha = false; // the line drops once these bytes are out
 };
 
 // The calibrator: reads 4-byte requests from whatever comes over the line
@@ -55,4 +55,4 @@ private:
     bool ocupado_ = false;
 };
 
-}  // namespace qpc
+} // namespace qpc
