@@ -4,6 +4,7 @@
 #include "instrument/protocolo_qpc80.h"
 #include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/link_serial_simulado.h"
+#include "instrument/simulador/listagem_portas_simulada.h"
 #include "instrument/simulador/simulador_qpc80.h"
 
 #include <gtest/gtest.h>
@@ -202,8 +203,22 @@ TEST(Simulador, PortMustExistAndOpenOnlyOnce)
     }
     aberto.fechar();
     EXPECT_EQ(b.descarregar("MEM1").valor("memoria"), "MEM1");
-    EXPECT_EQ(porta_calibrador({LinkSerialSimulado::porta_listada()}),
-              LinkSerialSimulado::porta_listada().nome);
+}
+
+TEST(Simulador, SimulatedListingShowsTheCalibratorAfterTheRealPorts)
+{
+    struct Reais : ListagemPortas {
+        std::vector<PortaListada> listar() const override
+        {
+            return {{"COM3", identificacao_hw(true, 0x1A2B, 0x6001, "QPC80-SN0042"), "QPC80-SN0042"}};
+        }
+    };
+    const QString simulada = LinkSerialSimulado::porta_listada().nome;
+    EXPECT_EQ(porta_calibrador(ListagemPortasSimulada().listar()), simulada);
+    const std::vector<PortaListada> portas = ListagemPortasSimulada(std::make_unique<Reais>()).listar();
+    ASSERT_EQ(portas.size(), 2u);
+    EXPECT_EQ(portas[0].nome, "COM3");
+    EXPECT_EQ(porta_calibrador(portas), simulada);
 }
 
 TEST(Simulador, RequestsAreFoundAmidNoiseAndAcrossReads)
