@@ -1,6 +1,10 @@
+#include "instrument/comunicacao_serial.h"
 #include "instrument/linhas_resultado.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 using namespace qpc;
 
@@ -58,4 +62,22 @@ TEST(Linhas, RowsSkipOnlyThePairsThatAreAllOff)
     };
     EXPECT_EQ(linhas_resultado(padrao, teste), esperado);
     EXPECT_TRUE(linhas_resultado(QStringList(16, "OFF"), QStringList(16, "OFF")).empty());
+}
+
+TEST(Linhas, NumberTextsKeepTheirPointUnderACommaLocale)
+{
+    // The toolkit sets the C locale from the environment; pt_BR writes "1,5".
+    struct Restaura {
+        std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restaura() { std::setlocale(LC_NUMERIC, antes.c_str()); }
+    } restaura;
+    bool virgula = false;
+    for (const char* nome : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        if (!virgula && std::setlocale(LC_NUMERIC, nome))
+            virgula = true;
+    if (!virgula)
+        GTEST_SKIP() << "nenhum locale com vírgula decimal instalado";
+    EXPECT_EQ(erro_ponto("2.50", "2.48"), "-0.02");
+    EXPECT_EQ(erro_ponto("1.0", "0.99"), "0.0");
+    EXPECT_EQ(QPC80::IEE754(QByteArray::fromHex("449A4000"), 1000), "1.234");
 }
