@@ -10,7 +10,6 @@ namespace qpc {
 namespace {
 
 const QString nome_porta = QStringLiteral("QPC80-SIMULADO");
-const QString numero_serie = PREFIXO_CALIBRADOR + "000001";
 
 [[noreturn]] void falhar(const QString& descricao)
 {
@@ -32,6 +31,7 @@ LinkSerialSimulado::~LinkSerialSimulado()
 
 PortaListada LinkSerialSimulado::porta_listada()
 {
+    const QString numero_serie = PREFIXO_CALIBRADOR + "000001";
     return {nome_porta, identificacao_hw(true, 0x0000, 0x6001, numero_serie), numero_serie};
 }
 
