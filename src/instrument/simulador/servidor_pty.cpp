@@ -104,11 +104,12 @@ void ServidorPty::servir()
         }
         if (parar_ || fds[1].revents)
             return;
-        if (!(fds[0].revents & POLLIN))
+        const ssize_t n = (fds[0].revents & POLLIN) ? ::read(mestre_, buffer, sizeof buffer) : -1;
+        if (n <= 0) {
+            // A line in trouble must not turn this loop into a spin.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
-        const ssize_t n = ::read(mestre_, buffer, sizeof buffer);
-        if (n <= 0)
-            continue;
+        }
         // The request's own bytes take their time on a wire before the calibrator has them all.
         auto inicio = std::chrono::steady_clock::now() + TEMPO_BYTE * 4;
         const std::vector<RespostaSimulada> respostas =
