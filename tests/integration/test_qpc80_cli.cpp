@@ -1,5 +1,10 @@
 // qpc80-cli descarregar against qpc80-simulador, both as the user runs them.
 
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/relogio.h"
+
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <map>
 
 namespace {
 
@@ -91,6 +97,31 @@ TEST_F(Cli, DownloadPrintsTheMapAndTheRowsAsJson)
     };
     EXPECT_EQ(j["linhas"], linhas);
     EXPECT_TRUE(s.err.contains("memoria: MEM1\n")) << s.err.toStdString();
+}
+
+TEST_F(Cli, SaidaWritesACalibrationFileTheProgramOpens)
+{
+    const QString arquivo = pasta.filePath("descarga.qpcx");
+    const Saida s = rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", arquivo});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const qpc::ConteudoCalibracao c = qpc::ler_arquivo_calibracao(arquivo);
+    std::map<QString, QString> vars(c.tk_vars.begin(), c.tk_vars.end());
+    EXPECT_EQ(vars.size(), 32u);
+    EXPECT_EQ(vars["memoria"], "MEM1");
+    EXPECT_EQ(vars["n_serie_ger"], "QPC8001234");
+    EXPECT_EQ(vars["validate_certificado"], "15/08/2026");
+    EXPECT_EQ(vars["data_calibracao"], qpc::formatar_data(QDate::currentDate()));
+    EXPECT_EQ(vars["data_emissao"], vars["data_calibracao"]);
+    EXPECT_EQ(vars["mem_selecionada"], "");
+    EXPECT_EQ(vars["nome_cliente"], "");
+    ASSERT_EQ(c.tb.size(), 3u);
+    EXPECT_EQ(c.tb[0], (QStringList{"1000", "1003", "3", ""}));
+    EXPECT_TRUE(qpc::ler_arquivo(arquivo).contains("            1003,\n")) << "whole numbers stored as numbers";
+
+    const Saida falha =
+        rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", pasta.filePath("x/y.qpcx")});
+    EXPECT_EQ(falha.codigo, 5);
+    EXPECT_TRUE(falha.err.contains("Erro ao gravar")) << falha.err.toStdString();
 }
 
 TEST_F(Cli, ExitCodeTellsHowTheDownloadEnded)

@@ -2,6 +2,11 @@
 
 #include "comandos.h"
 
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/registro.h"
+#include "core/relogio.h"
+
 #include "instrument/comunicacao_serial.h"
 #include "instrument/descarga.h"
 #include "instrument/linhas_resultado.h"
@@ -22,6 +27,7 @@ constexpr int SAIDA_SEM_DADOS = 4;
 constexpr int SAIDA_FALHA = 5;
 
 const char* const AJUDA = "Uso: qpc80-cli descarregar --porta DISPOSITIVO --memoria MEM1|MEM2|MEM3|MEM4\n"
+                          "                            [--saida ARQUIVO.qpcx]\n"
                           "\n"
                           "Descarrega uma memória do calibrador QPC-80 ligado à porta serial DISPOSITIVO\n"
                           "(COM3, /dev/ttyUSB0, ou o caminho que o qpc80-simulador mostra). Faz até três\n"
@@ -36,6 +42,10 @@ const char* const AJUDA = "Uso: qpc80-cli descarregar --porta DISPOSITIVO --memo
                           "O registro de diagnóstico do instrumento e as mensagens de erro vão para a\n"
                           "saída de erro.\n"
                           "\n"
+                          "Com --saida, grava também um arquivo de calibração com os dados descarregados,\n"
+                          "as datas de calibração e de emissão de hoje e as linhas da tabela, pronto\n"
+                          "para abrir no programa ou para 'qpc80-cli certificado'.\n"
+                          "\n"
                           "Códigos de saída:\n"
                           "  0  sucesso\n"
                           "  2  uso incorreto\n"
@@ -46,7 +56,26 @@ const char* const AJUDA = "Uso: qpc80-cli descarregar --porta DISPOSITIVO --memo
 struct OpcoesDescarga {
     QString porta;
     QString memoria;
+    QString saida;
 };
+
+// The calibration file of a fresh download: the downloaded record keys,
+// today's dates and the rows; every other key empty.
+void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
+                       const std::vector<QStringList>& linhas)
+{
+    qpc::RegistroCalibracao registro;
+    for (const qpc::DadosQPC80::Entrada& e : dados.entradas())
+        if (!e.lista && qpc::RegistroCalibracao::e_chave(e.chave))
+            registro.definir(e.chave, e.texto);
+    const QString hoje = qpc::formatar_data(qpc::relogio().hoje());
+    registro.definir("data_calibracao", hoje);
+    registro.definir("data_emissao", hoje);
+    qpc::Matriz matriz;
+    for (const QStringList& linha : linhas)
+        matriz.push_back(qpc::ler_linha(linha));
+    qpc::gravar_atomico(caminho, qpc::gerar_arquivo_calibracao(registro, matriz));
+}
 
 int erro_de_uso(const QString& texto)
 {
@@ -87,12 +116,14 @@ int descarregar(const QStringList& argumentos)
             std::fputs(AJUDA, stdout);
             return 0;
         }
-        if ((a == "--porta" || a == "--memoria") && args.isEmpty())
+        if ((a == "--porta" || a == "--memoria" || a == "--saida") && args.isEmpty())
             return erro_de_uso(QString("Falta o valor de %1").arg(a));
         if (a == "--porta")
             opcoes.porta = args.takeFirst();
         else if (a == "--memoria")
             opcoes.memoria = args.takeFirst();
+        else if (a == "--saida")
+            opcoes.saida = args.takeFirst();
         else
             return erro_de_uso(QString("Opção desconhecida: %1").arg(a));
     }
@@ -109,6 +140,14 @@ int descarregar(const QStringList& argumentos)
         const auto linhas =
             qpc::linhas_resultado(dados.pontos("pontos_padrao"), dados.pontos("pontos_teste"));
         std::cout << para_json(dados, linhas).dump(-1, ' ', false) << std::endl;
+        if (!opcoes.saida.isEmpty()) {
+            try {
+                gravar_calibracao(opcoes.saida, dados, linhas);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "Erro ao gravar %s: %s\n", opcoes.saida.toUtf8().constData(), e.what());
+                return SAIDA_FALHA;
+            }
+        }
         return 0;
     } catch (const qpc::ChecksumError&) {
         std::fprintf(stderr, "Erro de checksum nas %d tentativas\n", qpc::TENTATIVAS_DESCARGA);
