@@ -1,15 +1,26 @@
 #include "app/principal.h"
 
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/dialogos.h"
 #include "core/registro.h"
 #include "core/relogio.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
 #include "widgets/util_ux.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
 
 namespace qpc {
+
+namespace {
+
+const QList<FiltroArquivo> FILTRO_QPCX = {{QStringLiteral("Arquivo QPC80"), QStringLiteral("*.qpcx")}};
+
+}  // namespace
 
 Principal::Principal(QWidget& root, const DefinicaoTema& tema, RegistroCalibracao& tk_vars, QLabel& lbl_sts,
                      QToolButton& btn_res, PowerTable& tb, ValorTexto& var_nome_arq, QObject* pai)
@@ -20,14 +31,68 @@ Principal::Principal(QWidget& root, const DefinicaoTema& tema, RegistroCalibraca
     carregar_dados_iniciais();
 }
 
-void Principal::novo() {}
+void Principal::novo()
+{
+    if (ha_dados() && dialogos().pergunta_sim_nao(&root_, QString(),
+                                                 QStringLiteral("Você deseja salvar esses dados de calibração?"))) {
+        // Cancelling the save still clears, but a save that failed keeps the
+        // work on screen: clearing then would lose what the user wanted kept.
+        if (salvar_como() == ResultadoSalvar::falhou)
+            return;
+    }
+    limpar_dados();
+    carregar_dados_iniciais();
+    var_nome_arq_.definir(QString());
+}
 
 void Principal::abrir(const QString& nome)
 {
-    (void)nome;
+    QString caminho = nome;
+    if (caminho.isEmpty()) {
+        const auto escolhido = dialogos().abrir_arquivo(&root_, QStringLiteral("Abrir Calibração"), FILTRO_QPCX);
+        if (!escolhido)
+            return;
+        caminho = *escolhido;
+    }
+    // The whole file is read and checked before anything on screen changes,
+    // so a missing or broken file never costs the work in progress.
+    ConteudoCalibracao conteudo;
+    try {
+        conteudo = ler_arquivo_calibracao(caminho);
+    } catch (const FalhaArquivoCalibracao& falha) {
+        const bool conhecida = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado ||
+                               falha.tipo() == FalhaArquivoCalibracao::json_invalido;
+        dialogos().erro(&root_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"), falha.texto());
+        return;
+    }
+    limpar_dados();
+    for (const QStringList& linha : conteudo.tb)
+        tb_.adicionar_linha(linha);
+    for (const auto& [chave, valor] : conteudo.tk_vars)
+        tk_vars_.definir(chave, valor);
+    var_nome_arq_.definir(caminho);
 }
 
-void Principal::salvar() {}
+void Principal::salvar()
+{
+    salvar_como();
+}
+
+Principal::ResultadoSalvar Principal::salvar_como()
+{
+    const auto escolhido = dialogos().salvar_arquivo(&root_, QStringLiteral("Salvar Calibração"), FILTRO_QPCX);
+    if (!escolhido)
+        return ResultadoSalvar::cancelado;
+    const QString caminho = QDir::toNativeSeparators(QFileInfo(*escolhido).absoluteFilePath());
+    try {
+        gravar_atomico(caminho, gerar_arquivo_calibracao(tk_vars_, tb_.get_matrix()));
+    } catch (const std::exception& e) {
+        dialogos().erro(&root_, QStringLiteral("Erro ao salvar as configurações"), QString::fromUtf8(e.what()));
+        return ResultadoSalvar::falhou;
+    }
+    var_nome_arq_.definir(caminho);
+    return ResultadoSalvar::salvo;
+}
 
 bool Principal::ha_dados() const
 {

@@ -33,6 +33,9 @@ public:
     void iniciar_comunicacao();
 
 private:
+    enum class ResultadoSalvar { salvo, cancelado, falhou };
+    ResultadoSalvar salvar_como();
+
     QWidget& root_;
     const DefinicaoTema& tema_;
     RegistroCalibracao& tk_vars_;

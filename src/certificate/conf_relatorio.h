@@ -1,8 +1,11 @@
 #pragma once
 
 // The report settings file config.json: its key tables (one place for both
-// readers), the composer's reader and the dialog's load/save logic.
+// readers), the composer's reader and the pieces the dialog's load/save
+// logic (relatorio.h) shares with it.
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +35,8 @@ const std::vector<ChaveConfiguracao>& chaves_tk_vars();
 const QStringList& chaves_textos();
 
 // Drawn size of the logo in points from its pixel size, with the truncating
-// arithmetic the certificate has always used. Returns {H, W}.
+// arithmetic the certificate has always used. Returns {H, W}. Throws
+// std::runtime_error for a size that is not positive.
 std::pair<int, int> maniplogo(int altura_px, int largura_px);
 
 // Logo of a certificate: logo.png in the install folder, at its drawn size.
@@ -40,12 +44,15 @@ struct LogoCertificado {
     QString caminho;
     int altura = 0;  // points
     int largura = 0; // points
+    // The decoded pixels of logo.png, so the page writer can hand the PDF
+    // library a freshly encoded image instead of the user's file.
+    QImage imagem;
 };
 
 // The settings as the certificate composer reads them.
 struct ConfiguracoesCertificado {
-    json chk_vars;                                      // each "tk_vars" key -> value as it came, or its default
-    std::vector<std::pair<QString, QString>> tk_scrolled_txts;  // each text key -> text, in file order
+    json chk_vars; // each "tk_vars" key -> value as it came, or its default
+    std::vector<std::pair<QString, QString>> tk_scrolled_txts; // each text key -> text, in table order
     std::optional<LogoCertificado> logo;
 
     // On for any value other than numeric zero (false counts as zero).
@@ -66,5 +73,49 @@ ConfiguracoesCertificado configuracoes_padrao();
 // throws std::runtime_error with its description. Writes logo.png beside the
 // file when the settings hold a logo.
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono);
+
+// ---- Shared by both readers and the dialog's writer ----
+
+inline const QString ARQUIVO_CONFIGURACOES = QStringLiteral("config.json");
+inline const QString ARQUIVO_LOGO = QStringLiteral("logo.png");
+
+enum class EstadoConfiguracoes { lido, ausente, invalido };
+
+struct ArquivoConfiguracoes {
+    EstadoConfiguracoes estado = EstadoConfiguracoes::ausente;
+    json dados; // the top-level object when `lido`
+};
+
+// Reads and parses config.json. A missing file and text that is not JSON are
+// reported in `estado`; a file that cannot be read, is not UTF-8 or does not
+// hold an object throws std::runtime_error.
+ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao);
+// The box for `ausente` ("Arquivo não encontrado: config.json", a warning)
+// or `invalido` ("Erro ao decodificar o arquivo", an error); nothing for `lido`.
+void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono);
+
+// The member `nome` of the file's object when it is present; throws
+// std::runtime_error when it is present but not an object.
+const json* grupo_configuracoes(const json& dados, const char* nome);
+
+// Standard base64 with "=" padding and nothing else (no line breaks);
+// throws std::runtime_error otherwise.
+QByteArray decodificar_base64(const QString& texto);
+
+// Decodes image bytes (any format the image plugins read); throws
+// std::runtime_error with the decoder's own reason.
+QImage decodificar_imagem(const QByteArray& bytes);
+
+// The flag rule: off for false and numeric zero, on for everything else.
+bool valor_ligado(const json& valor);
+// A string's text; any other JSON value as its JSON text.
+QString texto_de(const json& valor);
+// An integer (a number with a fraction truncates toward zero) or a string
+// holding a whole number; throws std::runtime_error naming `chave` otherwise.
+int inteiro_de(const json& valor, const QString& chave);
+
+// The file's exact layout: 4-space indentation, pure ASCII with \u escapes,
+// no final line break.
+QByteArray serializar_configuracoes(const json& objeto);
 
 }  // namespace qpc

@@ -122,7 +122,7 @@ ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho)
         dados = ler_arquivo(caminho);
     } catch (const std::runtime_error& e) {
         throw FalhaArquivoCalibracao(FalhaArquivoCalibracao::ilegivel,
-                                     "Não foi possível ler o arquivo: " + QString::fromLocal8Bit(e.what()));
+                                     "Não foi possível ler o arquivo: " + QString::fromUtf8(e.what()));
     }
     return interpretar_arquivo_calibracao(dados);
 }

@@ -55,7 +55,10 @@ void gravar_atomico(const QString& caminho, const QByteArray& dados)
 {
     QSaveFile arquivo(caminho);
     errno = 0;
-    if (!arquivo.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered QSaveFile meets a write error only while
+    // flushing inside commit(), where it goes unnoticed and a short file
+    // replaces the old one (seen with a full disk).
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw falha_sistema(errno, arquivo.errorString());
     errno = 0;
     if (arquivo.write(dados) != dados.size()) {

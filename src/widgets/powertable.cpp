@@ -114,6 +114,7 @@ PowerTable::PowerTable(QWidget* pai, OpcoesPowerTable opcoes)
     vertical->addWidget(lbl_verif_, 0, Qt::AlignLeft);
 
     setProperty("papel", opcoes_.papel_cor);
+    header()->setProperty("papel", opcoes_.papel_cor);
     verticalScrollBar()->setProperty("papel", opcoes_.papel_cor);
     horizontalScrollBar()->setProperty("papel", opcoes_.papel_cor);
     setVerticalScrollBarPolicy(opcoes_.y_scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);

@@ -122,6 +122,17 @@ QString folha_estilo(const DefinicaoTema& d)
                    .arg(sufixo(":pressed"), nome(cor.darker(120)));
         css += QStringLiteral("%1 { color: %2; }\n").arg(sufixo(":disabled"), nome(d.texto_desabilitado));
         css += QStringLiteral("QFrame[papel=\"%1\"] { background-color: %2; }\n").arg(papel, nome(cor));
+        // Labels and item views are QFrames too: a label in a role shows the
+        // role in its text, a view in a role keeps a dark body under
+        // headings in the role's colour.
+        css += QStringLiteral("QLabel[papel=\"%1\"] { color: %2; background: transparent; }\n")
+                   .arg(papel, nome(cor));
+        css += QStringLiteral("QAbstractItemView[papel=\"%1\"] { background-color: %2; "
+                              "selection-background-color: %3; border: 1px solid %3; }\n")
+                   .arg(papel, nome(d.fundo.darker(115)), nome(cor));
+        css += QStringLiteral("QHeaderView[papel=\"%1\"]::section { color: %2; "
+                              "background-color: %3; border: none; border-right: 1px solid %4; padding: 3px; }\n")
+                   .arg(papel, nome(d.inverso(papel)), nome(cor), nome(cor.darker(130)));
         css += QStringLiteral("QLabel[papel=\"%1-inverse\"] { color: %2; background-color: %3; }\n")
                    .arg(papel, nome(d.inverso(papel)), nome(cor));
         css +=

@@ -1,0 +1,280 @@
+#include "certificate/conf_relatorio.h"
+
+#include "core/arquivos.h"
+#include "core/dialogos.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace qpc {
+
+namespace {
+
+std::runtime_error falha(const QString& texto)
+{
+    return std::runtime_error(texto.toStdString());
+}
+
+bool e_utf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+}  // namespace
+
+const std::vector<ChaveConfiguracao>& chaves_tk_vars()
+{
+    using T = TipoConfiguracao;
+    static const std::vector<ChaveConfiguracao> tabela = [] {
+        std::vector<ChaveConfiguracao> t = {
+            {"titulo_txt", T::texto, "Certificado de Calibração"},
+            {"tam_txt", T::inteiro, 22},
+            {"pasta", T::texto, ""},
+            {"nome_emissor", T::texto, ""},
+            {"end_emissor", T::texto, ""},
+            {"info1", T::texto, ""},
+            {"info2", T::texto, ""},
+        };
+        for (const char* flag :
+             {"chk_pasta",     "chk_inctz",   "chk_cli",       "chk_solicitante", "chk_tag",
+              "chk_tipo",      "chk_unidade", "chk_low",       "chk_high",        "chk_fab",
+              "chk_mod",       "chk_num_ser", "chk_num_ident", "chk_faixa_ind",   "chk_res",
+              "chk_proc",      "chk_resul_1", "chk_resul_2",   "chk_notas",       "chk_pad",
+              "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
+            t.push_back({flag, T::flag, 0});
+        return t;
+    }();
+    return tabela;
+}
+
+const QStringList& chaves_textos()
+{
+    static const QStringList lista = [] {
+        QStringList l;
+        for (const char* familia : {"man_", "tr_"})
+            for (const char* tipo : {"proc_txts", "res1_txts", "res2_txts", "inctz_txts", "nts_txts"})
+                l << QString(familia) + tipo;
+        return l;
+    }();
+    return lista;
+}
+
+std::pair<int, int> maniplogo(int altura_px, int largura_px)
+{
+    if (altura_px <= 0 || largura_px <= 0)
+        throw falha(QString("Tamanho de logo inválido: %1 × %2 px").arg(largura_px).arg(altura_px));
+    // Truncated in double at each step (values may exceed int before the
+    // width cap brings them down).
+    const double f = 60.0 / altura_px;
+    double h = std::trunc(f * altura_px);
+    double w = std::trunc(f * largura_px);
+    if (w > 90) {
+        const double g = 90.0 / w;
+        h = std::trunc(g * h);
+        w = std::trunc(g * w);
+    }
+    return {static_cast<int>(h), static_cast<int>(w)};
+}
+
+// ---- Values ----
+
+bool valor_ligado(const json& valor)
+{
+    if (valor.is_boolean())
+        return valor.get<bool>();
+    if (valor.is_number())
+        return valor.get<double>() != 0.0;
+    return true;
+}
+
+QString texto_de(const json& valor)
+{
+    if (valor.is_string())
+        return QString::fromStdString(valor.get<std::string>());
+    return QString::fromStdString(valor.dump());
+}
+
+int inteiro_de(const json& valor, const QString& chave)
+{
+    constexpr double menor = std::numeric_limits<int>::min();
+    constexpr double maior = std::numeric_limits<int>::max();
+    std::optional<double> numero;
+    if (valor.is_number_integer() || valor.is_number_float()) {
+        numero = std::trunc(valor.get<double>());
+    } else if (valor.is_string()) {
+        bool ok = false;
+        const qlonglong n = QString::fromStdString(valor.get<std::string>()).trimmed().toLongLong(&ok);
+        if (ok)
+            numero = static_cast<double>(n);
+    }
+    if (!numero || *numero < menor || *numero > maior)
+        throw falha(QString("O valor de \"%1\" não é um número inteiro: %2").arg(chave, texto_de(valor)));
+    return static_cast<int>(*numero);
+}
+
+QByteArray decodificar_base64(const QString& texto)
+{
+    const QByteArray ascii = texto.toLatin1();
+    const auto r = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    // Qt also takes unpadded input; the file's form always pads to whole
+    // groups of four.
+    if (ascii.size() % 4 != 0 || r.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
+        throw falha("O logo de config.json não está em base64 válido");
+    return r.decoded;
+}
+
+QImage decodificar_imagem(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader leitor(&buffer);
+    QImage imagem;
+    if (!leitor.read(&imagem))
+        throw falha("A imagem não pôde ser lida: " + leitor.errorString());
+    return imagem;
+}
+
+QByteArray serializar_configuracoes(const json& objeto)
+{
+    return QByteArray::fromStdString(objeto.dump(4, ' ', true));
+}
+
+// ---- Reading ----
+
+ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao)
+{
+    const QString caminho = pasta_instalacao + ARQUIVO_CONFIGURACOES;
+    if (!QFileInfo::exists(caminho))
+        return {EstadoConfiguracoes::ausente, {}};
+    QByteArray bruto;
+    try {
+        bruto = ler_arquivo(caminho);
+    } catch (const std::runtime_error& e) {
+        throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
+    }
+    if (!e_utf8(bruto))
+        throw falha("O arquivo config.json não está em UTF-8");
+    json dados;
+    try {
+        dados = json::parse(bruto.constBegin(), bruto.constEnd());
+    } catch (const json::parse_error&) {
+        return {EstadoConfiguracoes::invalido, {}};
+    }
+    if (!dados.is_object())
+        throw falha("O arquivo config.json não contém um objeto JSON");
+    return {EstadoConfiguracoes::lido, std::move(dados)};
+}
+
+void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
+{
+    if (estado == EstadoConfiguracoes::ausente)
+        dialogos().aviso(dono, "", "Arquivo não encontrado: config.json");
+    else if (estado == EstadoConfiguracoes::invalido)
+        dialogos().erro(dono, "", "Erro ao decodificar o arquivo");
+}
+
+const json* grupo_configuracoes(const json& dados, const char* nome)
+{
+    const auto it = dados.find(nome);
+    if (it == dados.end())
+        return nullptr;
+    if (!it->is_object())
+        throw falha(QString("O membro \"%1\" de config.json não é um objeto").arg(nome));
+    return &*it;
+}
+
+// ---- The composer's view ----
+
+bool ConfiguracoesCertificado::flag(const QString& chave) const
+{
+    return valor_ligado(chk_vars.at(chave.toStdString()));
+}
+
+QString ConfiguracoesCertificado::texto(const QString& chave) const
+{
+    return texto_de(chk_vars.at(chave.toStdString()));
+}
+
+QString ConfiguracoesCertificado::texto_padrao(const QString& chave) const
+{
+    for (const auto& [k, v] : tk_scrolled_txts)
+        if (k == chave)
+            return v;
+    throw std::out_of_range("texto padrão desconhecido: " + chave.toStdString());
+}
+
+int ConfiguracoesCertificado::tam_txt() const
+{
+    return inteiro_de(chk_vars.at("tam_txt"), "tam_txt");
+}
+
+ConfiguracoesCertificado configuracoes_padrao()
+{
+    ConfiguracoesCertificado c;
+    c.chk_vars = json::object();
+    for (const ChaveConfiguracao& k : chaves_tk_vars())
+        c.chk_vars[k.chave.toStdString()] = k.padrao;
+    for (const QString& k : chaves_textos())
+        c.tk_scrolled_txts.emplace_back(k, QString());
+    return c;
+}
+
+namespace {
+
+LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& bytes)
+{
+    LogoCertificado logo;
+    logo.caminho = pasta_instalacao + ARQUIVO_LOGO;
+    try {
+        gravar_atomico(logo.caminho, bytes);
+    } catch (const std::runtime_error& e) {
+        throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
+    }
+    logo.imagem = decodificar_imagem(bytes);
+    const auto [altura, largura] = maniplogo(logo.imagem.height(), logo.imagem.width());
+    logo.altura = altura;
+    logo.largura = largura;
+    return logo;
+}
+
+}  // namespace
+
+ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
+{
+    ConfiguracoesCertificado c = configuracoes_padrao();
+    ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao);
+    if (arquivo.estado != EstadoConfiguracoes::lido) {
+        avisar_leitura_configuracoes(arquivo.estado, dono);
+        return c;
+    }
+    const json& dados = arquivo.dados;
+    if (const json* vars = grupo_configuracoes(dados, "tk_vars"))
+        for (const auto& [chave, valor] : vars->items())
+            if (c.chk_vars.contains(chave))
+                c.chk_vars[chave] = valor;
+    if (const json* textos = grupo_configuracoes(dados, "tk_scrolled_txts"))
+        for (auto& [chave, texto] : c.tk_scrolled_txts)
+            if (const auto it = textos->find(chave.toStdString()); it != textos->end())
+                texto = texto_de(*it);
+
+    const auto it = dados.find("img_base64");
+    if (it == dados.end())
+        return c;
+    if (!it->is_string())
+        throw falha("O logo de config.json (\"img_base64\") não é um texto");
+    const QString base64 = QString::fromStdString(it->get<std::string>());
+    if (base64.isEmpty())
+        return c;
+    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(base64));
+    return c;
+}
+
+}  // namespace qpc

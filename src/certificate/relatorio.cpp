@@ -1,0 +1,139 @@
+#include "certificate/relatorio.h"
+
+#include "core/dialogos.h"
+
+#include <stdexcept>
+
+namespace qpc {
+
+Relatorio::Relatorio(QWidget* janela, MapaVariaveis tk_vars, MapaTextos tk_scrolled_txts, RotuloLogo& frm_img,
+                     std::function<void()> fechar, QString pasta_instalacao)
+    : janela_(janela), tk_vars_(std::move(tk_vars)), tk_scrolled_txts_(std::move(tk_scrolled_txts)),
+      frm_img_(frm_img), fechar_(std::move(fechar)), pasta_instalacao_(std::move(pasta_instalacao))
+{
+    for (const ChaveConfiguracao& k : chaves_tk_vars())
+        if (!tk_vars_.count(k.chave) || !tk_vars_.at(k.chave))
+            throw std::invalid_argument("Relatorio sem a variável " + k.chave.toStdString());
+    for (const QString& k : chaves_textos())
+        if (!tk_scrolled_txts_.count(k) || !tk_scrolled_txts_.at(k))
+            throw std::invalid_argument("Relatorio sem a caixa de texto " + k.toStdString());
+}
+
+void Relatorio::carregar_configuracoes()
+{
+    for (const ChaveConfiguracao& k : chaves_tk_vars())
+        tk_vars_.at(k.chave)->definir(k.padrao);
+    for (const QString& k : chaves_textos())
+        tk_scrolled_txts_.at(k)->definir_texto(QString());
+    remover_logo();
+
+    // Past the two reported cases, a failure leaves what was already set and
+    // the defaults for the rest: the dialog stays usable.
+    try {
+        const ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao_);
+        if (arquivo.estado != EstadoConfiguracoes::lido) {
+            avisar_leitura_configuracoes(arquivo.estado, janela_);
+            return;
+        }
+        if (const json* vars = grupo_configuracoes(arquivo.dados, "tk_vars"))
+            for (const auto& [chave, valor] : vars->items())
+                if (const auto it = tk_vars_.find(QString::fromStdString(chave)); it != tk_vars_.end())
+                    it->second->definir(valor);
+        if (const json* textos = grupo_configuracoes(arquivo.dados, "tk_scrolled_txts"))
+            for (const auto& [chave, valor] : textos->items())
+                if (const auto it = tk_scrolled_txts_.find(QString::fromStdString(chave));
+                    it != tk_scrolled_txts_.end())
+                    it->second->definir_texto(texto_de(valor));
+        const auto logo = arquivo.dados.find("img_base64");
+        if (logo != arquivo.dados.end()) {
+            if (!logo->is_string())
+                return;
+            mostrar_logo(QString::fromStdString(logo->get<std::string>()));
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void Relatorio::mostrar_logo(const QString& base64)
+{
+    // The shown image and the logo data change together, and only once the
+    // text has decoded into an image.
+    if (base64.isEmpty())
+        frm_img_.limpar();
+    else
+        frm_img_.mostrar(decodificar_imagem(decodificar_base64(base64)));
+    img_base64_ = base64;
+}
+
+json Relatorio::objeto_configuracoes() const
+{
+    json vars = json::object();
+    for (const ChaveConfiguracao& k : chaves_tk_vars()) {
+        const json valor = tk_vars_.at(k.chave)->valor();
+        const std::string chave = k.chave.toStdString();
+        if (k.tipo == TipoConfiguracao::texto)
+            vars[chave] = texto_de(valor).toStdString();
+        else if (k.tipo == TipoConfiguracao::flag && valor.is_boolean())
+            vars[chave] = valor.get<bool>() ? 1 : 0;
+        else
+            vars[chave] = inteiro_de(valor, k.chave);
+    }
+    json textos = json::object();
+    for (const QString& k : chaves_textos())
+        textos[k.toStdString()] = tk_scrolled_txts_.at(k)->texto().toStdString();
+
+    json objeto = json::object();
+    objeto["img_base64"] = img_base64_.toStdString();
+    objeto["tk_vars"] = std::move(vars);
+    objeto["tk_scrolled_txts"] = std::move(textos);
+    return objeto;
+}
+
+bool Relatorio::salvar_configuracoes()
+{
+    try {
+        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES,
+                       serializar_configuracoes(objeto_configuracoes()));
+    } catch (const std::exception& e) {
+        dialogos().erro(janela_, "Erro ao salvar as configurações", QString::fromStdString(e.what()));
+        return false;
+    }
+    if (fechar_)
+        fechar_();
+    return true;
+}
+
+void Relatorio::adicionar_logo()
+{
+    if (const auto caminho = dialogos().abrir_arquivo(janela_, "Selecione a imagem", {{"PNG", "*.png"}}))
+        adicionar_logo(*caminho);
+}
+
+void Relatorio::adicionar_logo(const QString& caminho_png)
+{
+    QByteArray bytes;
+    try {
+        bytes = ler_arquivo(caminho_png);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    try {
+        mostrar_logo(QString::fromLatin1(bytes.toBase64()));
+    } catch (const std::runtime_error& e) {
+        dialogos().erro(janela_, "", QString::fromStdString(e.what()));
+    }
+}
+
+void Relatorio::remover_logo()
+{
+    frm_img_.limpar();
+    img_base64_.clear();
+}
+
+void Relatorio::selecionar_diretorio()
+{
+    if (const auto pasta = dialogos().escolher_pasta(janela_, ""))
+        tk_vars_.at("pasta")->definir(pasta->toStdString());
+}
+
+}  // namespace qpc

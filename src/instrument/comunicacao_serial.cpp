@@ -1,0 +1,171 @@
+#include "instrument/comunicacao_serial.h"
+
+#include "instrument/numeros.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace qpc {
+
+namespace q = quadro_qpc80;
+
+namespace {
+
+[[noreturn]] void falhar(const QString& descricao)
+{
+    throw std::runtime_error(descricao.toStdString());
+}
+
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+// Whatever part of the field arrived, as it stands: no blanks or zero bytes
+// are trimmed.
+QString ler_texto(const QByteArray& r, int inicio, int tamanho, const QString& nome)
+{
+    const QByteArray campo = r.mid(inicio, tamanho);
+    for (int i = 0; i < campo.size(); ++i) {
+        const quint8 b = static_cast<quint8>(campo[i]);
+        if (b > 0x7F)
+            falhar(QString("Caractere não ASCII (0x%1) em %2, byte %3")
+                       .arg(hex(campo.mid(i, 1)), nome)
+                       .arg(inicio + i));
+    }
+    return QString::fromLatin1(campo);
+}
+
+QString ler_data(const QString& texto)
+{
+    bool digitos = texto.size() == 8;
+    for (const QChar c : texto)
+        digitos = digitos && c >= '0' && c <= '9';
+    if (digitos) {
+        const int dia = texto.mid(0, 2).toInt();
+        const int mes = texto.mid(2, 2).toInt();
+        const int ano = texto.mid(4, 4).toInt();
+        if (QDate::isValid(ano, mes, dia))
+            return texto.mid(0, 2) + "/" + texto.mid(2, 2) + "/" + texto.mid(4, 4);
+    }
+    falhar(QString("Data de validade inválida: %1").arg(texto));
+}
+
+template <typename Valor>
+const Valor& ler_codigo(const QByteArray& r, int posicao, const std::map<int, Valor>& tabela,
+                        const QString& nome)
+{
+    if (r.size() <= posicao)
+        falhar(QString("Resposta incompleta: falta o código de %1 (byte %2)").arg(nome).arg(posicao));
+    const int codigo = static_cast<quint8>(r[posicao]);
+    const auto it = tabela.find(codigo);
+    if (it == tabela.end())
+        falhar(QString("Código de %1 desconhecido: %2").arg(nome).arg(codigo));
+    return it->second;
+}
+
+QString decodificar_valor(const QByteArray& campo, int divisor, const QString& nome)
+{
+    if (campo.size() != 4)
+        falhar(QString("Campo de valor com %1 bytes em %2 (são 4)").arg(campo.size()).arg(nome));
+    if (campo == QByteArray(4, static_cast<char>(q::marca_off)))
+        return "OFF";
+    if (divisor < 1)
+        falhar(QString("Divisor inválido: %1").arg(divisor));
+    quint32 bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits = (bits << 8) | static_cast<quint8>(campo[i]);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    const double v = f;
+    if (!std::isfinite(v))
+        falhar(QString("Valor não numérico (NaN ou infinito) em %1: %2").arg(nome, hex(campo)));
+    if (divisor == 1)
+        return texto_inteiro(v);
+    return texto_fixo(v / divisor, static_cast<int>(QString::number(divisor).count('0')));
+}
+
+QString ler_valor(const QByteArray& r, int posicao, int divisor, const QString& nome)
+{
+    if (r.size() < posicao + 4)
+        falhar(QString("Resposta incompleta: %1 (bytes %2 a %3) chegou com %4 de 4 bytes")
+                   .arg(nome)
+                   .arg(posicao)
+                   .arg(posicao + 3)
+                   .arg(std::max(0, static_cast<int>(r.size()) - posicao)));
+    return decodificar_valor(r.mid(posicao, 4), divisor, nome);
+}
+
+QStringList ler_pontos(const QByteArray& r, int inicio, int divisor, const QString& nome)
+{
+    QStringList pontos;
+    for (int i = 0; i < q::n_pontos; ++i)
+        pontos << ler_valor(r, inicio + 4 * i, divisor, QString("%1, ponto %2").arg(nome).arg(i + 1));
+    return pontos;
+}
+
+} // namespace
+
+QPC80::QPC80(std::unique_ptr<LinkSerial> ser, std::ostream& despejo) : ser_(std::move(ser)), despejo_(despejo)
+{
+}
+
+QPC80::~QPC80()
+{
+    close();
+}
+
+void QPC80::close()
+{
+    if (ser_)
+        ser_->fechar();
+}
+
+QString QPC80::IEE754(const QByteArray& campo, int divisor)
+{
+    return decodificar_valor(campo, divisor, "campo de valor");
+}
+
+void QPC80::get_results(const QString& mem)
+{
+    const QByteArray pedido = quadro_pedido(mem);
+    dados_.limpar();
+    ser_->escrever(pedido);
+    const QByteArray r = ser_->ler(q::tamanho_resposta);
+    if (r.isEmpty())
+        throw NoSerialDataReceived();
+    // Only the last byte that arrived is tested, whatever the length: a cut
+    // answer that still checks out fails later, at the first field it lacks.
+    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1))
+        throw ChecksumError();
+
+    dados_.definir("memoria", mem);
+    dados_.definir("modelo_gerador", "QPC-80");
+    dados_.definir("n_serie_ger", ler_texto(r, q::n_serie_ger, q::tamanho_n_serie, "n_serie_ger"));
+    dados_.definir("certificado_gerador",
+                   ler_texto(r, q::certificado_gerador, q::tamanho_certificado, "certificado_gerador"));
+    dados_.definir("validate_certificado",
+                   ler_data(ler_texto(r, q::validate_certificado, q::tamanho_data, "validate_certificado")));
+    dados_.definir("tag_procedimento", ler_texto(r, q::tag_procedimento, q::tamanho_tag, "tag_procedimento"));
+    dados_.definir("tipo_inst_calibrado",
+                   ler_codigo(r, q::tipo_inst_calibrado, tabela_tipos_instrumento(), "tipo de instrumento"));
+    const UnidadeQPC80& unidade = ler_codigo(r, q::unidade, tabela_unidades(), "unidade");
+    dados_.definir("unidade", unidade.nome);
+    dados_.definir("ponto_decimal", unidade.formato);
+    dados_.definir("contato_pressostato",
+                   ler_codigo(r, q::contato_pressostato, tabela_contatos(), "contato do pressostato"));
+    dados_.definir("pressao_low", ler_valor(r, q::pressao_low, unidade.divisor, "pressao_low"));
+    dados_.definir("pressao_high", ler_valor(r, q::pressao_high, unidade.divisor, "pressao_high"));
+    dados_.definir("4ma", ler_valor(r, q::ma4, q::divisor_ma, "4ma"));
+    dados_.definir("20ma", ler_valor(r, q::ma20, q::divisor_ma, "20ma"));
+    const QStringList padrao = ler_pontos(r, q::pontos_padrao, unidade.divisor, "pontos_padrao");
+    const QStringList teste = ler_pontos(r, q::pontos_teste, unidade.divisor, "pontos_teste");
+    dados_.definir_pontos("pontos_teste", teste);
+    dados_.definir_pontos("pontos_padrao", padrao);
+    dados_.escrever(despejo_);
+}
+
+} // namespace qpc

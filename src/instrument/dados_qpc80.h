@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+#include <vector>
+
+namespace qpc {
+
+// The decoded result of one exchange: texts under record keys and the two
+// point lists, in the order the driver fills them.
+class DadosQPC80 {
+public:
+    struct Entrada {
+        QString chave;
+        QString texto;      // a single value
+        QStringList pontos; // a point list
+        bool lista = false;
+    };
+
+    void definir(const QString& chave, const QString& texto);
+    void definir_pontos(const QString& chave, const QStringList& pontos);
+    void limpar() { entradas_.clear(); }
+
+    bool vazio() const { return entradas_.empty(); }
+    bool contem(const QString& chave) const { return achar(chave) != nullptr; }
+    // Empty when the key is absent.
+    QString valor(const QString& chave) const;
+    QStringList pontos(const QString& chave) const;
+    const std::vector<Entrada>& entradas() const { return entradas_; }
+
+    // One line per key: the key, ": " and the value; a point list as
+    // "[a, b, ...]".
+    void escrever(std::ostream& saida) const;
+
+private:
+    const Entrada* achar(const QString& chave) const;
+    Entrada& entrada(const QString& chave);
+
+    std::vector<Entrada> entradas_;
+};
+
+} // namespace qpc

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qpc {
+
+struct PortaListada {
+    QString nome;             // how the system names the port ("COM3", "/dev/ttyUSB0")
+    QString identificacao_hw; // "USB VID:PID=vvvv:pppp SER=serial", or "" without USB ids
+    QString numero_serie;     // USB serial number, "" when there is none
+};
+
+// The serial ports the system lists, in its order.
+class ListagemPortas {
+public:
+    virtual ~ListagemPortas() = default;
+    virtual std::vector<PortaListada> listar() const = 0;
+};
+
+// The text that starts the USB serial number of every calibrator.
+inline const QString PREFIXO_CALIBRADOR = QStringLiteral("QPC80-SN");
+
+// The hardware identification text of a port: USB ids in 4 upper-case hex
+// digits and the serial number, or "" for a port without USB ids.
+QString identificacao_hw(bool tem_ids_usb, quint16 vid, quint16 pid, const QString& numero_serie);
+
+// The calibrator's port name: the last port whose identification contains
+// "6001", provided its serial number begins with PREFIXO_CALIBRADOR. None
+// when there is no such candidate or the candidate lacks the prefix.
+std::optional<QString> porta_calibrador(const std::vector<PortaListada>& portas);
+
+} // namespace qpc

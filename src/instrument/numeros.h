@@ -1,0 +1,28 @@
+#pragma once
+
+// Number texts of the instrument link. They come from C's fixed-point
+// formatting of the exact binary value, never from Qt's number formatting,
+// so that every decimal matches what the calibrator's float holds.
+
+#include <QString>
+
+namespace qpc {
+
+// "%.*f" of `valor`, with "." as decimal point whatever the C locale says.
+// A result whose digits are all zero has no minus sign ("0.000", not
+// "-0.000").
+QString texto_fixo(double valor, int casas);
+
+// The whole part of `valor`, toward zero, written in full: a float can hold
+// 39 digits, more than any 64-bit integer.
+QString texto_inteiro(double valor);
+
+// a - b for canonical whole-number texts (optional "-", digits without
+// leading zeros) of any length.
+QString diferenca_inteiros(const QString& a, const QString& b);
+
+// A decimal number such as "1.5", "-3" or " 2.50 ". False for any other
+// text, infinities and NaN included.
+bool ler_decimal(const QString& texto, double& valor);
+
+} // namespace qpc

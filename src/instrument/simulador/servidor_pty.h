@@ -1,0 +1,50 @@
+#pragma once
+
+#ifndef _WIN32
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace qpc {
+
+class SimuladorQPC80;
+
+// Serves the simulator on a pseudo-terminal in raw mode, so a real serial
+// stack can talk to it through `caminho()`. The serving runs on a thread of
+// its own from construction to destruction.
+class ServidorPty {
+public:
+    // `ritmo`: time the line as a 9600-baud wire would (the request's four
+    // bytes, then the answer byte by byte). Throws std::runtime_error when
+    // no pseudo-terminal can be had.
+    ServidorPty(std::shared_ptr<SimuladorQPC80> simulador, bool ritmo);
+    ~ServidorPty();
+    ServidorPty(const ServidorPty&) = delete;
+    ServidorPty& operator=(const ServidorPty&) = delete;
+
+    const QString& caminho() const { return caminho_; }
+    // True once a fault has dropped the line; the device is gone then.
+    bool linha_fechada() const { return linha_fechada_; }
+
+private:
+    void servir();
+    bool enviar(const QByteArray& bytes, std::chrono::steady_clock::time_point inicio);
+    void fechar_linha();
+
+    std::shared_ptr<SimuladorQPC80> simulador_;
+    bool ritmo_;
+    QString caminho_;
+    int mestre_ = -1;
+    int escravo_ = -1; // held open so the line survives clients coming and going
+    int aviso_[2] = {-1, -1};
+    std::atomic<bool> parar_{false};
+    std::atomic<bool> linha_fechada_{false};
+    std::thread servico_;
+};
+
+} // namespace qpc
+
+#endif

@@ -1,0 +1,117 @@
+// The driver and the download over the real Qt SerialPort stack, against the
+// simulator served on a pseudo-terminal.
+
+#include "instrument/descarga.h"
+#include "instrument/falhas_qpc80.h"
+#include "instrument/link_serial_qt.h"
+#include "instrument/simulador/cenario_simulado.h"
+#include "instrument/simulador/servidor_pty.h"
+#include "instrument/simulador/simulador_qpc80.h"
+#include "support/simulador_qthread.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace qpc;
+
+namespace {
+
+struct Linha {
+    std::shared_ptr<SimuladorQPC80> sim;
+    ServidorPty servidor;
+    std::ostringstream despejo;
+
+    Linha(const FalhasSimuladas& falhas, bool ritmo)
+        : sim(std::make_shared<SimuladorQPC80>(cenario(falhas))), servidor(sim, ritmo)
+    {
+    }
+    static CenarioSimulado cenario(const FalhasSimuladas& falhas)
+    {
+        CenarioSimulado c = ler_cenario_arquivo(QString(QPC80_EXEMPLOS) + "/simulador_transmissor_psi.json");
+        c.memorias[0]->falhas = falhas;
+        return c;
+    }
+    DadosQPC80 descarregar()
+    {
+        return teste::em_qthread([&] {
+            return qpc::descarregar(
+                {servidor.caminho(), "MEM1"}, [] { return std::make_unique<LinkSerialQt>(); }, {}, despejo);
+        });
+    }
+};
+
+FalhasSimuladas checksum_errado(int n)
+{
+    FalhasSimuladas f;
+    f.checksum_errado = n;
+    return f;
+}
+
+} // namespace
+
+TEST(LinhaPty, PacedAnswerArrivesWholeAndDecodes)
+{
+    Linha l({}, true);
+    const DadosQPC80 d = l.descarregar();
+    EXPECT_EQ(d.valor("unidade"), "psi");
+    EXPECT_EQ(d.valor("20ma"), "20.0");
+    EXPECT_EQ(d.pontos("pontos_padrao").mid(3, 7),
+              QStringList({"75.00", "100.00", "75.00", "50.00", "25.00", "0.00", "OFF"}));
+    EXPECT_EQ(d.pontos("pontos_teste").mid(3, 7),
+              QStringList({"75.05", "100.09", "75.08", "50.06", "25.03", "0.01", "OFF"}));
+    EXPECT_NE(l.despejo.str().find("pontos_teste: [0.02, 25.04, 50.07, 75.05,"), std::string::npos);
+    EXPECT_EQ(l.sim->pedidos("MEM1"), 1);
+}
+
+TEST(LinhaPty, ChecksumErrorsAreRetriedUpToThreeAttempts)
+{
+    Linha duas(checksum_errado(2), false);
+    EXPECT_EQ(duas.descarregar().pontos("pontos_teste").value(2), "50.07");
+    EXPECT_EQ(duas.sim->pedidos("MEM1"), 3);
+
+    Linha tres(checksum_errado(3), false);
+    EXPECT_THROW(tres.descarregar(), ChecksumError);
+    EXPECT_EQ(tres.sim->pedidos("MEM1"), 3);
+}
+
+TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
+{
+    FalhasSimuladas silencio;
+    silencio.silencio = true;
+    FalhasSimuladas curta;
+    curta.resposta_curta = 120;
+    FalhasSimuladas queda;
+    queda.fechar_linha = 95;
+    const std::pair<FalhasSimuladas, const char*> casos[] = {
+        {silencio, nullptr},
+        {curta, "Resposta incompleta: pontos_padrao, ponto 15"},
+        {queda, "Erro ao ler da porta /dev/"},
+    };
+    for (const auto& [falhas, descricao] : casos) {
+        Linha l(falhas, false);
+        try {
+            l.descarregar();
+            ADD_FAILURE() << "sem falha";
+        } catch (const NoSerialDataReceived&) {
+            EXPECT_EQ(descricao, nullptr);
+        } catch (const std::runtime_error& e) {
+            ASSERT_NE(descricao, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(descricao), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(l.sim->pedidos("MEM1"), 1) << (descricao ? descricao : "silêncio");
+    }
+}
+
+TEST(LinhaPty, APortOpenElsewhereIsRefused)
+{
+    Linha l({}, false);
+    teste::em_qthread([&] {
+        LinkSerialQt primeiro;
+        primeiro.abrir(l.servidor.caminho());
+        LinkSerialQt segundo;
+        EXPECT_THROW(segundo.abrir(l.servidor.caminho()), std::runtime_error);
+        primeiro.fechar();
+        segundo.abrir(l.servidor.caminho());
+    });
+}

@@ -1,0 +1,167 @@
+// qpc80-cli descarregar: one download from the calibrator, printed as JSON.
+
+#include "comandos.h"
+
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/registro.h"
+#include "core/relogio.h"
+
+#include "instrument/comunicacao_serial.h"
+#include "instrument/descarga.h"
+#include "instrument/linhas_resultado.h"
+#include "instrument/link_serial_qt.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr int SAIDA_CHECKSUM = 3;
+constexpr int SAIDA_SEM_DADOS = 4;
+constexpr int SAIDA_FALHA = 5;
+
+const char* const AJUDA = "Uso: qpc80-cli descarregar --porta DISPOSITIVO --memoria MEM1|MEM2|MEM3|MEM4\n"
+                          "                            [--saida ARQUIVO.qpcx]\n"
+                          "\n"
+                          "Descarrega uma memória do calibrador QPC-80 ligado à porta serial DISPOSITIVO\n"
+                          "(COM3, /dev/ttyUSB0, ou o caminho que o qpc80-simulador mostra). Faz até três\n"
+                          "tentativas quando a resposta chega com erro de checksum, sem perguntar.\n"
+                          "\n"
+                          "Na saída padrão vai um objeto JSON:\n"
+                          "  {\"dados\": {...}, \"linhas\": [[padrão, teste, erro, \"\"], ...]}\n"
+                          "\"dados\" traz os valores decodificados na ordem do instrumento, com\n"
+                          "pontos_teste e pontos_padrao como listas; \"linhas\" são as linhas da tabela de\n"
+                          "resultados. Todos os valores são textos, como a tabela os guarda (\"1003\",\n"
+                          "\"1.234\", \"OFF\"), também os números inteiros.\n"
+                          "O registro de diagnóstico do instrumento e as mensagens de erro vão para a\n"
+                          "saída de erro.\n"
+                          "\n"
+                          "Com --saida, grava também um arquivo de calibração com os dados descarregados,\n"
+                          "as datas de calibração e de emissão de hoje e as linhas da tabela, pronto\n"
+                          "para abrir no programa ou para 'qpc80-cli certificado'.\n"
+                          "\n"
+                          "Códigos de saída:\n"
+                          "  0  sucesso\n"
+                          "  2  uso incorreto\n"
+                          "  3  erro de checksum nas três tentativas\n"
+                          "  4  nenhum dado recebido do instrumento\n"
+                          "  5  qualquer outra falha (a descrição vai para a saída de erro)\n";
+
+struct OpcoesDescarga {
+    QString porta;
+    QString memoria;
+    QString saida;
+};
+
+// The calibration file of a fresh download: the downloaded record keys,
+// today's dates and the rows; every other key empty.
+void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
+                       const std::vector<QStringList>& linhas)
+{
+    qpc::RegistroCalibracao registro;
+    for (const qpc::DadosQPC80::Entrada& e : dados.entradas())
+        if (!e.lista && qpc::RegistroCalibracao::e_chave(e.chave))
+            registro.definir(e.chave, e.texto);
+    const QString hoje = qpc::formatar_data(qpc::relogio().hoje());
+    registro.definir("data_calibracao", hoje);
+    registro.definir("data_emissao", hoje);
+    qpc::Matriz matriz;
+    for (const QStringList& linha : linhas)
+        matriz.push_back(qpc::ler_linha(linha));
+    qpc::gravar_atomico(caminho, qpc::gerar_arquivo_calibracao(registro, matriz));
+}
+
+int erro_de_uso(const QString& texto)
+{
+    std::fprintf(stderr, "%s\n\n%s", texto.toUtf8().constData(), AJUDA);
+    return SAIDA_USO;
+}
+
+json para_json(const qpc::DadosQPC80& dados, const std::vector<QStringList>& linhas)
+{
+    json d = json::object();
+    for (const qpc::DadosQPC80::Entrada& e : dados.entradas()) {
+        if (!e.lista) {
+            d[e.chave.toStdString()] = e.texto.toStdString();
+            continue;
+        }
+        json lista = json::array();
+        for (const QString& p : e.pontos)
+            lista.push_back(p.toStdString());
+        d[e.chave.toStdString()] = lista;
+    }
+    json l = json::array();
+    for (const QStringList& linha : linhas) {
+        json celulas = json::array();
+        for (const QString& c : linha)
+            celulas.push_back(c.toStdString());
+        l.push_back(celulas);
+    }
+    return json{{"dados", d}, {"linhas", l}};
+}
+
+int descarregar(const QStringList& argumentos)
+{
+    OpcoesDescarga opcoes;
+    QStringList args = argumentos;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == "--help" || a == "-h") {
+            std::fputs(AJUDA, stdout);
+            return 0;
+        }
+        if ((a == "--porta" || a == "--memoria" || a == "--saida") && args.isEmpty())
+            return erro_de_uso(QString("Falta o valor de %1").arg(a));
+        if (a == "--porta")
+            opcoes.porta = args.takeFirst();
+        else if (a == "--memoria")
+            opcoes.memoria = args.takeFirst();
+        else if (a == "--saida")
+            opcoes.saida = args.takeFirst();
+        else
+            return erro_de_uso(QString("Opção desconhecida: %1").arg(a));
+    }
+    if (opcoes.porta.isEmpty())
+        return erro_de_uso("Informe a porta com --porta");
+    if (qpc::comando_memoria(opcoes.memoria) == 0)
+        return erro_de_uso(
+            QString("Memória inválida: '%1' (use MEM1, MEM2, MEM3 ou MEM4)").arg(opcoes.memoria));
+
+    try {
+        const qpc::DadosQPC80 dados = qpc::descarregar(
+            {opcoes.porta, opcoes.memoria}, [] { return std::make_unique<qpc::LinkSerialQt>(); }, {},
+            std::cerr);
+        const auto linhas =
+            qpc::linhas_resultado(dados.pontos("pontos_padrao"), dados.pontos("pontos_teste"));
+        std::cout << para_json(dados, linhas).dump(-1, ' ', false) << std::endl;
+        if (!opcoes.saida.isEmpty()) {
+            try {
+                gravar_calibracao(opcoes.saida, dados, linhas);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "Erro ao gravar %s: %s\n", opcoes.saida.toUtf8().constData(), e.what());
+                return SAIDA_FALHA;
+            }
+        }
+        return 0;
+    } catch (const qpc::ChecksumError&) {
+        std::fprintf(stderr, "Erro de checksum nas %d tentativas\n", qpc::TENTATIVAS_DESCARGA);
+        return SAIDA_CHECKSUM;
+    } catch (const qpc::NoSerialDataReceived&) {
+        std::fprintf(stderr, "Verifique se o instrumento está ligado e inicializado\n");
+        return SAIDA_SEM_DADOS;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return SAIDA_FALHA;
+    }
+}
+
+const RegistroComando registro("descarregar",
+                               {"descarrega uma memória do calibrador (JSON na saída)", descarregar});
+
+} // namespace
