@@ -32,9 +32,13 @@ qpc::ConfiguracoesCertificado configuracoes(const QString& logo)
     QString texto;
     for (int i = 0; i < 8; ++i)
         texto += "A calibração foi feita por comparação com o padrão, em <b>pontos crescentes</b> da faixa. ";
-    for (const char* k : {"man_proc_txts", "man_res1_txts", "man_res2_txts", "man_inctz_txts", "man_nts_txts"})
-        c.tk_scrolled_txts.emplace_back(k, texto);
-    c.logo = qpc::LogoCertificado{logo, 30, 90};
+    for (auto& [chave, t] : c.tk_scrolled_txts)
+        t = texto;
+    qpc::LogoCertificado l;
+    l.caminho = logo;
+    l.altura = 30;
+    l.largura = 90;
+    c.logo = l;
     return c;
 }
 

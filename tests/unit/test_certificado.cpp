@@ -63,11 +63,25 @@ ConfiguracoesCertificado conf(std::initializer_list<const char*> ligados = {})
     c.chk_vars["end_emissor"] = "Rua das Flores, 100";
     c.chk_vars["info1"] = "Telefone 5555";
     c.chk_vars["info2"] = "Rede 777";
-    for (const char* familia : {"man_", "tr_"})
-        for (const char* tipo : {"proc_txts", "res1_txts", "res2_txts", "inctz_txts", "nts_txts"})
-            c.tk_scrolled_txts.emplace_back(QString(familia) + tipo,
-                                            QString("texto %1%2 com <b>negrito</b>").arg(familia, tipo));
+    for (auto& [chave, texto] : c.tk_scrolled_txts)
+        texto = QString("texto %1 com <b>negrito</b>").arg(chave);
     return c;
+}
+
+void definir_texto(ConfiguracoesCertificado& c, const QString& chave, const QString& texto)
+{
+    for (auto& [k, t] : c.tk_scrolled_txts)
+        if (k == chave)
+            t = texto;
+}
+
+LogoCertificado logo(const QString& caminho, int altura, int largura)
+{
+    LogoCertificado l;
+    l.caminho = caminho;
+    l.altura = altura;
+    l.largura = largura;
+    return l;
 }
 
 DadosTabela tabela(int linhas = 2)
@@ -87,7 +101,13 @@ PdfLido gerar(const RegistroCalibracao& r, const DadosTabela& t, const Configura
     return pdf;
 }
 
-// Share of dark pixels in a horizontal band of a rendered page.
+QByteArray ler_bytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether a rendered page has a dark pixel at (or just around) a point.
 bool escuro(const QImage& img, double x_pt, double y_pt, double dpi)
 {
     const double k = dpi / 72.0;
@@ -340,9 +360,13 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
     RegistroCalibracao r;
     preencher(r);
-    for (const char* arquivo : {"logo_entrelacado.png", "logo_16bits.png"}) {
+    // From the file, or from the pixels the settings reader decoded.
+    for (const auto& [arquivo, decodificado] :
+         {std::pair{"logo_entrelacado.png", false}, {"logo_16bits.png", false}, {"logo_entrelacado.png", true}}) {
         ConfiguracoesCertificado c = conf();
-        c.logo = LogoCertificado{fixturas + arquivo, 45, 90};
+        c.logo = logo(fixturas + arquivo, 45, 90);
+        if (decodificado)
+            c.logo->imagem = QImage(fixturas + arquivo);
         PdfLido pdf = gerar(r, tabela(), c);
         const QImage img = pdf.imagem(0, 144);
         // Left half opaque red, right half transparent.
@@ -473,10 +497,10 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
         bool gravado;
     } casos[] = {
         {"marcação", [](ConfiguracoesCertificado& c) { c.chk_vars["chk_proc"] = 1;
-             c.tk_scrolled_txts.insert(c.tk_scrolled_txts.begin(), {"man_proc_txts", "<i>itálico</i>"}); },
+             definir_texto(c, "man_proc_txts", "<i>itálico</i>"); },
          false, "Marcação inválida", false},
         {"título", [](ConfiguracoesCertificado& c) { c.chk_vars["tam_txt"] = "grande"; }, false, "tam_txt", false},
-        {"logo", [&](ConfiguracoesCertificado& c) { c.logo = LogoCertificado{lixo.fileName(), 60, 60}; }, false,
+        {"logo", [&](ConfiguracoesCertificado& c) { c.logo = logo(lixo.fileName(), 60, 60); }, false,
          "Não foi possível ler a imagem", false},
         {"toast", [](ConfiguracoesCertificado&) {}, true, "toast indisponível", true},
     };
@@ -499,5 +523,52 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll().startsWith("%PDF-"), c.gravado) << c.nome;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << c.nome;
+    }
+}
+
+TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
+{
+    const struct {
+        const char* nome;
+        const char* config;  // null: no config.json
+        std::vector<std::pair<TipoCaixa, const char*>> caixas;
+        bool gravado;
+    } casos[] = {
+        {"sem arquivo", nullptr, {{TipoCaixa::aviso, "Arquivo não encontrado: config.json"}}, true},
+        {"logo inválido", R"({"img_base64": "***", "tk_vars": {"pasta": "PASTA"}})",
+         {{TipoCaixa::erro, "base64"}}, false},
+        {"título ilegível", R"({"tk_vars": {"pasta": "PASTA", "tam_txt": "grande"}})",
+         {{TipoCaixa::erro, "tam_txt"}}, false},
+        {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
+    };
+    teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    RegistroCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        QTemporaryDir dir;
+        const QString pasta = dir.path() + "/";
+        if (c.config) {
+            QFile f(pasta + "config.json");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QString::fromUtf8(c.config).replace("PASTA", dir.path()).toUtf8());
+        }
+        teste::DialogosRoteirizados dialogos;
+        // Without a config.json the folder is empty and the file is chosen.
+        dialogos.escolher(dir.path() + "/escolhido.pdf");
+        std::vector<QString> salvos;
+        Gerar_certificado g(r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); }, pasta);
+        g.PDF();
+        ASSERT_EQ(dialogos.caixas.size(), c.caixas.size()) << c.nome;
+        for (size_t i = 0; i < c.caixas.size(); ++i) {
+            EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].first) << c.nome;
+            EXPECT_EQ(dialogos.caixas[i].titulo, "") << c.nome;
+            EXPECT_THAT(dialogos.caixas[i].texto.toStdString(), HasSubstr(c.caixas[i].second)) << c.nome;
+        }
+        EXPECT_EQ(salvos.size(), c.gravado ? 1u : 0u) << c.nome;
+        if (!salvos.empty()) {
+            PdfLido pdf(ler_bytes(salvos[0]));
+            ASSERT_TRUE(pdf.valido()) << c.nome;
+            EXPECT_EQ(pdf.paginas[0].contem("Cliente: A & B <Ltda>"), c.config != nullptr) << c.nome;
+        }
     }
 }

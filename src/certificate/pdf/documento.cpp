@@ -120,23 +120,33 @@ HPDF_Image Documento::imagem(const QString& caminho)
     if (it != imagens_.end())
         return it->second;
     QImageReader leitor(caminho);
-    QImage img = leitor.read();
+    const QImage img = leitor.read();
     if (img.isNull())
         throw std::runtime_error(
             QString("Não foi possível ler a imagem %1: %2").arg(caminho, leitor.errorString()).toStdString());
-    img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return imagem(caminho, img);
+}
+
+HPDF_Image Documento::imagem(const QString& chave, const QImage& original)
+{
+    auto it = imagens_.find(chave);
+    if (it != imagens_.end())
+        return it->second;
+    if (original.isNull())
+        throw std::runtime_error(QString("Imagem vazia: %1").arg(chave).toStdString());
+    const QImage img =
+        original.convertToFormat(original.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter escritor(&buffer, "png");
     if (!escritor.write(img))
-        throw std::runtime_error(QString("Não foi possível preparar a imagem %1: %2")
-                                     .arg(caminho, escritor.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QString("Não foi possível preparar a imagem %1: %2").arg(chave, escritor.errorString()).toStdString());
     HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(png.constData()),
                                             static_cast<HPDF_UINT>(png.size()));
     verificar_objeto(h, "imagem");
-    imagens_.emplace(caminho, h);
+    imagens_.emplace(chave, h);
     return h;
 }
 

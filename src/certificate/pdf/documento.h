@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <hpdf.h>
@@ -32,6 +33,8 @@ public:
     // plain 8-bit non-interlaced PNG (libharu mishandles interlaced RGBA and
     // 16-bit files). Loaded once per document.
     HPDF_Image imagem(const QString& caminho);
+    // An image already decoded, known in this document by `chave`.
+    HPDF_Image imagem(const QString& chave, const QImage& imagem);
 
     HPDF_Page nova_pagina(double largura, double altura);
 

@@ -10,9 +10,17 @@ Imagem::Imagem(QString caminho, double largura, double altura)
 {
 }
 
+Imagem::Imagem(QString caminho, QImage imagem, double largura, double altura)
+    : caminho_(std::move(caminho)), imagem_(std::move(imagem)), largura_(largura), altura_(altura)
+{
+}
+
 Tamanho Imagem::dispor(Documento& doc, double)
 {
-    doc.imagem(caminho_);
+    if (imagem_.isNull())
+        doc.imagem(caminho_);
+    else
+        doc.imagem(caminho_, imagem_);
     return {largura_, altura_};
 }
 

@@ -1,0 +1,101 @@
+#include "unit/test_pdf_leitura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using qpc::teste::PdfLido;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out;
+    QString err;
+};
+
+Saida rodar(const QStringList& args)
+{
+    QProcess p;
+    p.start(QString(QPC80_BIN) + "/qpc80-cli", QStringList{"certificado"} + args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray ler(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
+
+}  // namespace
+
+TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
+{
+    QTemporaryDir dir;
+    const QString instalacao = dir.path() + "/instalacao";
+    ASSERT_TRUE(QDir().mkpath(instalacao));
+    ASSERT_TRUE(QFile::copy(QString(QPC80_EXEMPLOS) + "/config-exemplo.json", instalacao + "/config.json"));
+    const QString pdf = dir.path() + "/certificado.pdf";
+
+    const Saida s = rodar({exemplo, "--saida", pdf, "--pasta-instalacao", instalacao});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out.trimmed(), pdf);
+    EXPECT_TRUE(QFile::exists(instalacao + "/logo.png"));
+    PdfLido lido(ler(pdf));
+    ASSERT_TRUE(lido.valido());
+    const auto& p = lido.paginas[0];
+    for (const char* t : {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
+                          "Incerteza (bar)", "10,000 10,010 0,010 0,020", "N° de Série: A12.345",
+                          "Resolução: 0,1 bar", "PADRÕES UTILIZADOS:", "Eng. Ana Lima"})
+        EXPECT_TRUE(p.contem(QString::fromUtf8(t))) << t << "\n" << p.texto().toStdString();
+}
+
+TEST(CertificadoCli, WithoutSettingsWarnsAndUsesTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/padrao.pdf";
+    const Saida s = rodar({exemplo, "--saida", pdf, "--pasta-instalacao", dir.path()});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_THAT(s.err.toStdString(), HasSubstr("Arquivo não encontrado: config.json"));
+    PdfLido lido(ler(pdf));
+    ASSERT_TRUE(lido.valido());
+    EXPECT_TRUE(lido.paginas[0].contem("Certificado de Calibração"));
+    EXPECT_TRUE(lido.paginas[0].contem("Padrão (bar) Teste (bar) Erro (bar)"));
+    EXPECT_FALSE(lido.paginas[0].texto().contains("Incerteza"));
+    EXPECT_FALSE(lido.paginas[0].texto().contains("Cliente"));
+}
+
+TEST(CertificadoCli, FailuresExitNonZeroWithTheirText)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/x.pdf";
+    const struct {
+        QStringList args;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {{dir.path() + "/nao-existe.qpcx", "--saida", pdf, "--pasta-instalacao", dir.path()}, 1, "nao-existe.qpcx"},
+        {{exemplo, "--saida", dir.path() + "/sem/pasta/x.pdf", "--pasta-instalacao", dir.path()}, 1, "Errno"},
+        {{exemplo}, 2, "Falta --saida."},
+        {{exemplo, "--saida"}, 2, "Falta o valor de --saida."},
+        {{exemplo, "--saida", pdf, "--outra"}, 2, "Opção desconhecida: --outra"},
+    };
+    for (const auto& c : casos) {
+        const Saida s = rodar(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << c.args.join(' ').toStdString();
+        EXPECT_THAT(s.err.toStdString(), HasSubstr(c.texto)) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    const Saida ajuda = rodar({"--help"});
+    EXPECT_EQ(ajuda.codigo, 0);
+    EXPECT_THAT(ajuda.out.toStdString(), HasSubstr("Uso: qpc80-cli certificado ARQUIVO.qpcx --saida"));
+}
