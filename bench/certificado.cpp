@@ -20,10 +20,11 @@ namespace {
 qpc::ConfiguracoesCertificado configuracoes(const QString& logo)
 {
     qpc::ConfiguracoesCertificado c = qpc::configuracoes_padrao();
-    for (const char* k : {"chk_inctz", "chk_cli", "chk_solicitante", "chk_tag", "chk_tipo", "chk_unidade",
-                          "chk_low", "chk_high", "chk_fab", "chk_mod", "chk_num_ser", "chk_num_ident",
-                          "chk_faixa_ind", "chk_res", "chk_proc", "chk_resul_1", "chk_resul_2", "chk_notas",
-                          "chk_pad", "chk_inctz_txt", "chk_4ma", "chk_20ma"})
+    for (const char* k :
+         {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
+          "chk_low",       "chk_high",      "chk_fab",         "chk_mod",     "chk_num_ser", "chk_num_ident",
+          "chk_faixa_ind", "chk_res",       "chk_proc",        "chk_resul_1", "chk_resul_2", "chk_notas",
+          "chk_pad",       "chk_inctz_txt", "chk_4ma",         "chk_20ma"})
         c.chk_vars[k] = 1;
     c.chk_vars["nome_emissor"] = "Laboratório de Pressão";
     c.chk_vars["end_emissor"] = "Rua das Flores, 100 - São Paulo - SP";
@@ -64,16 +65,16 @@ void emissao(benchmark::State& estado)
     t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     const int linhas = static_cast<int>(estado.range(0));
     for (int i = 0; i < linhas; ++i)
-        t.linhas.push_back(qpc::ler_linha({QString::number(i * 100), QString::number(i * 100.003, 'f', 3), "0.003",
-                                           "0.05"}));
+        t.linhas.push_back(qpc::ler_linha(
+            {QString::number(i * 100), QString::number(i * 100.003, 'f', 3), "0.003", "0.05"}));
     qpc::Gerar_certificado g(r, t, configuracoes(logo));
     const QString saida = dir.path() + "/certificado.pdf";
     for (auto _ : estado)
         g.gravar(saida);
 
     estado.counters["linhas"] = linhas;
-    estado.counters["tempo_por_linha"] =
-        benchmark::Counter(linhas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    estado.counters["tempo_por_linha"] = benchmark::Counter(
+        linhas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 #ifndef _WIN32
     // Peak of the whole process so far: the runs go from small to large.
     rusage uso{};
@@ -82,7 +83,7 @@ void emissao(benchmark::State& estado)
 #endif
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(emissao)->Arg(16)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

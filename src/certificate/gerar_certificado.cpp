@@ -72,7 +72,7 @@ QString texto_erro(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-}  // namespace
+} // namespace
 
 Gerar_certificado::Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, QWidget* dono,
                                      AoSalvar ao_salvar, const QString& pasta_instalacao)
@@ -180,8 +180,8 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
                               .arg(chk_vars_.texto("titulo_txt"), valor("n_certificado"));
     Tabela::Conteudo logo = QString();
     if (chk_vars_.logo)
-        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->imagem, chk_vars_.logo->largura,
-                                        chk_vars_.logo->altura);
+        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->imagem,
+                                        chk_vars_.logo->largura, chk_vars_.logo->altura);
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{
@@ -249,7 +249,7 @@ Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estil
 }
 
 Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& titulo, const QString& chave,
-                                                               Itens& itens, const Estilo& corpo) const
+                                                              Itens& itens, const Estilo& corpo) const
 {
     if (!titulo.isEmpty())
         itens.push_back(paragrafo(titulo, corpo));
@@ -295,10 +295,10 @@ Gerar_certificado::Itens& Gerar_certificado::rastreabilidade_padroes(Itens& iten
          {"n_serie_ger", "modelo_gerador", "validate_certificado", "certificado_gerador", "memoria"})
         valores.push_back(tk_vars_.valor(chave));
     auto t = std::make_shared<Tabela>(
-        std::vector<std::vector<Tabela::Conteudo>>{
-            {QString("N° Série"), QString("Modelo"), QString("Validade"), QString("Certificado"),
-             QString("Memória")},
-            valores},
+        std::vector<std::vector<Tabela::Conteudo>>{{QString("N° Série"), QString("Modelo"),
+                                                    QString("Validade"), QString("Certificado"),
+                                                    QString("Memória")},
+                                                   valores},
         std::vector<std::optional<double>>(5, 95.04));
     t->grade(0.25)
         .caixa(0.25)
@@ -389,10 +389,11 @@ QByteArray Gerar_certificado::montar() const
     });
     m.ao_terminar_pagina([](Tela& tela, int pagina, int total) {
         if (total > 0)
-            tela.texto_direita(527.24, 751.18, "Helvetica", 9, QString("Página %1 de %2").arg(pagina).arg(total));
+            tela.texto_direita(527.24, 751.18, "Helvetica", 9,
+                               QString("Página %1 de %2").arg(pagina).arg(total));
     });
     Documento doc;
     return m.montar(doc, std::move(itens));
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -22,7 +22,7 @@ namespace pdf {
 class Elemento;
 class Tabela;
 struct Estilo;
-}  // namespace pdf
+} // namespace pdf
 
 // The certificate composer: one A4 PDF certificate from the calibration
 // record, the results table and the report settings. Made afresh for every
@@ -79,7 +79,7 @@ private:
     ConfiguracoesCertificado chk_vars_;
     QWidget* dono_;
     AoSalvar ao_salvar_;
-    QString falha_leitura_;  // a settings failure, reported when the emission starts
+    QString falha_leitura_; // a settings failure, reported when the emission starts
 };
 
-}  // namespace qpc
+} // namespace qpc

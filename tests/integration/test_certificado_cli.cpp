@@ -36,7 +36,7 @@ QByteArray ler(const QString& caminho)
 
 const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
 
-}  // namespace
+} // namespace
 
 TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
 {
@@ -53,9 +53,10 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
     PdfLido lido(ler(pdf));
     ASSERT_TRUE(lido.valido());
     const auto& p = lido.paginas[0];
-    for (const char* t : {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
-                          "Incerteza (bar)", "10,000 10,010 0,010 0,020", "N° de Série: A12.345",
-                          "Resolução: 0,1 bar", "PADRÕES UTILIZADOS:", "Eng. Ana Lima"})
+    for (const char* t :
+         {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
+          "Incerteza (bar)", "10,000 10,010 0,010 0,020", "N° de Série: A12.345", "Resolução: 0,1 bar",
+          "PADRÕES UTILIZADOS:", "Eng. Ana Lima"})
         EXPECT_TRUE(p.contem(QString::fromUtf8(t))) << t << "\n" << p.texto().toStdString();
 }
 
@@ -83,7 +84,9 @@ TEST(CertificadoCli, FailuresExitNonZeroWithTheirText)
         int codigo;
         const char* texto;
     } casos[] = {
-        {{dir.path() + "/nao-existe.qpcx", "--saida", pdf, "--pasta-instalacao", dir.path()}, 1, "nao-existe.qpcx"},
+        {{dir.path() + "/nao-existe.qpcx", "--saida", pdf, "--pasta-instalacao", dir.path()},
+         1,
+         "nao-existe.qpcx"},
         {{exemplo, "--saida", dir.path() + "/sem/pasta/x.pdf", "--pasta-instalacao", dir.path()}, 1, "Errno"},
         {{exemplo}, 2, "Falta --saida."},
         {{exemplo, "--saida"}, 2, "Falta o valor de --saida."},

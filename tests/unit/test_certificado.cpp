@@ -119,7 +119,7 @@ bool escuro(const QImage& img, double x_pt, double y_pt, double dpi)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Certificado, PrintsEachSectionOnlyWhenItsFlagIsOn)
 {
@@ -129,18 +129,19 @@ TEST(Certificado, PrintsEachSectionOnlyWhenItsFlagIsOn)
         std::vector<const char*> ausentes;
     } casos[] = {
         {{},
-         {"Certificado de Calibração", "N° 123/2026", "Padrão (bar)", "Teste (bar)", "Erro (bar)", "Maria Souza",
-          "Responsável Técnico", "Data de Calibração: 05/03/2026", "Data de Emissão: 06/03/2026",
-          "Laboratório Exemplo", "Rua das Flores, 100", "Telefone 5555", "Rede 777"},
-         {"Incerteza (bar)", "Mensurando", "Cliente:", "Solicitante:", "PROCEDIMENTO", "RESULTADOS", "NOTAS:",
-          "PADRÕES", "Tag do Procedimento:", "texto"}},
+         {"Certificado de Calibração", "N° 123/2026", "Padrão (bar)", "Teste (bar)", "Erro (bar)",
+          "Maria Souza", "Responsável Técnico", "Data de Calibração: 05/03/2026",
+          "Data de Emissão: 06/03/2026", "Laboratório Exemplo", "Rua das Flores, 100", "Telefone 5555",
+          "Rede 777"},
+         {"Incerteza (bar)", "Mensurando", "Cliente:", "Solicitante:", "PROCEDIMENTO", "RESULTADOS",
+          "NOTAS:", "PADRÕES", "Tag do Procedimento:", "texto"}},
         {{"chk_cli"}, {"Cliente: A & B <Ltda>", "Endereço: Rua X, 10"}, {"Solicitante:", "Rua Y"}},
         {{"chk_solicitante"}, {"Solicitante: Fulano", "Endereço: Rua Y"}, {"Cliente:", "Rua X"}},
         {{"chk_inctz", "chk_proc", "chk_resul_1", "chk_resul_2", "chk_inctz_txt", "chk_notas", "chk_pad"},
          {"Incerteza (bar)", "0,1", "PROCEDIMENTO DE CALIBRAÇÃO:", "texto man_proc_txts com negrito",
           "RESULTADOS DA CALIBRAÇÃO:", "texto man_res1_txts", "texto man_res2_txts", "texto man_inctz_txts",
-          "NOTAS:", "texto man_nts_txts", "PADRÕES UTILIZADOS:", "N° Série Modelo Validade Certificado Memória",
-          "QPC1234567 QPC-80 01/01/2027 CERT0001 MEM2"},
+          "NOTAS:", "texto man_nts_txts", "PADRÕES UTILIZADOS:",
+          "N° Série Modelo Validade Certificado Memória", "QPC1234567 QPC-80 01/01/2027 CERT0001 MEM2"},
          {"tr_", "<b>"}},
     };
     RegistroCalibracao r;
@@ -162,8 +163,9 @@ TEST(Certificado, OnlyTheExactGaugeTypeTakesTheGaugeTexts)
         const char* tipo;
         const char* familia;
     } casos[] = {
-        {"Manômetro de pressão", "man_"}, {"Transmissor de pressão", "tr_"}, {"Pressostato", "tr_"},
-        {"", "tr_"},                      {"manômetro de pressão", "tr_"},
+        {"Manômetro de pressão", "man_"}, {"Transmissor de pressão", "tr_"},
+        {"Pressostato", "tr_"},           {"", "tr_"},
+        {"manômetro de pressão", "tr_"},
     };
     for (const auto& c : casos) {
         RegistroCalibracao r;
@@ -188,13 +190,21 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
         {{"chk_tag", "chk_tipo", "chk_unidade"},
          {{"Tag do Procedimento:", 1, 0}, {"Tipo do Instrumento Calibrado:", 1, 1}, {"Unidade:", 2, 1}}},
         {{"chk_tag", "chk_tipo", "chk_unidade", "chk_low"},
-         {{"Tag do Procedimento:", 1, 0}, {"Tipo do Instrumento Calibrado:", 2, 0}, {"Unidade:", 1, 1},
+         {{"Tag do Procedimento:", 1, 0},
+          {"Tipo do Instrumento Calibrado:", 2, 0},
+          {"Unidade:", 1, 1},
           {"Pressão Low:", 2, 1}}},
-        {{"chk_low", "chk_high", "chk_fab", "chk_mod", "chk_num_ser", "chk_num_ident", "chk_faixa_ind", "chk_res",
-          "chk_4ma", "chk_20ma"},
-         {{"Pressão Low: 1,5 bar", 1, 0}, {"Pressão High: -0,25 bar", 2, 0}, {"Fabricante: Fab Ltda", 1, 1},
-          {"Modelo: M-1", 2, 1}, {"N° de Série: 12.34", 1, 2}, {"N° de Identificação: ID-9", 2, 2},
-          {"Faixa de Indicação: 0,5 bar", 1, 3}, {"Resolução: 0,001 bar", 2, 3}, {"4 mA: 4,0 bar", 1, 4},
+        {{"chk_low", "chk_high", "chk_fab", "chk_mod", "chk_num_ser", "chk_num_ident", "chk_faixa_ind",
+          "chk_res", "chk_4ma", "chk_20ma"},
+         {{"Pressão Low: 1,5 bar", 1, 0},
+          {"Pressão High: -0,25 bar", 2, 0},
+          {"Fabricante: Fab Ltda", 1, 1},
+          {"Modelo: M-1", 2, 1},
+          {"N° de Série: 12.34", 1, 2},
+          {"N° de Identificação: ID-9", 2, 2},
+          {"Faixa de Indicação: 0,5 bar", 1, 3},
+          {"Resolução: 0,001 bar", 2, 3},
+          {"4 mA: 4,0 bar", 1, 4},
           {"20 mA: 20,0 bar", 2, 4}}},
     };
     RegistroCalibracao r;
@@ -222,8 +232,9 @@ TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
     RegistroCalibracao r;
     preencher(r);
     for (bool incerteza : {false, true}) {
-        PdfLido pdf = gerar(r, tabela(3), conf(incerteza ? std::initializer_list<const char*>{"chk_inctz"}
-                                                        : std::initializer_list<const char*>{}));
+        PdfLido pdf = gerar(r, tabela(3),
+                            conf(incerteza ? std::initializer_list<const char*>{"chk_inctz"}
+                                           : std::initializer_list<const char*>{}));
         const PaginaLida& p = pdf.paginas[0];
         const int n = incerteza ? 4 : 3;
         const double x0 = 36 + (523.28 - 79.2 * n) / 2;
@@ -340,7 +351,8 @@ TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
         ASSERT_TRUE(a && b);
         EXPECT_NEAR(a->x1, b->x1, 0.01);
         EXPECT_NEAR(a->base(), b->base(), 0.01);
-        for (const char* t : {"Maria Souza", "Responsável Técnico", "Data de Calibração:", "Data de Emissão:"}) {
+        for (const char* t :
+             {"Maria Souza", "Responsável Técnico", "Data de Calibração:", "Data de Emissão:"}) {
             EXPECT_FALSE(pdf.paginas[0].contem(QString::fromUtf8(t))) << t;
             EXPECT_TRUE(pdf.paginas[1].contem(QString::fromUtf8(t))) << t;
         }
@@ -361,8 +373,9 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
     RegistroCalibracao r;
     preencher(r);
     // From the file, or from the pixels the settings reader decoded.
-    for (const auto& [arquivo, decodificado] :
-         {std::pair{"logo_entrelacado.png", false}, {"logo_16bits.png", false}, {"logo_entrelacado.png", true}}) {
+    for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
+                                                {"logo_16bits.png", false},
+                                                {"logo_entrelacado.png", true}}) {
         ConfiguracoesCertificado c = conf();
         c.logo = logo(fixturas + arquivo, 45, 90);
         if (decodificado)
@@ -381,13 +394,14 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
                     y1 = std::max(y1, y);
                 }
             }
-        const double k = 2;  // pixels per point
+        const double k = 2; // pixels per point
         const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 45) / 2.0;
         EXPECT_NEAR(x0 / k, esquerda, 1) << arquivo;
         EXPECT_NEAR((x1 + 1) / k, esquerda + 45, 1) << arquivo;
         EXPECT_NEAR(841.89 - y0 / k, topo, 1) << arquivo;
         EXPECT_NEAR(841.89 - (y1 + 1) / k, topo - 45, 1) << arquivo;
-        EXPECT_GT(qGray(img.pixel(static_cast<int>((esquerda + 67) * k), static_cast<int>((841.89 - topo + 20) * k))),
+        EXPECT_GT(qGray(img.pixel(static_cast<int>((esquerda + 67) * k),
+                                  static_cast<int>((841.89 - topo + 20) * k))),
                   250)
             << arquivo;
     }
@@ -398,7 +412,8 @@ TEST(Certificado, FileNameAndPathRules)
     const struct {
         QTime hora;
         const char* nome;
-    } nomes[] = {{QTime(14, 7, 9, 0), "2024-03-05_14-07-09.pdf"}, {QTime(14, 7, 9, 123), "2024-03-05_14-07-09-123000.pdf"},
+    } nomes[] = {{QTime(14, 7, 9, 0), "2024-03-05_14-07-09.pdf"},
+                 {QTime(14, 7, 9, 123), "2024-03-05_14-07-09-123000.pdf"},
                  {QTime(0, 0, 0, 1), "2024-03-05_00-00-00-001000.pdf"}};
     for (const auto& c : nomes)
         EXPECT_EQ(Gerar_certificado::nome_arquivo(QDateTime(QDate(2024, 3, 5), c.hora)), c.nome);
@@ -406,8 +421,10 @@ TEST(Certificado, FileNameAndPathRules)
     const struct {
         const char* pasta;
         const char* caminho;
-    } caminhos[] = {{"/tmp/certs", "/tmp/certs/n.pdf"}, {"/tmp/x.pdf", "/tmp/x.pdf"},
-                    {"/tmp/X.PDF", "/tmp/X.PDF"},       {"", "/n.pdf"},
+    } caminhos[] = {{"/tmp/certs", "/tmp/certs/n.pdf"},
+                    {"/tmp/x.pdf", "/tmp/x.pdf"},
+                    {"/tmp/X.PDF", "/tmp/X.PDF"},
+                    {"", "/n.pdf"},
                     {"/tmp/a.pdf.d", "/tmp/a.pdf.d/n.pdf"}};
     for (const auto& c : caminhos)
         EXPECT_EQ(Gerar_certificado::caminho_destino(c.pasta, "n.pdf"), c.caminho);
@@ -422,14 +439,15 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         const char* nome;
         QString pasta;
         bool chk_pasta;
-        std::optional<std::optional<QString>> escolha;  // none: no dialog expected
-        QString esperado;                               // empty: no file
-        const char* caixa;                              // error box text, or null
+        std::optional<std::optional<QString>> escolha; // none: no dialog expected
+        QString esperado;                              // empty: no file
+        const char* caixa;                             // error box text, or null
     } casos[] = {
         {"pasta", d, false, std::nullopt, d + "/2024-03-05_14-07-09-123000.pdf", nullptr},
         {"pasta .pdf", d + "/fixo.pdf", false, std::nullopt, d + "/fixo.pdf", nullptr},
         {"escolhido", d, true, std::optional<QString>(d + "/escolhido.pdf"), d + "/escolhido.pdf", nullptr},
-        {"sem extensão", d, true, std::optional<QString>(d + "/sem_extensao"), d + "/sem_extensao.pdf", nullptr},
+        {"sem extensão", d, true, std::optional<QString>(d + "/sem_extensao"), d + "/sem_extensao.pdf",
+         nullptr},
         {"cancelado", d, true, std::optional<QString>(), QString(), nullptr},
         {"pasta vazia", "", false, std::optional<QString>(d + "/raiz.pdf"), d + "/raiz.pdf", nullptr},
         {"pasta vazia cancelada", "", false, std::optional<QString>(), QString(), nullptr},
@@ -496,10 +514,14 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
         const char* texto;
         bool gravado;
     } casos[] = {
-        {"marcação", [](ConfiguracoesCertificado& c) { c.chk_vars["chk_proc"] = 1;
-             definir_texto(c, "man_proc_txts", "<i>itálico</i>"); },
+        {"marcação",
+         [](ConfiguracoesCertificado& c) {
+             c.chk_vars["chk_proc"] = 1;
+             definir_texto(c, "man_proc_txts", "<i>itálico</i>");
+         },
          false, "Marcação inválida", false},
-        {"título", [](ConfiguracoesCertificado& c) { c.chk_vars["tam_txt"] = "grande"; }, false, "tam_txt", false},
+        {"título", [](ConfiguracoesCertificado& c) { c.chk_vars["tam_txt"] = "grande"; }, false, "tam_txt",
+         false},
         {"logo", [&](ConfiguracoesCertificado& c) { c.logo = logo(lixo.fileName(), 60, 60); }, false,
          "Não foi possível ler a imagem", false},
         {"toast", [](ConfiguracoesCertificado&) {}, true, "toast indisponível", true},
@@ -530,15 +552,19 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
 {
     const struct {
         const char* nome;
-        const char* config;  // null: no config.json
+        const char* config; // null: no config.json
         std::vector<std::pair<TipoCaixa, const char*>> caixas;
         bool gravado;
     } casos[] = {
         {"sem arquivo", nullptr, {{TipoCaixa::aviso, "Arquivo não encontrado: config.json"}}, true},
-        {"logo inválido", R"({"img_base64": "***", "tk_vars": {"pasta": "PASTA"}})",
-         {{TipoCaixa::erro, "base64"}}, false},
-        {"título ilegível", R"({"tk_vars": {"pasta": "PASTA", "tam_txt": "grande"}})",
-         {{TipoCaixa::erro, "tam_txt"}}, false},
+        {"logo inválido",
+         R"({"img_base64": "***", "tk_vars": {"pasta": "PASTA"}})",
+         {{TipoCaixa::erro, "base64"}},
+         false},
+        {"título ilegível",
+         R"({"tk_vars": {"pasta": "PASTA", "tam_txt": "grande"}})",
+         {{TipoCaixa::erro, "tam_txt"}},
+         false},
         {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
     };
     teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
@@ -556,7 +582,8 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         // Without a config.json the folder is empty and the file is chosen.
         dialogos.escolher(dir.path() + "/escolhido.pdf");
         std::vector<QString> salvos;
-        Gerar_certificado g(r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); }, pasta);
+        Gerar_certificado g(
+            r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); }, pasta);
         g.PDF();
         ASSERT_EQ(dialogos.caixas.size(), c.caixas.size()) << c.nome;
         for (size_t i = 0; i < c.caixas.size(); ++i) {

@@ -21,8 +21,8 @@ namespace qpc::teste {
 
 struct PalavraLida {
     QString texto;
-    double x0 = 0, x1 = 0;     // left and right edges
-    double y0 = 0, y1 = 0;     // bottom and top of the box, from the page bottom
+    double x0 = 0, x1 = 0; // left and right edges
+    double y0 = 0, y1 = 0; // bottom and top of the box, from the page bottom
     QString fonte;
     double tamanho = 0;
 
@@ -89,7 +89,8 @@ public:
                 const auto r = caixa.bbox();
                 pag.palavras.push_back({QString::fromUtf8(u.data(), static_cast<int>(u.size())), r.left(),
                                         r.right(), altura - r.bottom(), altura - r.top(),
-                                        QString::fromStdString(caixa.get_font_name()), caixa.get_font_size()});
+                                        QString::fromStdString(caixa.get_font_name()),
+                                        caixa.get_font_size()});
             }
             paginas.push_back(std::move(pag));
         }
@@ -115,4 +116,4 @@ private:
     std::unique_ptr<poppler::document> doc_;
 };
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

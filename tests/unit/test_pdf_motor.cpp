@@ -50,11 +50,12 @@ QString descrever(const std::vector<Trecho>& ts)
 {
     QString r;
     for (const Trecho& t : ts)
-        r += t.quebra ? QString("|") : QString("%1%2:%3;").arg(t.negrito ? "b" : "").arg(t.tamanho).arg(t.texto);
+        r += t.quebra ? QString("|")
+                      : QString("%1%2:%3;").arg(t.negrito ? "b" : "").arg(t.tamanho).arg(t.texto);
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(WinAnsi, MapsToTheCodePageWithTheMicroSignAndQuestionMarks)
 {
@@ -62,7 +63,8 @@ TEST(WinAnsi, MapsToTheCodePageWithTheMicroSignAndQuestionMarks)
         QString texto;
         QByteArray esperado;
     } casos[] = {
-        {"ação °C", QByteArray("a\xE7\xE3o \xB0" "C")},
+        {"ação °C", QByteArray("a\xE7\xE3o \xB0"
+                               "C")},
         {QString::fromUtf8("\u03BCm \u00B5m"), QByteArray("\xB5m \xB5m")},
         {QString::fromUtf8("\u20AC \u2013 \u201Cx\u201D"), QByteArray("\x80 \x96 \x93x\x94")},
         {QString::fromUtf8("\u65E5\u672C \U0001F600 \u0394"), QByteArray("?? ? ?")},
@@ -86,7 +88,8 @@ TEST(Marcacao, ReadsRunsBreaksSizesAndEntities)
         {"", ""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(descrever(interpretar_marcacao(QString::fromUtf8(c.marcacao), 10)), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(descrever(interpretar_marcacao(QString::fromUtf8(c.marcacao), 10)),
+                  QString::fromUtf8(c.esperado))
             << c.marcacao;
     EXPECT_EQ(escapar_marcacao("A & B <Ltda>"), "A &amp; B &lt;Ltda&gt;");
     EXPECT_EQ(descrever(interpretar_marcacao(escapar_marcacao("<b>&amp;</b>"), 9)), "9:<b>&amp;</b>;");
@@ -175,9 +178,9 @@ TEST(Paragrafo, WrapsByMeasuredWidthAndJustifiesAllButTheLastLine)
 
 TEST(Tabela, TextWiderThanItsFixedColumnWrapsAndTheRowGrows)
 {
-    auto t = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString("Incerteza (mmH2O)"),
-                                                                                  QString("x")}},
-                                      std::vector<std::optional<double>>{79.2, 79.2});
+    auto t = std::make_shared<Tabela>(
+        std::vector<std::vector<Tabela::Conteudo>>{{QString("Incerteza (mmH2O)"), QString("x")}},
+        std::vector<std::optional<double>>{79.2, 79.2});
     t->grade(0.25).caixa(0.25).alinhar({}, Alinhamento::centro).alinhar_vertical({}, Vertical::meio);
     PdfLido pdf = montar({t, std::make_shared<Paragrafo>("depois", Estilo{})});
     const auto& p = pdf.paginas[0];
@@ -257,7 +260,8 @@ TEST(Montador, ReportsWhatCannotBeLaidOut)
     } casos[] = {
         {std::make_shared<Imagem>(QString(QPC80_FIXTURES) + "/certificado/logo_16bits.png", 100, 700),
          "grande demais para caber numa página"},
-        {std::make_shared<Imagem>("/nao/existe.png", 10, 10), "Não foi possível ler a imagem /nao/existe.png"},
+        {std::make_shared<Imagem>("/nao/existe.png", 10, 10),
+         "Não foi possível ler a imagem /nao/existe.png"},
     };
     for (const auto& c : casos) {
         Documento doc;
@@ -275,7 +279,8 @@ TEST(Montador, CallsThePageCallbacksWithTheNumberAndTheTotal)
 {
     std::vector<ElementoPtr> fluxo;
     for (int i = 0; i < 3; ++i)
-        fluxo.push_back(std::make_shared<Imagem>(QString(QPC80_FIXTURES) + "/certificado/logo_16bits.png", 40, 400));
+        fluxo.push_back(
+            std::make_shared<Imagem>(QString(QPC80_FIXTURES) + "/certificado/logo_16bits.png", 40, 400));
     Documento doc;
     Montador m;
     std::vector<std::pair<int, int>> fins;

@@ -80,13 +80,15 @@ int rodar(const QStringList& args)
         std::printf("%s\n", saida.toLocal8Bit().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        std::fprintf(stderr, "%s: %s\n", arquivo.toLocal8Bit().constData(), e.texto().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", arquivo.toLocal8Bit().constData(),
+                     e.texto().toLocal8Bit().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
     }
     return 1;
 }
 
-const RegistroComando registrar_certificado("certificado", {"gera o certificado em PDF de um arquivo .qpcx", rodar});
+const RegistroComando registrar_certificado("certificado",
+                                            {"gera o certificado em PDF de um arquivo .qpcx", rodar});
 
-}  // namespace
+} // namespace

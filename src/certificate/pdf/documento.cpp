@@ -37,7 +37,7 @@ QString descrever(HPDF_STATUS erro)
     }
 }
 
-}  // namespace
+} // namespace
 
 Documento::Documento()
 {
@@ -141,8 +141,9 @@ HPDF_Image Documento::imagem(const QString& chave, const QImage& original)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter escritor(&buffer, "png");
     if (!escritor.write(img))
-        throw std::runtime_error(
-            QString("Não foi possível preparar a imagem %1: %2").arg(chave, escritor.errorString()).toStdString());
+        throw std::runtime_error(QString("Não foi possível preparar a imagem %1: %2")
+                                     .arg(chave, escritor.errorString())
+                                     .toStdString());
     HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(png.constData()),
                                             static_cast<HPDF_UINT>(png.size()));
     verificar_objeto(h, "imagem");
@@ -165,8 +166,7 @@ QByteArray Documento::gravar()
     const HPDF_UINT32 total = HPDF_GetStreamSize(doc_);
     QByteArray dados(static_cast<int>(total), Qt::Uninitialized);
     HPDF_UINT32 lidos = total;
-    const HPDF_STATUS estado =
-        HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(dados.data()), &lidos);
+    const HPDF_STATUS estado = HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(dados.data()), &lidos);
     // The memory stream reports its end as an error even when it handed over
     // every byte asked for.
     if (estado == HPDF_STREAM_EOF && lidos == total) {
@@ -180,4 +180,4 @@ QByteArray Documento::gravar()
     return dados;
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -48,7 +48,7 @@ public:
 private:
     struct Fonte {
         HPDF_Font hpdf = nullptr;
-        std::array<double, 256> larguras{};  // per point of size
+        std::array<double, 256> larguras{}; // per point of size
     };
     Fonte& fonte_interna(const QString& nome);
     [[noreturn]] void falhar(const char* operacao);
@@ -62,4 +62,4 @@ private:
     friend void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS, HPDF_STATUS, void*);
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

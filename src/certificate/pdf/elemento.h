@@ -40,4 +40,4 @@ public:
     virtual const std::vector<ElementoPtr>* juntos() const { return nullptr; }
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

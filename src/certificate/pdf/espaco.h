@@ -16,4 +16,4 @@ private:
     double altura_;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

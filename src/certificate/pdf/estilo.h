@@ -16,4 +16,4 @@ struct Estilo {
     Alinhamento alinhamento = Alinhamento::esquerda;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -15,4 +15,4 @@ Tamanho GrupoJunto::dispor(Documento& doc, double largura)
     return t;
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

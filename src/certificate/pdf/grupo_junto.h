@@ -20,4 +20,4 @@ private:
     std::vector<ElementoPtr> elementos_;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

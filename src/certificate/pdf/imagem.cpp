@@ -29,4 +29,4 @@ void Imagem::desenhar(Tela& tela, double x, double y_topo) const
     tela.imagem(caminho_, x, y_topo - altura_, largura_, altura_);
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -24,4 +24,4 @@ private:
     double altura_;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

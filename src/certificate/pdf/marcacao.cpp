@@ -38,8 +38,8 @@ double ler_tamanho(const QString& atributos, const QString& etiqueta, const QStr
 bool ler_entidade(const QString& m, int& i, QString& saida)
 {
     static const QRegularExpression re(R"(&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]*);)");
-    const auto r = re.match(m, i, QRegularExpression::NormalMatch,
-                            QRegularExpression::AnchorAtOffsetMatchOption);
+    const auto r =
+        re.match(m, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!r.hasMatch())
         return false;
     const QString nome = r.captured(1);
@@ -69,7 +69,7 @@ bool ler_entidade(const QString& m, int& i, QString& saida)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Trecho> interpretar_marcacao(const QString& m, double tamanho_base)
 {
@@ -95,8 +95,7 @@ std::vector<Trecho> interpretar_marcacao(const QString& m, double tamanho_base)
             }
             continue;
         }
-        const bool inicia_etiqueta =
-            c == '<' && i + 1 < n && (m[i + 1].isLetter() || m[i + 1] == '/');
+        const bool inicia_etiqueta = c == '<' && i + 1 < n && (m[i + 1].isLetter() || m[i + 1] == '/');
         if (!inicia_etiqueta) {
             atual += c;
             ++i;
@@ -165,4 +164,4 @@ QString escapar_marcacao(const QString& texto)
     return r;
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -25,4 +25,4 @@ std::vector<Trecho> interpretar_marcacao(const QString& marcacao, double tamanho
 // Text that shows as typed once put into mark-up.
 QString escapar_marcacao(const QString& texto);
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double folga = 1e-6;
 
-}  // namespace
+} // namespace
 
 QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
 {
@@ -68,7 +68,8 @@ QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
             throw std::runtime_error(
                 "Conteúdo grande demais para caber numa página do certificado (um item com "
                 "mais de " +
-                std::to_string(static_cast<int>(g_.quadro_altura)) + " pt de altura que não pode ser dividido)");
+                std::to_string(static_cast<int>(g_.quadro_altura)) +
+                " pt de altura que não pode ser dividido)");
         nova_pagina();
         fila.push_front(e);
     }
@@ -91,4 +92,4 @@ QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
     return doc.gravar();
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

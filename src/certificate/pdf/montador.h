@@ -53,4 +53,4 @@ private:
     int paginas_ = 0;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -21,7 +21,7 @@ bool e_branco(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-}  // namespace
+} // namespace
 
 Paragrafo::Paragrafo(const QString& marcacao, const Estilo& estilo)
     : estilo_(estilo), trechos_(interpretar_marcacao(marcacao, estilo.tamanho))
@@ -287,4 +287,4 @@ void Paragrafo::desenhar(Tela& tela, double x, double y_topo) const
     }
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

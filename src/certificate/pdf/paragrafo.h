@@ -35,7 +35,7 @@ public:
 
 private:
     struct Fragmento {
-        QByteArray texto;  // Windows-1252
+        QByteArray texto; // Windows-1252
         bool negrito = false;
         double tamanho = 0;
         double largura = 0;
@@ -48,11 +48,11 @@ private:
         bool quebra = false; // forced line break, no text
     };
     struct Linha {
-        int inicio = 0;  // words [inicio, fim)
+        int inicio = 0; // words [inicio, fim)
         int fim = 0;
         double largura = 0;
         double altura = 0;
-        double base = 0;  // baseline below the line's top
+        double base = 0; // baseline below the line's top
         bool forcada = false;
     };
 
@@ -70,4 +70,4 @@ private:
     double largura_ = 0;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

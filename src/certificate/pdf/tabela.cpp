@@ -19,7 +19,7 @@ int resolver(int i, int n)
     return std::clamp(i < 0 ? n + i : i, 0, std::max(n - 1, 0));
 }
 
-}  // namespace
+} // namespace
 
 Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optional<double>> larguras,
                std::vector<std::optional<double>> alturas)
@@ -48,8 +48,7 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
     }
 }
 
-template <typename F>
-Tabela& Tabela::aplicar(const Faixa& f, F&& acao)
+template <typename F> Tabela& Tabela::aplicar(const Faixa& f, F&& acao)
 {
     if (linhas() == 0 || colunas_ == 0)
         return *this;
@@ -246,8 +245,8 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
                 if (celula.coberta || celula.span_linhas == 1)
                     continue;
                 const int ultima = std::min(n - 1, r + celula.span_linhas - 1);
-                const double falta = celula.tamanho.altura + celula.esp[2] + celula.esp[3] -
-                                     altura_span(r, ultima - r + 1);
+                const double falta =
+                    celula.tamanho.altura + celula.esp[2] + celula.esp[3] - altura_span(r, ultima - r + 1);
                 if (falta > 0 && !linha(ultima).altura)
                     lin_altura_[ultima] += falta;
             }
@@ -392,4 +391,4 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
         }
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

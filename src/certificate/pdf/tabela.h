@@ -61,17 +61,17 @@ public:
 private:
     struct Celula {
         QString texto;
-        ElementoPtr conteudo;  // for text, made when laid out
+        ElementoPtr conteudo; // for text, made when laid out
         bool e_texto = true;
         Alinhamento horizontal = Alinhamento::esquerda;
         Vertical vertical = Vertical::meio;
-        double esp[4] = {6, 6, 3, 3};  // left, right, top, bottom
+        double esp[4] = {6, 6, 3, 3}; // left, right, top, bottom
         double abaixo = 0;
         double acima = 0;
         int span_colunas = 1;
         int span_linhas = 1;
-        bool coberta = false;  // inside another cell's span
-        Tamanho tamanho;       // content, from the last layout
+        bool coberta = false; // inside another cell's span
+        Tamanho tamanho;      // content, from the last layout
     };
 
     // Rows are shared between a table and the pieces it splits into, with
@@ -79,8 +79,8 @@ private:
     // table splits page after page without laying itself out again.
     struct LinhaT {
         std::vector<Celula> celulas;
-        std::optional<double> altura;  // fixed height
-        double calculada = -1;         // from content, for `Dados::chave`
+        std::optional<double> altura; // fixed height
+        double calculada = -1;        // from content, for `Dados::chave`
     };
     struct Dados {
         std::vector<LinhaT> linhas;
@@ -92,8 +92,7 @@ private:
     const Celula& cel(int r, int c) const { return dados_->linhas[indices_[r]].celulas[c]; }
     LinhaT& linha(int r) { return dados_->linhas[indices_[r]]; }
 
-    template <typename F>
-    Tabela& aplicar(const Faixa& f, F&& acao);
+    template <typename F> Tabela& aplicar(const Faixa& f, F&& acao);
     double largura_minima(Documento& doc, Celula& c, double disponivel);
     double altura_conteudo(Documento& doc, Celula& c, double largura);
     double largura_span(int coluna, int n) const;
@@ -116,4 +115,4 @@ private:
     std::vector<double> lin_altura_;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

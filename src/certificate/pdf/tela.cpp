@@ -12,7 +12,7 @@ HPDF_REAL r(double v)
     return static_cast<HPDF_REAL>(v);
 }
 
-}  // namespace
+} // namespace
 
 void Tela::texto(double x, double y, const QString& fonte, double tamanho, const QByteArray& texto)
 {
@@ -79,4 +79,4 @@ void Tela::restaurar_estado()
     doc_.verificar(HPDF_Page_GRestore(pagina_), "estado da página");
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -36,4 +36,4 @@ private:
     HPDF_Page pagina_;
 };
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -27,7 +27,7 @@ char byte_de(char32_t c)
     return '?';
 }
 
-}  // namespace
+} // namespace
 
 QByteArray para_winansi(const QString& texto)
 {
@@ -38,4 +38,4 @@ QByteArray para_winansi(const QString& texto)
     return r;
 }
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf

@@ -10,4 +10,4 @@ namespace qpc::pdf {
 // outside the code page becomes "?".
 QByteArray para_winansi(const QString& texto);
 
-}  // namespace qpc::pdf
+} // namespace qpc::pdf
