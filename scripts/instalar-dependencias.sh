@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Instala (só o que falta) os pacotes Debian de que a compilação, os testes e
+# Instala (só o que falta) os pacotes Debian de que a compilação, os testes
+# (inclusive um locale com vírgula decimal, para os textos numéricos) e
 # as capturas de tela precisam. Pode ser executado várias vezes.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ PACOTES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-cpp-dev poppler-utils
   xvfb xauth fonts-dejavu-core fonts-symbola
+  locales-all
 )
 
 faltando=()
