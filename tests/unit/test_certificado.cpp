@@ -421,11 +421,11 @@ TEST(Certificado, FileNameAndPathRules)
     const struct {
         const char* pasta;
         const char* caminho;
-    } caminhos[] = {{"/tmp/certs", "/tmp/certs/n.pdf"},
-                    {"/tmp/x.pdf", "/tmp/x.pdf"},
-                    {"/tmp/X.PDF", "/tmp/X.PDF"},
+    } caminhos[] = {{"C:/certificados/certs", "C:/certificados/certs/n.pdf"},
+                    {"C:/certificados/x.pdf", "C:/certificados/x.pdf"},
+                    {"C:/certificados/X.PDF", "C:/certificados/X.PDF"},
                     {"", "/n.pdf"},
-                    {"/tmp/a.pdf.d", "/tmp/a.pdf.d/n.pdf"}};
+                    {"C:/certificados/a.pdf.d", "C:/certificados/a.pdf.d/n.pdf"}};
     for (const auto& c : caminhos)
         EXPECT_EQ(Gerar_certificado::caminho_destino(c.pasta, "n.pdf"), c.caminho);
 }
