@@ -51,6 +51,9 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
                            MeiosInstrumento meios)
     : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout)
 {
+    // Its children are locked one by one during a download, so the port
+    // watch can still set the download button.
+    setProperty("recipiente", true);
     variaveis();
     ux();
     atalhos();
