@@ -200,12 +200,12 @@ const QString PERGUNTA_CHECKSUM = "Erro de checksum\nTentar novamente?";
 
 } // namespace
 
+// The candidate rule has its own table; here, what each verdict shows.
 TEST_F(Descarga, PortWatchTakesTheLastCandidateAndNeedsItsPrefix)
 {
     const PortaListada calibrador = teste::porta_de_calibrador("/dev/ttyUSB0");
     const PortaListada alheia{"/dev/ttyS0", "", ""};
     const PortaListada outro_6001{"/dev/ttyUSB1", identificacao_hw(true, 0x0403, 0x6001, "A12345"), "A12345"};
-    const PortaListada sem_serie{"/dev/ttyUSB2", identificacao_hw(true, 0x0403, 0x6001, ""), ""};
     struct Caso {
         const char* nome;
         std::vector<PortaListada> lista;
@@ -213,11 +213,8 @@ TEST_F(Descarga, PortWatchTakesTheLastCandidateAndNeedsItsPrefix)
     };
     const Caso casos[] = {
         {"nenhuma porta", {}, std::nullopt},
-        {"só uma porta alheia", {alheia}, std::nullopt},
         {"calibrador antes de uma alheia", {calibrador, alheia}, "/dev/ttyUSB0"},
         {"outro 6001 depois, sem o prefixo", {calibrador, outro_6001}, std::nullopt},
-        {"outro 6001 antes", {outro_6001, calibrador}, "/dev/ttyUSB0"},
-        {"6001 sem número de série depois", {calibrador, sem_serie}, std::nullopt},
     };
     for (const Caso& c : casos) {
         portas->portas = c.lista;
