@@ -1,17 +1,32 @@
 #include "app/opener.h"
 
+#include "app/principal.h"
 #include "app/principal_ux.h"
 #include "resources/imgs.h"
 #include "widgets/util_ux.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
 namespace qpc {
 
-Opener::Opener(std::optional<QString> path) : path_(std::move(path)) {}
+namespace {
+
+// Until the window has settled, and then as long as a download runs.
+constexpr int espera_captura_ms = 800;
+constexpr int nova_espera_captura_ms = 100;
+
+} // namespace
+
+Opener::Opener(std::optional<QString> path, MeiosInstrumento meios)
+    : path_(std::move(path)), meios_(std::move(meios))
+{
+}
 
 Opener::~Opener()
 {
@@ -28,7 +43,7 @@ QWidget* Opener::construir()
     root_ = root;
     QObject::connect(root, &QObject::destroyed, qApp, &QCoreApplication::quit);
     const DefinicaoTema tema = theme_style(QStringLiteral("dark"), root);
-    new Principal_ux(root, tema, path_);
+    new Principal_ux(root, tema, path_, meios_);
     put_ico(root, imgs::ico_qpc);
     root->show();
     return root;
@@ -39,22 +54,52 @@ void Opener::capturar(const QString& arquivo)
     captura_ = arquivo;
 }
 
+void Opener::descarregar(const QString& memoria)
+{
+    memoria_ = memoria;
+}
+
+void Opener::escolher_memoria()
+{
+    const auto* ux = root_->findChild<Principal_ux*>();
+    if (!ux->btn_res()->isEnabled()) {
+        std::fprintf(stderr, "Nenhum calibrador conectado para descarregar %s\n",
+                     memoria_.toLocal8Bit().constData());
+        return;
+    }
+    for (QAction* a : ux->menu_memorias()->actions())
+        if (a->data().toString() == memoria_) {
+            a->trigger();
+            return;
+        }
+    std::fprintf(stderr, "Memória desconhecida: %s\n", memoria_.toLocal8Bit().constData());
+}
+
+void Opener::gravar_captura()
+{
+    if (root_->findChild<Principal_ux*>()->principal().em_descarga()) {
+        QTimer::singleShot(nova_espera_captura_ms, root_, [this] { gravar_captura(); });
+        return;
+    }
+    root_->activateWindow();
+    root_->repaint();
+    if (!root_->grab().save(captura_, "PNG")) {
+        std::fprintf(stderr, "Não foi possível gravar a captura %s\n", captura_.toLocal8Bit().constData());
+        captura_falhou_ = true;
+    }
+    root_->close();
+}
+
 int Opener::start()
 {
     if (!root_)
         construir();
+    if (!memoria_.isEmpty())
+        QTimer::singleShot(0, root_, [this] { escolher_memoria(); });
     if (!captura_.isEmpty()) {
-        // Let layout, fonts and the first paint settle before the picture.
-        QTimer::singleShot(800, root_, [this] {
-            root_->activateWindow();
-            root_->repaint();
-            if (!root_->grab().save(captura_, "PNG")) {
-                std::fprintf(stderr, "Não foi possível gravar a captura %s\n",
-                             captura_.toLocal8Bit().constData());
-                captura_falhou_ = true;
-            }
-            root_->close();
-        });
+        // Let layout, fonts and the first paint settle, and a download end,
+        // before the picture.
+        QTimer::singleShot(espera_captura_ms, root_, [this] { gravar_captura(); });
     }
     const int codigo = QApplication::exec();
     return captura_falhou_ ? 1 : codigo;

@@ -47,14 +47,18 @@ void barra_de_altura_total(QWidget* w)
 
 } // namespace
 
-Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho)
+Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
+                           MeiosInstrumento meios)
     : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout)
 {
+    // Its children are locked one by one during a download, so the port
+    // watch can still set the download button.
+    setProperty("recipiente", true);
     variaveis();
     ux();
     atalhos();
-    principal_ =
-        std::make_unique<Principal>(*root_, tema_, *tk_vars_, *lbl_sts_, *btn_res_, *tb_, *var_nome_arq_);
+    principal_ = std::make_unique<Principal>(*root_, tema_, *tk_vars_, *lbl_sts_, *btn_res_, *tb_,
+                                             *var_nome_arq_, std::move(meios));
     if (caminho)
         principal_->abrir(*caminho);
 }
@@ -74,10 +78,18 @@ void Principal_ux::ux()
         connect(a, &QAction::triggered, this, funcao);
         return a;
     };
-    acao_novo_ = comando([this] { principal_->novo(); });
-    acao_abrir_ = comando([this] { principal_->abrir(); });
-    acao_salvar_ = comando([this] { principal_->salvar(); });
-    acao_emitir_ = comando([this] { principal_->emitir_certificados(); });
+    // The locked window of a download refuses these from its keys too: a
+    // file opened or saved meanwhile would mix with what the download writes.
+    const auto fora_da_descarga = [this, comando](auto funcao) {
+        return comando([this, funcao] {
+            if (!principal_->em_descarga())
+                funcao();
+        });
+    };
+    acao_novo_ = fora_da_descarga([this] { principal_->novo(); });
+    acao_abrir_ = fora_da_descarga([this] { principal_->abrir(); });
+    acao_salvar_ = fora_da_descarga([this] { principal_->salvar(); });
+    acao_emitir_ = fora_da_descarga([this] { principal_->emitir_certificados(); });
     acao_despejo_ = comando([this] { despejar(); });
 
     // The root holds this main frame, with 5 px at its sides, and under it

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/descarga_meios.h"
 #include "core/registro.h"
 #include "widgets/util_ux.h"
 
@@ -31,11 +32,14 @@ class Principal;
 // The main window's content, built inside the root window it is given: the
 // toolbar, the five groups bound to the calibration record, the results
 // table, and the shortcuts. It owns the record and the table for its life.
+// The calibrator is reached through `meios`: the system's ports unless told
+// otherwise.
 class Principal_ux : public QWidget {
     Q_OBJECT
 public:
     Principal_ux(QWidget* root, const DefinicaoTema& tema,
-                 const std::optional<QString>& caminho = std::nullopt);
+                 const std::optional<QString>& caminho = std::nullopt,
+                 MeiosInstrumento meios = meios_reais());
     ~Principal_ux() override;
 
     QWidget* root() const { return root_; }

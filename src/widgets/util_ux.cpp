@@ -157,10 +157,11 @@ enum : int { estado_habilitado = 1, estado_somente_leitura = 2 };
 bool e_recipiente(const QWidget* w)
 {
     // Frames, group boxes and plain container widgets are walked; any
-    // subclass (labels, views, the date entry, the table) is one control.
+    // subclass (labels, views, the date entry, the table) is one control,
+    // unless it says it is a frame of controls (property "recipiente").
     const QMetaObject* m = w->metaObject();
     return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
-           m == &QGroupBox::staticMetaObject;
+           m == &QGroupBox::staticMetaObject || w->property("recipiente").toBool();
 }
 
 void bloquear(QWidget* recipiente)

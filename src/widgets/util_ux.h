@@ -52,7 +52,9 @@ void put_ico(QWidget* janela, const char* png_base64);
 
 // Locks every widget of `recipiente` (a download runs), remembering each
 // one's own state; enabling gives the states back. Calls nest: only the
-// enabling that matches the first disabling restores anything.
+// enabling that matches the first disabling restores anything. Frames, group
+// boxes, plain widgets and widgets with the property "recipiente" set are
+// walked; every other widget is locked as one control.
 void disable_all_widgets(QWidget* recipiente);
 void enable_all_widgets(QWidget* recipiente);
 
