@@ -1,6 +1,7 @@
 #include "app/principal.h"
 
 #include "app/descarga_trabalho.h"
+#include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
@@ -9,14 +10,17 @@
 #include "instrument/linhas_resultado.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
+#include "widgets/toast.h"
 #include "widgets/util_ux.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace qpc {
 
@@ -171,7 +175,25 @@ void Principal::carregar_dados_iniciais()
     tk_vars_.definir(QStringLiteral("data_emissao"), hoje);
 }
 
-void Principal::emitir_certificados() {}
+void Principal::emitir_certificados()
+{
+    const DadosTabela tabela{tb_.colunas(), tb_.get_matrix()};
+    Gerar_certificado composer(tk_vars_, tabela, &root_, &Principal::avisar_certificado, local_instalado());
+    composer.PDF();
+}
+
+void Principal::avisar_certificado(const QString& caminho)
+{
+    OpcoesToast opcoes;
+    opcoes.title = QStringLiteral("Certificado salvo em: ") + caminho;
+    opcoes.message = QStringLiteral("Clique aqui para abrir");
+    opcoes.icon = QString(QChar(0xE10B));
+    opcoes.duration = 6000;
+    opcoes.style = QStringLiteral("success");
+    // Whether the system could open it is not looked at: the toast fades as usual.
+    opcoes.on_click = [caminho] { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
+    ToastNotification::exibir(std::move(opcoes));
+}
 
 void Principal::verif_conexao()
 {

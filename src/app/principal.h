@@ -46,6 +46,9 @@ public:
     // From a download's start until its widgets are enabled again.
     bool em_descarga() const { return em_descarga_; }
 
+    // The toast after a certificate is written; its click opens the PDF.
+    static void avisar_certificado(const QString& caminho);
+
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();

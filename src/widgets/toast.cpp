@@ -107,8 +107,14 @@ ToastNotification::ToastNotification(OpcoesToast opcoes, QObject* pai)
 
 ToastNotification::~ToastNotification()
 {
-    if (janela_)
-        janela_->disconnect(this);
+    if (!janela_)
+        return;
+    janela_->disconnect(this);
+    // A toast still showing when the program ends goes with the application
+    // object, after the widget machinery is gone: deleting its window then
+    // would crash, and the process is ending anyway.
+    if (QCoreApplication::closingDown())
+        (void)janela_.release();
 }
 
 QPointer<ToastNotification> ToastNotification::exibir(OpcoesToast opcoes)

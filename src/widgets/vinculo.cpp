@@ -12,10 +12,15 @@ namespace qpc {
 void vincular(QLineEdit* campo, ValorTexto& valor)
 {
     campo->setText(valor.texto());
+    campo->setCursorPosition(0);
     QObject::connect(&valor, &ValorTexto::alterado, campo, [campo](const QString& texto) {
         // Untouched when equal, so the field being typed in keeps its cursor.
-        if (campo->text() != texto)
-            campo->setText(texto);
+        if (campo->text() == texto)
+            return;
+        campo->setText(texto);
+        // A value put in by the program shows from its start, not its end.
+        if (!campo->hasFocus())
+            campo->setCursorPosition(0);
     });
     QObject::connect(campo, &QLineEdit::textChanged, &valor, &ValorTexto::definir);
 }

@@ -1,0 +1,59 @@
+#include "app/principal.h"
+#include "app/principal_ux.h"
+#include "core/arquivos.h"
+#include "core/registro.h"
+#include "support/dialogos_roteirizados.h"
+#include "support/relogio_fixo.h"
+#include "widgets/powertable.h"
+#include "widgets/util_ux.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qpc;
+
+namespace {
+
+QStringList textos_toast()
+{
+    QStringList r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text().startsWith("Certificado salvo em: ") || l->text() == "Clique aqui para abrir")
+                r << l->text();
+    return r;
+}
+
+}  // namespace
+
+TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
+{
+    teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
+    teste::DialogosRoteirizados dialogos;
+    QTemporaryDir instalacao;
+    QTemporaryDir certificados;
+    definir_local_instalado(instalacao.path());
+    gravar_atomico(instalacao.filePath("config.json"),
+                   QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
+
+    QWidget root;
+    auto* ux = new Principal_ux(&root, theme_style());
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ux->tk_vars().definir("nome_cliente", "A & B <Ltda>");
+    ux->tb()->adicionar_linha({"1.000", "1.003", "0.003", ""});
+
+    QTest::keyClick(&root, Qt::Key_F5);
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+    const QString esperado = certificados.path() + "/2026-03-05_14-07-09.pdf";
+    EXPECT_TRUE(QFileInfo::exists(esperado)) << QDir(certificados.path()).entryList().join(",").toStdString();
+    EXPECT_EQ(textos_toast(), (QStringList{"Certificado salvo em: " + esperado, "Clique aqui para abrir"}));
+    definir_local_instalado(QString());
+}
