@@ -292,7 +292,8 @@ QWidget* CLIENTEDB::janela_principal() const
 
 void CLIENTEDB::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura, int titulo_comando)
 {
-    dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando), QString::fromUtf8(f.what()));
+    dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando),
+                    QString::fromUtf8(f.what()));
 }
 
 void CLIENTEDB::preencher(const std::vector<Cliente>& linhas)
@@ -487,13 +488,15 @@ void CLIENTEDB::adicionar_como(bool como_solicitante)
 {
     const QList<QTreeWidgetItem*> selecionados = object_records->selectedItems();
     if (selecionados.isEmpty()) {
-        dialogos().erro(janela_, QString(), QStringLiteral("Selecione um cadastro a tabela e tente novamente"));
+        dialogos().erro(janela_, QString(),
+                        QStringLiteral("Selecione um cadastro a tabela e tente novamente"));
         return;
     }
     const QTreeWidgetItem* linha = selecionados.first();
     tk_vars_.definir(como_solicitante ? QStringLiteral("solicitante") : QStringLiteral("nome_cliente"),
                      linha->text(1));
-    tk_vars_.definir(como_solicitante ? QStringLiteral("endereco_solicitante") : QStringLiteral("endereco_cliente"),
+    tk_vars_.definir(como_solicitante ? QStringLiteral("endereco_solicitante")
+                                      : QStringLiteral("endereco_cliente"),
                      linha->text(2));
     janela_->close();
 }

@@ -41,7 +41,8 @@ void BancoTemporario::executar(const QString& sql) const
     const int rc = sqlite3_open_v2(caminho().toUtf8().constData(), &bruto,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(bruto, sqlite3_close_v2);
-    if (rc != SQLITE_OK || sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (rc != SQLITE_OK ||
+        sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db.get()));
 }
 

@@ -8,12 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sqlite3.h>
+#include <optional>
 
 using namespace qpc;
 using teste::BancoTemporario;
 
 namespace {
+
+// The file's bytes; nothing when there is no file.
+std::optional<QByteArray> conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
 
 QStringList nomes(const std::vector<Cliente>& linhas)
 {
@@ -143,8 +152,8 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
         const char* cliente; // the text for every CLIENTE statement
     };
     const Caso casos[] = {
-        {"missing", [](const BancoTemporario&) {}, FalhaBanco::Etapa::abertura, "unable to open database file",
-         "unable to open database file"},
+        {"missing", [](const BancoTemporario&) {}, FalhaBanco::Etapa::abertura,
+         "unable to open database file", "unable to open database file"},
         {"no tables", [](const BancoTemporario& b) { b.executar("CREATE TABLE OUTRA (x);"); },
          FalhaBanco::Etapa::comando, "no such table: IDIOMA", "no such table: CLIENTE"},
         {"not a database",
@@ -154,12 +163,7 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
     for (const Caso& caso : casos) {
         const BancoTemporario b;
         caso.preparar(b);
-        const QByteArray conteudo = QFile::exists(b.caminho()) ? [&] {
-            QFile f(b.caminho());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }()
-                                                               : QByteArray();
+        const std::optional<QByteArray> antes = conteudo(b.caminho());
         for (const auto& [nome, op] : operacoes) {
             SCOPED_TRACE(std::string(caso.banco) + " / " + nome);
             try {
@@ -172,12 +176,7 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
             }
         }
         // Nothing was created or written.
-        EXPECT_EQ(QFile::exists(b.caminho()), !conteudo.isNull()) << caso.banco;
-        if (!conteudo.isNull()) {
-            QFile f(b.caminho());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), conteudo) << caso.banco;
-        }
+        EXPECT_EQ(conteudo(b.caminho()), antes) << caso.banco;
     }
 }
 
@@ -185,11 +184,12 @@ TEST_F(BancoClientes, RefusedChangeLeavesTheDataAndNoLockBehind)
 {
     semear();
     const std::vector<Cliente> antes = banco.conectar().listar();
-    tmp.executar("CREATE TRIGGER guarda BEFORE DELETE ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;"
-                 "CREATE TRIGGER guarda2 AFTER INSERT ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
-    for (const auto& op : std::vector<std::function<void()>>{
-             [&] { banco.conectar().deletar(antes[0].id_cliente); },
-             [&] { banco.conectar().adicionar("Novo", "Rua"); }}) {
+    tmp.executar(
+        "CREATE TRIGGER guarda BEFORE DELETE ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;"
+        "CREATE TRIGGER guarda2 AFTER INSERT ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
+    for (const auto& op :
+         std::vector<std::function<void()>>{[&] { banco.conectar().deletar(antes[0].id_cliente); },
+                                            [&] { banco.conectar().adicionar("Novo", "Rua"); }}) {
         try {
             op();
             ADD_FAILURE() << "no failure";
