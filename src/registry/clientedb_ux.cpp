@@ -206,7 +206,10 @@ void CLIENTEDB::ux_lista(QVBoxLayout* area)
     for (QWidget* w : std::initializer_list<QWidget*>{object_records, object_records->header(),
                                                       object_records->verticalScrollBar()})
         w->setProperty("papel", QStringLiteral("primary"));
-    const int altura_linha = object_records->fontMetrics().height() + 6;
+    // Twelve rows high, measured on a sample row as the style draws it.
+    object_records->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
+    const int altura_linha = object_records->sizeHintForRow(0);
+    object_records->clear();
     object_records->setFixedHeight(object_records->header()->sizeHint().height() +
                                    linhas_visiveis * altura_linha + 2 * object_records->frameWidth());
     area->addSpacing(10);
