@@ -23,6 +23,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <functional>
+
 namespace qpc {
 
 namespace {
@@ -317,39 +320,39 @@ void CLIENTEDB::DisplayData()
     }
 }
 
-void CLIENTEDB::addData()
+void CLIENTEDB::gravar(QWidget* dono, const std::function<void(ConexaoBanco&)>& comando,
+                       const std::array<int, 4>& titulos)
 {
-    QWidget* dono = janela_principal();
     if (entdes_cliente->text().isEmpty() || entend_cliente->text().isEmpty()) {
         dialogos().erro(dono, texto(241), texto(242));
         return;
     }
     try {
-        banco_.conectar().adicionar(entdes_cliente->text(), entend_cliente->text());
+        ConexaoBanco conexao = banco_.conectar();
+        comando(conexao);
     } catch (const FalhaBanco& f) {
-        mostrar_falha(dono, f, 243, 244);
+        mostrar_falha(dono, f, titulos[0], titulos[1]);
         return;
     }
     DisplayData();
-    dialogos().informacao(dono, texto(245), texto(246));
+    dialogos().informacao(dono, texto(titulos[2]), texto(titulos[3]));
     Clean();
+}
+
+void CLIENTEDB::addData()
+{
+    gravar(janela_principal(),
+           [this](ConexaoBanco& c) { c.adicionar(entdes_cliente->text(), entend_cliente->text()); },
+           {243, 244, 245, 246});
 }
 
 void CLIENTEDB::update()
 {
-    if (entdes_cliente->text().isEmpty() || entend_cliente->text().isEmpty()) {
-        dialogos().erro(janela_, texto(241), texto(242));
-        return;
-    }
-    try {
-        banco_.conectar().alterar(entid_cliente->text(), entdes_cliente->text(), entend_cliente->text());
-    } catch (const FalhaBanco& f) {
-        mostrar_falha(janela_, f, 249, 250);
-        return;
-    }
-    DisplayData();
-    dialogos().informacao(janela_, texto(251), texto(252));
-    Clean();
+    gravar(janela_,
+           [this](ConexaoBanco& c) {
+               c.alterar(entid_cliente->text(), entdes_cliente->text(), entend_cliente->text());
+           },
+           {249, 250, 251, 252});
 }
 
 void CLIENTEDB::deleteDB()

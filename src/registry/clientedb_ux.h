@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -85,6 +87,11 @@ private:
     void Bind(Acao acao);
     void habilitar_navegacao(bool sim);
     void preencher(const std::vector<Cliente>& linhas);
+    // Add and change: both fields are required; `titulos` are the texts for
+    // a failed opening, a failed statement, and the success box's title and
+    // message.
+    void gravar(QWidget* dono, const std::function<void(ConexaoBanco&)>& comando,
+                const std::array<int, 4>& titulos);
 
     const QString& texto(int numero) const;
     // The main window, which owns the boxes of the add operation.

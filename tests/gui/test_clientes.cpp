@@ -54,6 +54,9 @@ protected:
     {
         d = abrir_clientes(&principal, registro);
         janela = d->janela();
+        // Shown, and so holding its grab, before the event loop runs again.
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), janela.data());
         janela->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
         return *d;
