@@ -1,0 +1,54 @@
+#pragma once
+
+#include "registry/cliente.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace qpc {
+
+// One connection to the client database, for one operation: opened by the
+// constructor, closed by the destructor on every path. Every statement has a
+// fixed text; names, addresses and ids reach the engine only as bound
+// parameters. Every failure throws FalhaBanco with the engine's text.
+class ConexaoBanco {
+public:
+    // Opens an existing file only: a missing one is "unable to open database
+    // file", never a new empty database.
+    explicit ConexaoBanco(const QString& caminho);
+    ConexaoBanco(ConexaoBanco&&) noexcept = default;
+    ConexaoBanco& operator=(ConexaoBanco&&) noexcept = default;
+    ~ConexaoBanco() = default;
+
+    // The first column of every row of IDIOMA, in the order read.
+    QStringList idiomas();
+    // Every client, in the order the engine returns them.
+    std::vector<Cliente> listar();
+    // The clients whose name contains `des_cliente` and whose address
+    // contains `end_cliente`, letter for letter: "%" and "_" are plain
+    // characters here; A to Z match either case, as the engine's LIKE does.
+    std::vector<Cliente> procurar(const QString& des_cliente, const QString& end_cliente);
+
+    // Each change runs in its own transaction and is committed before
+    // returning; a failure rolls it back.
+    void adicionar(const QString& des_cliente, const QString& end_cliente);
+    void alterar(const QString& id_cliente, const QString& des_cliente, const QString& end_cliente);
+    void deletar(const QString& id_cliente);
+
+private:
+    struct Fechar {
+        void operator()(sqlite3* db) const;
+    };
+
+    std::vector<Cliente> consultar_clientes(const char* sql, const QStringList& parametros);
+    void mudar(const char* sql, const QStringList& parametros);
+
+    std::unique_ptr<sqlite3, Fechar> db_;
+};
+
+} // namespace qpc

@@ -1,0 +1,226 @@
+#include "registry/bancodedados.h"
+#include "registry/falha_banco.h"
+#include "support/banco_temporario.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace qpc;
+using teste::BancoTemporario;
+
+namespace {
+
+// The file's bytes; nothing when there is no file.
+std::optional<QByteArray> conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+QStringList nomes(const std::vector<Cliente>& linhas)
+{
+    QStringList n;
+    for (const Cliente& c : linhas)
+        n << c.des_cliente;
+    return n;
+}
+
+// Names and addresses that break a statement built from the text, or that a
+// pattern would read as wildcards.
+const std::vector<std::pair<QString, QString>> clientes_dificeis = {
+    {"O'Brien & Filhos", "Rua d'Ajuda, 12"},
+    {"Robert'); DROP TABLE CLIENTE;--", "\"Aspas\" duplas"},
+    {"50% Desconto", "Av. 100%"},
+    {"500 Ltda", "Rua 5"},
+    {"a_b Metrologia", "Travessa_1"},
+    {"axb Metrologia", "Travessa 1"},
+    {"Barra \\ Invertida", "C:\\Rua"},
+    {"São João Ltda", "Praça da Sé"},
+    {"SÃO PEDRO", "Rua Ação"},
+    {"JOAO SILVA", "Rua A"},
+};
+
+class BancoClientes : public ::testing::Test {
+protected:
+    void SetUp() override { tmp.executar(BancoTemporario::esquema()); }
+
+    void semear()
+    {
+        for (const auto& [nome, endereco] : clientes_dificeis)
+            banco.conectar().adicionar(nome, endereco);
+    }
+
+    BancoTemporario tmp;
+    BANCODEDADOS banco{tmp.pasta()};
+};
+
+} // namespace
+
+TEST_F(BancoClientes, DatabaseFileIsQpc80DbInTheGivenOrInstallFolder)
+{
+    EXPECT_EQ(banco.nome_banco(), tmp.pasta() + "QPC80.db");
+    definir_local_instalado(tmp.pasta());
+    EXPECT_EQ(BANCODEDADOS().nome_banco(), tmp.caminho());
+    definir_local_instalado(QString());
+}
+
+TEST_F(BancoClientes, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
+{
+    semear();
+    banco.conectar().adicionar("JOAO SILVA", "Rua A"); // the same pair again is a new client
+    const std::vector<Cliente> linhas = banco.conectar().listar();
+    ASSERT_EQ(linhas.size(), clientes_dificeis.size() + 1);
+    QStringList ids;
+    for (size_t i = 0; i < clientes_dificeis.size(); ++i) {
+        EXPECT_EQ(linhas[i].des_cliente, clientes_dificeis[i].first);
+        EXPECT_EQ(linhas[i].end_cliente, clientes_dificeis[i].second);
+        ids << linhas[i].id_cliente;
+    }
+    EXPECT_EQ(linhas.back().des_cliente, "JOAO SILVA");
+    EXPECT_NE(linhas.back().id_cliente, linhas[clientes_dificeis.size() - 1].id_cliente);
+    ids << linhas.back().id_cliente;
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), static_cast<int>(linhas.size()));
+}
+
+TEST_F(BancoClientes, ChangeAndDeleteTouchOnlyTheRowWithThatId)
+{
+    semear();
+    const std::vector<Cliente> antes = banco.conectar().listar();
+    const Cliente alvo = antes[1];
+    banco.conectar().alterar(alvo.id_cliente, "Nome '%_ novo", "Endereço \"novo\"");
+    std::vector<Cliente> esperado = antes;
+    esperado[1] = {alvo.id_cliente, "Nome '%_ novo", "Endereço \"novo\""};
+    EXPECT_EQ(banco.conectar().listar(), esperado);
+
+    banco.conectar().deletar(antes[0].id_cliente);
+    esperado.erase(esperado.begin());
+    EXPECT_EQ(banco.conectar().listar(), esperado);
+}
+
+TEST_F(BancoClientes, SearchIsContainsWithCaseFoldedForAToZOnlyAndLiteralWildcards)
+{
+    semear();
+    struct Caso {
+        QString nome, endereco;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"", "", nomes(banco.conectar().listar())},
+        {"joao", "", {"JOAO SILVA"}},
+        {"são", "", {"São João Ltda"}}, // "Ã" is not folded to "ã"
+        {"50%", "", {"50% Desconto"}},
+        {"%", "", {"50% Desconto"}},
+        {"a_b", "", {"a_b Metrologia"}},
+        {"_", "", {"a_b Metrologia"}},
+        {"", "travessa_", {"a_b Metrologia"}},
+        {"\\", "", {"Barra \\ Invertida"}},
+        {"o'brien", "d'ajuda", {"O'Brien & Filhos"}},
+        {"metrologia", "travessa 1", {"axb Metrologia"}},
+        {"Ltda", "Rua", {"500 Ltda"}},
+        {"', '", "", {}},
+        {"ninguém", "", {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(nomes(banco.conectar().procurar(c.nome, c.endereco)), c.esperado)
+            << c.nome.toStdString() << " / " << c.endereco.toStdString();
+}
+
+TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
+{
+    using Op = std::function<void(ConexaoBanco&)>;
+    const std::pair<const char*, Op> operacoes[] = {
+        {"idiomas", [](ConexaoBanco& c) { c.idiomas(); }},
+        {"listar", [](ConexaoBanco& c) { c.listar(); }},
+        {"procurar", [](ConexaoBanco& c) { c.procurar("a", "b"); }},
+        {"adicionar", [](ConexaoBanco& c) { c.adicionar("a", "b"); }},
+        {"alterar", [](ConexaoBanco& c) { c.alterar("1", "a", "b"); }},
+        {"deletar", [](ConexaoBanco& c) { c.deletar("1"); }},
+    };
+    struct Caso {
+        const char* banco;
+        std::function<void(const BancoTemporario&)> preparar;
+        FalhaBanco::Etapa etapa;
+        const char* idioma;  // the text for IDIOMA
+        const char* cliente; // the text for every CLIENTE statement
+    };
+    const Caso casos[] = {
+        {"missing", [](const BancoTemporario&) {}, FalhaBanco::Etapa::abertura,
+         "unable to open database file", "unable to open database file"},
+        {"no tables", [](const BancoTemporario& b) { b.executar("CREATE TABLE OUTRA (x);"); },
+         FalhaBanco::Etapa::comando, "no such table: IDIOMA", "no such table: CLIENTE"},
+        {"not a database",
+         [](const BancoTemporario& b) { b.copiar_de(QPC80_FIXTURES "/registro/nao_e_banco.db"); },
+         FalhaBanco::Etapa::comando, "file is not a database", "file is not a database"},
+    };
+    for (const Caso& caso : casos) {
+        const BancoTemporario b;
+        caso.preparar(b);
+        const std::optional<QByteArray> antes = conteudo(b.caminho());
+        for (const auto& [nome, op] : operacoes) {
+            SCOPED_TRACE(std::string(caso.banco) + " / " + nome);
+            try {
+                ConexaoBanco c = BANCODEDADOS(b.pasta()).conectar();
+                op(c);
+                ADD_FAILURE() << "no failure";
+            } catch (const FalhaBanco& f) {
+                EXPECT_EQ(f.etapa(), caso.etapa);
+                EXPECT_STREQ(f.what(), std::string(nome) == "idiomas" ? caso.idioma : caso.cliente);
+            }
+        }
+        // Nothing was created or written.
+        EXPECT_EQ(conteudo(b.caminho()), antes) << caso.banco;
+    }
+}
+
+TEST_F(BancoClientes, RefusedChangeLeavesTheDataAndNoLockBehind)
+{
+    semear();
+    const std::vector<Cliente> antes = banco.conectar().listar();
+    tmp.executar(
+        "CREATE TRIGGER guarda BEFORE DELETE ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;"
+        "CREATE TRIGGER guarda2 AFTER INSERT ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
+    for (const auto& op :
+         std::vector<std::function<void()>>{[&] { banco.conectar().deletar(antes[0].id_cliente); },
+                                            [&] { banco.conectar().adicionar("Novo", "Rua"); }}) {
+        try {
+            op();
+            ADD_FAILURE() << "no failure";
+        } catch (const FalhaBanco& f) {
+            EXPECT_EQ(f.etapa(), FalhaBanco::Etapa::comando);
+            EXPECT_STREQ(f.what(), "recusado");
+        }
+        EXPECT_EQ(banco.conectar().listar(), antes);
+        // Another program could take the whole file at once: no connection
+        // or transaction was left open.
+        EXPECT_NO_THROW(tmp.executar("BEGIN EXCLUSIVE; COMMIT;"));
+    }
+}
+
+TEST(BancoInstalado, ToolMakesAnEmptyPortugueseDatabaseAndNeverOverwritesIt)
+{
+    const BancoTemporario b;
+    const auto criar = [&] { return QProcess::execute(QPC80_BIN "/criar-banco", {b.caminho()}); };
+    ASSERT_EQ(criar(), 0);
+    const BANCODEDADOS banco(b.pasta());
+    EXPECT_EQ(banco.conectar().idiomas(), QStringList{"pt_BR"});
+    EXPECT_TRUE(banco.conectar().listar().empty());
+    banco.conectar().adicionar("Cliente guardado", "Rua 1");
+    b.executar("UPDATE IDIOMA SET idioma = 'en_US';");
+    ASSERT_EQ(criar(), 0);
+    EXPECT_EQ(banco.conectar().idiomas(), QStringList{"en_US"});
+    EXPECT_EQ(nomes(banco.conectar().listar()), QStringList{"Cliente guardado"});
+    EXPECT_FALSE(QFile::exists(b.caminho() + ".novo"));
+
+    // The build put one beside the program.
+    const BANCODEDADOS junto(QPC80_BIN "/");
+    EXPECT_FALSE(junto.conectar().idiomas().isEmpty());
+    EXPECT_NO_THROW(junto.conectar().listar());
+}
