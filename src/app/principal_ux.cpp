@@ -2,6 +2,7 @@
 
 #include "app/despejo.h"
 #include "app/principal.h"
+#include "registry/clientedb_ux.h"
 #include "resources/imgs.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
@@ -425,7 +426,10 @@ void Principal_ux::despejar()
 
 // The client registry, the report settings and the About window open here
 // once they exist.
-void Principal_ux::abrir_clientes() {}
+void Principal_ux::abrir_clientes()
+{
+    qpc::abrir_clientes(this, *tk_vars_);
+}
 void Principal_ux::abrir_configuracoes() {}
 void Principal_ux::abrir_sobre() {}
 
