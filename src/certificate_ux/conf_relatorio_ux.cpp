@@ -322,6 +322,9 @@ void Relatorio_ux::ux_titulo(QVBoxLayout* coluna)
     titulo->setObjectName(QStringLiteral("titulo_txt"));
     titulo->setEditable(true);
     titulo->setInsertPolicy(QComboBox::NoInsert);
+    // The title is exactly what was typed: an inline completion would turn a
+    // typed "Relatório" into "Relatório de Calibração" on the certificate.
+    titulo->setCompleter(nullptr);
     titulo->addItems(
         {QStringLiteral("Certificado de Calibração"), QStringLiteral("Relatório de Calibração")});
     titulo->setFixedWidth(largura_caracteres(titulo, 40));

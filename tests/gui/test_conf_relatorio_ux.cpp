@@ -63,6 +63,9 @@ protected:
     void abrir(const QString& outra_instalacao = {})
     {
         janela = new Relatorio_ux(&principal, outra_instalacao.isEmpty() ? instalacao() : outra_instalacao);
+        // Typing reaches a focused field only in the active window, as on a desktop.
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
     }
     bool fechou() { return apagada(janela); }
 
@@ -157,7 +160,7 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     auto* titulo = w<QComboBox>("titulo_txt");
     clicar(titulo->lineEdit());
     QTest::keyClick(titulo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    digitar(titulo->lineEdit(), "Relatório à mão");
+    digitar(titulo->lineEdit(), "Relatório"); // the start of a choice
     auto* tamanho = w<QComboBox>("tam_txt");
     QTest::keyClick(tamanho, Qt::Key_Down);
     QTest::keyClick(tamanho, Qt::Key_Down);
@@ -172,7 +175,7 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     EXPECT_EQ(c.texto_padrao("man_proc_txts"), "linha 1\nlinha 2\n") << "a typed final line break stays";
     EXPECT_EQ(c.texto_padrao("tr_nts_txts"), "nota");
     EXPECT_EQ(c.texto_padrao("man_nts_txts"), "");
-    EXPECT_EQ(c.texto("titulo_txt"), "Relatório à mão");
+    EXPECT_EQ(c.texto("titulo_txt"), "Relatório");
     EXPECT_EQ(c.tam_txt(), 26);
     for (const ChaveConfiguracao& k : chaves_tk_vars())
         if (k.tipo == TipoConfiguracao::flag) {
