@@ -9,7 +9,6 @@
 #include <memory>
 
 class QGroupBox;
-class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -30,7 +29,6 @@ public:
     explicit Relatorio_ux(QWidget* pai, QString pasta_instalacao = local_instalado());
     ~Relatorio_ux() override;
 
-    Relatorio& relatorio() { return *relatorio_; }
     QTabWidget* notebook() const { return notebook_; }
 
 private:
