@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Gera as capturas de tela do README a partir do programa de verdade, num
-# servidor X virtual: docs/janela-principal.png (a janela ao abrir) e
+# servidor X virtual: docs/janela-principal.png (a janela ao abrir),
 # docs/janela-descarregada.png (depois de descarregar a memória 1 do
-# calibrador simulado). Compile antes (scripts/compilar.sh).
+# calibrador simulado) e os diálogos de configurações de relatório e Sobre
+# (docs/configuracoes-relatorio.png, docs/sobre.png) sobre o config.json de
+# exemplo. Compile antes (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 programa="$raiz/build/bin/qpc80"
-if [ ! -x "$programa" ]; then
-  echo "capturas: $programa não existe; rode scripts/compilar.sh" >&2
-  exit 1
-fi
+dialogos="$raiz/build/bin/capturar-dialogos"
+for executavel in "$programa" "$dialogos"; do
+  if [ ! -x "$executavel" ]; then
+    echo "capturas: $executavel não existe; rode scripts/compilar.sh" >&2
+    exit 1
+  fi
+done
 mkdir -p "$raiz/docs"
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$programa" --captura="$raiz/docs/janela-principal.png"
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$programa" --simulador="$raiz/examples/simulador_transmissor_psi.json" --descarregar=MEM1 \
   --captura="$raiz/docs/janela-descarregada.png" >/dev/null
-echo "capturas: docs/janela-principal.png docs/janela-descarregada.png"
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+  "$dialogos" "$raiz/docs" "$raiz/examples/config-exemplo.json"
+echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/configuracoes-relatorio.png docs/sobre.png"

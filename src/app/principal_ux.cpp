@@ -2,11 +2,13 @@
 
 #include "app/despejo.h"
 #include "app/principal.h"
+#include "certificate_ux/conf_relatorio_ux.h"
 #include "registry/clientedb_ux.h"
 #include "resources/imgs.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
+#include "widgets/sobre_ux.h"
 #include "widgets/vinculo.h"
 
 #include <QAction>
@@ -430,8 +432,15 @@ void Principal_ux::abrir_clientes()
 {
     qpc::abrir_clientes(this, *tk_vars_);
 }
-void Principal_ux::abrir_configuracoes() {}
-void Principal_ux::abrir_sobre() {}
+void Principal_ux::abrir_configuracoes()
+{
+    abrir_configuracoes_relatorio(this);
+}
+
+void Principal_ux::abrir_sobre()
+{
+    qpc::abrir_sobre(this);
+}
 
 void Principal_ux::sair()
 {

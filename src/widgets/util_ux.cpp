@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -141,6 +142,17 @@ QString folha_estilo(const DefinicaoTema& d)
                 .arg(papel, nome(cor));
         css += QStringLiteral("QPushButton[link=\"true\"][papel=\"%1\"]:hover { color: %2; }\n")
                    .arg(papel, nome(cor.lighter(125)));
+        const QString contorno = QStringLiteral("QPushButton[contorno=\"true\"][papel=\"%1\"]").arg(papel);
+        css += QStringLiteral("%1 { color: %2; background-color: transparent; border: 1px solid %2; }\n")
+                   .arg(contorno, nome(cor));
+        css += QStringLiteral("%1:hover { color: %2; background-color: %3; }\n")
+                   .arg(contorno, nome(d.inverso(papel)), nome(cor));
+        css += QStringLiteral("%1:pressed { color: %2; background-color: %3; }\n")
+                   .arg(contorno, nome(d.inverso(papel)), nome(cor.darker(120)));
+        css += QStringLiteral("%1:disabled { color: %2; border-color: %2; }\n")
+                   .arg(contorno, nome(d.texto_desabilitado));
+        css += QStringLiteral("qpc--Interruptor[papel=\"%1\"] { qproperty-cor_ligado: %2; }\n")
+                   .arg(papel, nome(cor));
     }
     css += QStringLiteral("QPushButton[papel=\"secondary\"], QToolButton[papel=\"secondary\"] "
                           "{ font-family: \"%1\"; font-size: 12pt; font-weight: bold; }\n")
@@ -301,6 +313,21 @@ void enable_all_widgets(QWidget* recipiente)
     desbloquear(recipiente);
 }
 
+void preparar_dialogo(QWidget* janela)
+{
+    janela->setWindowModality(Qt::ApplicationModal);
+    // The window is the timers' context: a dialog destroyed before they fire
+    // cancels them.
+    QTimer::singleShot(200, janela, [janela] { theme_style(QStringLiteral("dark"), janela); });
+    QTimer::singleShot(500, janela, [janela] {
+        if (!janela->isVisible())
+            return;
+        janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
+        janela->raise();
+        janela->activateWindow();
+    });
+}
+
 void definir_papel(QWidget* w, const QString& papel)
 {
     w->setProperty("papel", papel);
@@ -315,6 +342,12 @@ void fazer_link(QAbstractButton* botao, const QString& papel)
     botao->setCursor(Qt::PointingHandCursor);
     if (auto* b = qobject_cast<QPushButton*>(botao))
         b->setFlat(true);
+    definir_papel(botao, papel);
+}
+
+void fazer_contorno(QAbstractButton* botao, const QString& papel)
+{
+    botao->setProperty("contorno", true);
     definir_papel(botao, papel);
 }
 

@@ -58,11 +58,19 @@ void put_ico(QWidget* janela, const char* png_base64);
 void disable_all_widgets(QWidget* recipiente);
 void enable_all_widgets(QWidget* recipiente);
 
+// How every dialog opens: a modal grab over the whole application, the theme
+// again with the dialog's own window (its title bar) after 200 ms, and the
+// window brought back to the front after 500 ms unless it was closed by then.
+// The dialog shows itself once it is built.
+void preparar_dialogo(QWidget* janela);
+
 // Sets the colour role of a widget that is already shown (a style sheet is
 // only read again on a new polish).
 void definir_papel(QWidget* w, const QString& papel);
 // A flat button that reads like a link, in the role's colour, with a hand cursor.
 void fazer_link(QAbstractButton* botao, const QString& papel = QStringLiteral("primary"));
+// A button drawn as an outline in the role's colour, filled while hovered.
+void fazer_contorno(QAbstractButton* botao, const QString& papel);
 // Text and background set on the widget itself, outside the theme's roles.
 void definir_cores(QWidget* w, const QColor& texto, const QColor& fundo);
 

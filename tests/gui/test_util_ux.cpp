@@ -69,6 +69,45 @@ TEST(Tema, RolesStyleTheToolbarButtonsAndARepeatedCallChangesNothing)
     theme_style();
 }
 
+TEST(Tema, ButtonStylesDrawInTheirRolesColour)
+{
+    const DefinicaoTema d = theme_style();
+    enum Estilo { cheio, contorno, link };
+    struct Caso {
+        Estilo estilo;
+        const char* papel;
+        bool borda_na_cor; // the left edge, halfway down
+        bool meio_na_cor;  // the centre, clear of the text
+    };
+    const Caso casos[] = {
+        {cheio, "danger", true, true},
+        {contorno, "danger", true, false},
+        {contorno, "success", true, false},
+        {link, "success", false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.papel);
+        QWidget janela;
+        auto* b = new QPushButton("Fechar", &janela);
+        if (c.estilo == cheio)
+            definir_papel(b, c.papel);
+        else if (c.estilo == contorno)
+            fazer_contorno(b, c.papel);
+        else
+            fazer_link(b, c.papel);
+        b->setFixedSize(120, 40);
+        b->setText("");
+        janela.show();
+        const QImage imagem = b->grab().toImage();
+        const QColor cor = d.cor(c.papel);
+        EXPECT_EQ(imagem.pixelColor(0, 20) == cor, c.borda_na_cor) << c.estilo;
+        EXPECT_EQ(imagem.pixelColor(60, 20) == cor, c.meio_na_cor) << c.estilo;
+        if (c.estilo == link) {
+            EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
+        }
+    }
+}
+
 TEST(Glifos, EveryIconHasASubstituteThatAnInstalledFontDraws)
 {
     if (tem_fonte_simbolos_nativa())

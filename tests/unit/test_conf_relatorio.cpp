@@ -5,8 +5,8 @@
 #include "certificate/relatorio.h"
 #include "core/arquivos.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/imagens.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +22,7 @@ using namespace qpc;
 using qpc::teste::CaixaMostrada;
 using qpc::teste::DialogosRoteirizados;
 using qpc::teste::EscolhaMostrada;
+using qpc::teste::png;
 
 namespace {
 
@@ -81,17 +82,6 @@ struct RotuloTeste final : RotuloLogo {
     void mostrar(const QImage& i) override { imagem = i; }
     void limpar() override { imagem.reset(); }
 };
-
-QByteArray png(QSize tamanho)
-{
-    QImage imagem(tamanho, QImage::Format_ARGB32);
-    imagem.fill(Qt::darkCyan);
-    QByteArray dados;
-    QBuffer buffer(&dados);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return dados;
-}
 
 // The dialog as Relatorio sees it, over a temporary install folder.
 class Dialogo {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace qpc::teste {
+
+// The bytes of a plain PNG of `tamanho` pixels.
+inline QByteArray png(QSize tamanho)
+{
+    QImage imagem(tamanho, QImage::Format_ARGB32);
+    imagem.fill(Qt::darkCyan);
+    QByteArray dados;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return dados;
+}
+
+} // namespace qpc::teste
