@@ -115,6 +115,9 @@ PowerTable::PowerTable(QWidget* pai, OpcoesPowerTable opcoes)
 
     setProperty("papel", opcoes_.papel_cor);
     header()->setProperty("papel", opcoes_.papel_cor);
+    // The header is polished while the view is built, before it has its role.
+    header()->style()->unpolish(header());
+    header()->style()->polish(header());
     verticalScrollBar()->setProperty("papel", opcoes_.papel_cor);
     horizontalScrollBar()->setProperty("papel", opcoes_.papel_cor);
     setVerticalScrollBarPolicy(opcoes_.y_scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
