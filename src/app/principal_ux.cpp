@@ -372,8 +372,7 @@ void Principal_ux::ux_table(QBoxLayout* area)
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(5, 5, 5, 5);
     OpcoesPowerTable opcoes;
-    opcoes.colunas = {QStringLiteral("Padrão"), QStringLiteral("Teste"), QStringLiteral("Erro"),
-                      QStringLiteral("Incerteza")};
+    opcoes.colunas = colunas_resultados();
     opcoes.font = fonte_padrao(12, true);
     opcoes.x_scroll = true;
     opcoes.papel_cor = QStringLiteral("primary");

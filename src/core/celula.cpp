@@ -74,6 +74,12 @@ bool celula_para_int64(const Celula& c, long long& valor)
     return ok;
 }
 
+const QStringList& colunas_resultados()
+{
+    static const QStringList colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
+    return colunas;
+}
+
 QString formatar_linha(const Linha& linha)
 {
     QString r = "[";

@@ -34,6 +34,10 @@ bool celula_para_int64(const Celula& c, long long& valor);
 QString formatar_linha(const Linha& linha);
 QString formatar_matriz(const Matriz& matriz);
 
+// The results table's column keys, in order (the window shows "Mensurando"
+// as the second heading; files and certificates use the keys).
+const QStringList& colunas_resultados();
+
 // The results table's data as the certificate composer reads it: its column
 // keys and its rows read back.
 struct DadosTabela {

@@ -70,7 +70,7 @@ int rodar(const QStringList& args)
         for (const auto& [chave, valor] : conteudo.tk_vars)
             registro.definir(chave, valor);
         qpc::DadosTabela tabela;
-        tabela.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
+        tabela.colunas = qpc::colunas_resultados();
         for (const QStringList& linha : conteudo.tb)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
