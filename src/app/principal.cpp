@@ -32,24 +32,6 @@ constexpr int intervalo_vigia_ms = 1000;
 
 const QString TITULO_COMUNICACAO = QStringLiteral("Erro de Comunicação");
 
-// The record keys a download writes; the point lists become table rows.
-const QStringList CHAVES_DESCARGA = {
-    QStringLiteral("memoria"),
-    QStringLiteral("modelo_gerador"),
-    QStringLiteral("n_serie_ger"),
-    QStringLiteral("certificado_gerador"),
-    QStringLiteral("validate_certificado"),
-    QStringLiteral("tag_procedimento"),
-    QStringLiteral("tipo_inst_calibrado"),
-    QStringLiteral("unidade"),
-    QStringLiteral("ponto_decimal"),
-    QStringLiteral("contato_pressostato"),
-    QStringLiteral("pressao_low"),
-    QStringLiteral("pressao_high"),
-    QStringLiteral("4ma"),
-    QStringLiteral("20ma"),
-};
-
 // The wait cursor covers the window while the exchange runs, but not a box
 // the user has to read and answer meanwhile.
 class PausaCursor {
@@ -260,9 +242,8 @@ void Principal::concluir_descarga(std::optional<DadosQPC80> resultado)
 
 void Principal::aplicar_descarga(const DadosQPC80& dados)
 {
-    for (const QString& chave : CHAVES_DESCARGA)
-        if (dados.contem(chave))
-            tk_vars_.definir(chave, dados.valor(chave));
+    for (const auto& [chave, valor] : dados.valores_registro())
+        tk_vars_.definir(chave, valor);
     tb_.apagar_todas_linhas();
     for (const QStringList& linha : linhas_resultado(dados.pontos(QStringLiteral("pontos_padrao")),
                                                      dados.pontos(QStringLiteral("pontos_teste"))))

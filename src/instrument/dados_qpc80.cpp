@@ -1,5 +1,7 @@
 #include "instrument/dados_qpc80.h"
 
+#include "core/registro.h"
+
 namespace qpc {
 
 const DadosQPC80::Entrada* DadosQPC80::achar(const QString& chave) const
@@ -54,6 +56,15 @@ void DadosQPC80::escrever(std::ostream& saida) const
         saida << e.chave.toStdString() << ": " << valor.toStdString() << '\n';
     }
     saida.flush();
+}
+
+std::vector<std::pair<QString, QString>> DadosQPC80::valores_registro() const
+{
+    std::vector<std::pair<QString, QString>> r;
+    for (const Entrada& e : entradas_)
+        if (!e.lista && RegistroCalibracao::e_chave(e.chave))
+            r.emplace_back(e.chave, e.texto);
+    return r;
 }
 
 } // namespace qpc

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace qpc {
@@ -29,6 +30,10 @@ public:
     QString valor(const QString& chave) const;
     QStringList pontos(const QString& chave) const;
     const std::vector<Entrada>& entradas() const { return entradas_; }
+    // The values that go into the calibration record (every single value
+    // whose key is a record key), in the driver's order; the point lists
+    // become table rows instead.
+    std::vector<std::pair<QString, QString>> valores_registro() const;
 
     // One line per key: the key, ": " and the value; a point list as
     // "[a, b, ...]".

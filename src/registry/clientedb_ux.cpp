@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,32 +32,14 @@ namespace {
 const QString texto_como_cliente = QStringLiteral("Cliente") + QString(35, QLatin1Char(' '));
 constexpr int linhas_visiveis = 12;
 
-// The outlined button styles, drawn from the theme's roles: the role's
-// colour on the border and the text, the window's own background inside.
-QString folha_contornos(const DefinicaoTema& tema)
-{
-    QString css;
-    for (const char* papel : {"success", "danger"}) {
-        const QColor cor = tema.cor(QLatin1String(papel));
-        const QString seletor = QStringLiteral("QPushButton[contorno=\"true\"][papel=\"%1\"]").arg(papel);
-        css += QStringLiteral("%1 { color: %2; background-color: transparent; border: 1px solid %2; "
-                              "padding: 4px 10px; }\n")
-                   .arg(seletor, cor.name());
-        css += QStringLiteral("%1:hover { color: %2; background-color: %3; }\n")
-                   .arg(seletor, tema.inverso(QLatin1String(papel)).name(), cor.name());
-        css += QStringLiteral("%1:disabled { color: %2; border-color: %2; }\n")
-                   .arg(seletor, tema.texto_desabilitado.name());
-    }
-    return css;
-}
-
 QPushButton* botao(const QString& legenda, const char* papel, bool contorno, QWidget* pai)
 {
     auto* b = new QPushButton(legenda, pai);
     b->setFont(fonte_simbolos(10, false));
-    b->setProperty("papel", QLatin1String(papel));
     if (contorno)
-        b->setProperty("contorno", true);
+        fazer_contorno(b, QLatin1String(papel));
+    else
+        definir_papel(b, QLatin1String(papel));
     b->setAutoDefault(false);
     return b;
 }
@@ -87,21 +68,14 @@ CLIENTEDB::CLIENTEDB(QWidget* janela, RegistroCalibracao& tk_vars)
     : QObject(janela), janela_(janela), tk_vars_(tk_vars)
 {
     janela_->setAttribute(Qt::WA_DeleteOnClose);
-    // While it is open no other window of the program takes input.
-    janela_->setWindowModality(Qt::ApplicationModal);
+    // Modal, the theme again after 200 ms, brought up after 500 ms.
+    preparar_dialogo(janela_);
     construido_ = variaveis();
     if (construido_)
         ux();
     // Shown at once, so the grab holds from the first moment (a second click
-    // on the clients button cannot open a second dialog); the theme is
-    // applied again and the window brought up once the event loop has run.
+    // on the clients button cannot open a second dialog).
     janela_->show();
-    QTimer::singleShot(200, janela_, [j = janela_] { theme_style(QStringLiteral("dark"), j); });
-    QTimer::singleShot(500, janela_, [j = janela_] {
-        j->showNormal();
-        j->raise();
-        j->activateWindow();
-    });
 }
 
 bool CLIENTEDB::variaveis()
@@ -124,8 +98,7 @@ bool CLIENTEDB::variaveis()
 void CLIENTEDB::ux()
 {
     janela_->setWindowTitle(texto(239));
-    const DefinicaoTema tema = theme_style(QStringLiteral("dark"), janela_);
-    janela_->setStyleSheet(folha_contornos(tema));
+    theme_style(QStringLiteral("dark"), janela_);
     put_ico(janela_, imgs::ico_qpc);
 
     auto* raiz = new QVBoxLayout(janela_);

@@ -3,7 +3,7 @@
 #include "registry/clientedb_ux.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
-#include "support/digitar.h"
+#include "support/interacao.h"
 
 #include <QApplication>
 #include <QHeaderView>

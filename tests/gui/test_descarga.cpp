@@ -12,6 +12,7 @@
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
 #include "widgets/util_ux.h"
+#include "support/interacao.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -189,11 +190,7 @@ protected:
     Principal_ux* ux = nullptr;
 };
 
-void digitar(QWidget* w, const QString& texto)
-{
-    for (const QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using teste::digitar;
 
 const QString SEM_INSTRUMENTO = "Verifique se o instrumento está ligado e inicializado";
 const QString PERGUNTA_CHECKSUM = "Erro de checksum\nTentar novamente?";

@@ -7,6 +7,7 @@
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
 #include "widgets/util_ux.h"
+#include "support/interacao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,11 +71,7 @@ protected:
     Principal_ux* ux = nullptr;
 };
 
-void digitar(QWidget* w, const QString& texto)
-{
-    for (const QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using teste::digitar;
 
 } // namespace
 

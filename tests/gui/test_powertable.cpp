@@ -1,5 +1,7 @@
 #include "widgets/powertable.h"
 
+#include "support/interacao.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,12 +72,10 @@ bool esperar(const std::function<bool()>& condicao)
     return condicao();
 }
 
-// One key event per character: QTest's own text helper stops at non-ASCII.
+// Typed into whatever holds the focus (the in-cell editor).
 void digitar(const QString& s)
 {
-    for (const QChar c : s)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
+    teste::digitar(QApplication::focusWidget(), s);
 }
 
 void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)

@@ -7,6 +7,7 @@
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 #include "widgets/vinculo.h"
+#include "support/interacao.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,12 +27,7 @@ using namespace qpc;
 
 namespace {
 
-// One key event per character: QTest::keyClicks cannot send non-ASCII text.
-void digitar(QWidget* w, const QString& texto)
-{
-    for (const QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using teste::digitar;
 
 } // namespace
 

@@ -65,9 +65,8 @@ void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
                        const std::vector<QStringList>& linhas)
 {
     qpc::RegistroCalibracao registro;
-    for (const qpc::DadosQPC80::Entrada& e : dados.entradas())
-        if (!e.lista && qpc::RegistroCalibracao::e_chave(e.chave))
-            registro.definir(e.chave, e.texto);
+    for (const auto& [chave, valor] : dados.valores_registro())
+        registro.definir(chave, valor);
     const QString hoje = qpc::formatar_data(qpc::relogio().hoje());
     registro.definir("data_calibracao", hoje);
     registro.definir("data_emissao", hoje);
