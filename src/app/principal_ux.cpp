@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,8 +63,10 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     atalhos();
     principal_ = std::make_unique<Principal>(*root_, tema_, *tk_vars_, *lbl_sts_, *btn_res_, *tb_,
                                              *var_nome_arq_, std::move(meios));
+    // Once the event loop runs: the window is on screen by then, and a box
+    // about the file comes up over it.
     if (caminho)
-        principal_->abrir(*caminho);
+        QTimer::singleShot(0, this, [this, c = *caminho] { principal_->abrir(c); });
 }
 
 Principal_ux::~Principal_ux() = default;

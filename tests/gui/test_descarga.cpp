@@ -8,11 +8,11 @@
 #include "instrument/simulador/link_serial_simulado.h"
 #include "instrument/simulador/simulador_qpc80.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/interacao.h"
 #include "support/portas_roteirizadas.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
 #include "widgets/util_ux.h"
-#include "support/interacao.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -331,7 +331,7 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
         {"linha que cai",
          queda,
          {},
-         {{TipoCaixa::erro, "Erro de Comunicação", "Erro ao ler da porta QPC80-SIMULADO: a linha caiu"}},
+         {{TipoCaixa::erro, "Erro de Comunicação", "A conexão com a porta QPC80-SIMULADO foi perdida"}},
          1,
          false},
         {"unidade fora da tabela",

@@ -124,8 +124,10 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
         {"silêncio", f([](auto& r) { r.silencio = true; }), Fim::sem_dados, 1, nullptr},
         {"190 bytes", f([](auto& r) { r.resposta_curta = 190; }), Fim::sucesso, 1, nullptr},
         {"resposta curta", f([](auto& r) { r.resposta_curta = 100; }), Fim::falha, 1, "Resposta incompleta"},
-        {"linha cai no meio", f([](auto& r) { r.fechar_linha = 95; }), Fim::falha, 1, "a linha caiu"},
-        {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1, "a linha caiu"},
+        {"linha cai no meio", f([](auto& r) { r.fechar_linha = 95; }), Fim::falha, 1,
+         "A conexão com a porta QPC80-SIMULADO foi perdida"},
+        {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1,
+         "A conexão com a porta QPC80-SIMULADO foi perdida"},
     };
     for (const Caso& c : casos) {
         MemoriaSimulada m = memoria_mbar();
