@@ -128,6 +128,14 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
          "A conexão com a porta QPC80-SIMULADO foi perdida"},
         {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1,
          "A conexão com a porta QPC80-SIMULADO foi perdida"},
+        {"pausa além do prazo", f([](auto& r) {
+             r.pausa = PausaSimulada{100, 5000, 1};
+         }),
+         Fim::sucesso, 2, nullptr},
+        {"pausa além do prazo sempre", f([](auto& r) {
+             r.pausa = PausaSimulada{100, 5000, 9};
+         }),
+         Fim::checksum, 3, nullptr},
     };
     for (const Caso& c : casos) {
         MemoriaSimulada m = memoria_mbar();
@@ -255,6 +263,10 @@ TEST(Simulador, BadScenariosSayWhatIsWrong)
         {R"({"memorias": {"MEM1": {"pontos": [[1]]}}})", "par [padrão, teste]"},
         {R"({"memorias": {"MEM1": {"falhas": {"resposta_curta": 0}}}})", "inteiro de 1 a 191"},
         {R"({"memorias": {"MEM1": {"falhas": {"atraso": 1}}}})", "chave desconhecida em MEM1.falhas: atraso"},
+        {R"({"memorias": {"MEM1": {"falhas": {"pausa": {"ms": -1}}}}})",
+         "MEM1.falhas.pausa.ms deve ser um inteiro"},
+        {R"({"memorias": {"MEM1": {"falhas": {"pausa": {"depois": 1}}}}})",
+         "chave desconhecida em MEM1.falhas.pausa"},
     };
     for (const auto& [json, descricao] : casos) {
         try {
