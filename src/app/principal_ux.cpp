@@ -4,7 +4,7 @@
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/modelo_resultados.h"
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientedb_ux.h"
 #include "resources/imgs.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
