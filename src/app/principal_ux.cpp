@@ -69,6 +69,8 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     principal_ =
         std::make_unique<Principal>(*registro_, *resultados_, *nome_arquivo_, std::move(meios), root_);
     ligar_sessao();
+    // Not connected until the first listing, on its own thread, says so.
+    mostrar_conexao(false);
     principal_->verif_conexao();
     // Once the event loop runs: the window is on screen by then, and a box
     // about the file comes up over it.

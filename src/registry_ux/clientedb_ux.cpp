@@ -3,6 +3,7 @@
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry/idioma.h"
+#include "registry_ux/modelo_clientes.h"
 #include "resources/imgs.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
@@ -19,7 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <array>
@@ -176,12 +177,15 @@ void CLIENTEDB::ux_campos(QVBoxLayout* area)
 
 void CLIENTEDB::ux_lista(QVBoxLayout* area)
 {
-    object_records = new QTreeWidget(janela_);
-    object_records->setColumnCount(3);
-    object_records->setHeaderLabels({texto(270), texto(271), texto(272)});
+    object_records = new QTreeView(janela_);
+    clientes = new ModeloClientes({texto(270), texto(271), texto(272)}, object_records);
+    object_records->setModel(clientes);
     object_records->setRootIsDecorated(false);
+    object_records->setItemsExpandable(false);
     object_records->setUniformRowHeights(true);
+    object_records->setEditTriggers(QAbstractItemView::NoEditTriggers);
     object_records->setSelectionMode(QAbstractItemView::SingleSelection);
+    object_records->setSelectionBehavior(QAbstractItemView::SelectRows);
     object_records->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     object_records->setColumnWidth(0, 80);
     object_records->setColumnWidth(1, 200);
@@ -190,16 +194,17 @@ void CLIENTEDB::ux_lista(QVBoxLayout* area)
                                                       object_records->verticalScrollBar()})
         w->setProperty("papel", QStringLiteral("primary"));
     // Twelve rows high, measured on a sample row as the style draws it.
-    object_records->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
+    clientes->substituir({{QStringLiteral("0"), QString(), QString()}});
     const int altura_linha = object_records->sizeHintForRow(0);
-    object_records->clear();
+    clientes->substituir({});
     object_records->setFixedHeight(object_records->header()->sizeHint().height() +
                                    linhas_visiveis * altura_linha + 2 * object_records->frameWidth());
     area->addSpacing(10);
     area->addWidget(object_records);
     area->addSpacing(10);
 
-    connect(object_records, &QTreeWidget::itemSelectionChanged, this, &CLIENTEDB::TraineeInfo);
+    connect(object_records->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CLIENTEDB::TraineeInfo);
     auto* deletar = new QShortcut(QKeySequence(Qt::Key_Delete), object_records);
     deletar->setContext(Qt::WidgetShortcut);
     connect(deletar, &QShortcut::activated, this, &CLIENTEDB::deleteDB);
@@ -283,13 +288,9 @@ void CLIENTEDB::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abe
     dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando), mensagem);
 }
 
-void CLIENTEDB::preencher(const std::vector<Cliente>& linhas)
+void CLIENTEDB::preencher(std::vector<Cliente> linhas)
 {
-    object_records->clear();
-    QList<QTreeWidgetItem*> itens;
-    for (const Cliente& c : linhas)
-        itens << new QTreeWidgetItem(QStringList{c.id_cliente, c.des_cliente, c.end_cliente});
-    object_records->addTopLevelItems(itens);
+    clientes->substituir(std::move(linhas));
 }
 
 void CLIENTEDB::DisplayData()
@@ -366,7 +367,7 @@ void CLIENTEDB::searchDB()
         return;
     }
     if (!achados.empty()) {
-        preencher(achados);
+        preencher(std::move(achados));
     } else {
         dialogos().informacao(janela_, texto(263), texto(264));
         DisplayData();
@@ -453,17 +454,27 @@ void CLIENTEDB::Escape()
     DisplayData();
 }
 
+int CLIENTEDB::linha_selecionada() const
+{
+    const QItemSelectionModel* selecao = object_records->selectionModel();
+    const QModelIndexList selecionadas = selecao->selectedRows();
+    if (selecionadas.isEmpty())
+        return -1;
+    const QModelIndex atual = object_records->currentIndex();
+    if (atual.isValid() && selecao->isRowSelected(atual.row()))
+        return atual.row();
+    return selecionadas.first().row();
+}
+
 void CLIENTEDB::TraineeInfo()
 {
-    const QList<QTreeWidgetItem*> selecionados = object_records->selectedItems();
-    if (selecionados.isEmpty())
+    const int linha = linha_selecionada();
+    if (linha < 0)
         return;
-    QTreeWidgetItem* linha = object_records->currentItem();
-    if (!linha || !linha->isSelected())
-        linha = selecionados.first();
-    entid_cliente->setText(linha->text(0));
-    entdes_cliente->setText(linha->text(1));
-    entend_cliente->setText(linha->text(2));
+    const Cliente& c = clientes->cliente(linha);
+    entid_cliente->setText(c.id_cliente);
+    entdes_cliente->setText(c.des_cliente);
+    entend_cliente->setText(c.end_cliente);
     habilitar_navegacao(true);
     btnExct->setEnabled(false);
     btnCancel->setEnabled(false);
@@ -473,18 +484,19 @@ void CLIENTEDB::TraineeInfo()
 
 void CLIENTEDB::adicionar_como(bool como_solicitante)
 {
-    const QList<QTreeWidgetItem*> selecionados = object_records->selectedItems();
-    if (selecionados.isEmpty()) {
+    const QModelIndexList selecionadas = object_records->selectionModel()->selectedRows();
+    if (selecionadas.isEmpty()) {
         dialogos().erro(janela_, QString(),
                         QStringLiteral("Selecione um cadastro a tabela e tente novamente"));
         return;
     }
-    const QTreeWidgetItem* linha = selecionados.first();
+    // Copied before the window closes and takes the list with it.
+    const Cliente c = clientes->cliente(selecionadas.first().row());
     tk_vars_.definir(como_solicitante ? QStringLiteral("solicitante") : QStringLiteral("nome_cliente"),
-                     linha->text(1));
+                     c.des_cliente);
     tk_vars_.definir(como_solicitante ? QStringLiteral("endereco_solicitante")
                                       : QStringLiteral("endereco_cliente"),
-                     linha->text(2));
+                     c.end_cliente);
     janela_->close();
 }
 

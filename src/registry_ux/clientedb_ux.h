@@ -17,13 +17,14 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
 namespace qpc {
 
 class FalhaBanco;
+class ModeloClientes;
 
 // The client dialog: lists, adds, changes, deletes and searches the clients
 // of QPC80.db and copies one into the calibration record, as the client or as
@@ -61,7 +62,8 @@ public:
     QLineEdit* entid_cliente = nullptr;
     QLineEdit* entdes_cliente = nullptr;
     QLineEdit* entend_cliente = nullptr;
-    QTreeWidget* object_records = nullptr;
+    QTreeView* object_records = nullptr;
+    ModeloClientes* clientes = nullptr; // what object_records shows
     QPushButton* btnExct = nullptr;
     QPushButton* btnDisplay = nullptr;
     QPushButton* btnUpdate = nullptr;
@@ -86,7 +88,10 @@ private:
     void Disabled();
     void Bind(Acao acao);
     void habilitar_navegacao(bool sim);
-    void preencher(const std::vector<Cliente>& linhas);
+    void preencher(std::vector<Cliente> linhas);
+    // The row the user picked: the current one when it is selected, else the
+    // first selected; -1 without a selection.
+    int linha_selecionada() const;
     // Add and change: both fields are required; `titulos` are the texts for
     // a failed opening, a failed statement, and the success box's title and
     // message.

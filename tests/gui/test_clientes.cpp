@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,9 @@ protected:
     QStringList nomes_na_lista() const
     {
         QStringList n;
-        for (int i = 0; i < d->object_records->topLevelItemCount(); ++i)
-            n << d->object_records->topLevelItem(i)->text(1);
+        const QAbstractItemModel* m = d->object_records->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            n << m->index(i, 1).data().toString();
         return n;
     }
     QStringList nomes_no_banco() const
@@ -80,8 +81,8 @@ protected:
     void clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void selecionar(int linha)
     {
-        QTreeWidget* lista = d->object_records;
-        const QRect r = lista->visualItemRect(lista->topLevelItem(linha));
+        QTreeView* lista = d->object_records;
+        const QRect r = lista->visualRect(lista->model()->index(linha, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     }
     void enter(QLineEdit* campo) { QTest::keyClick(campo, Qt::Key_Return); }
@@ -158,7 +159,7 @@ TEST_F(Clientes, OpensModalFixedSizeInTheBrowseStateWithEveryClient)
     EXPECT_EQ(janela->windowTitle(), "Cliente");
     EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
-    EXPECT_EQ(d->object_records->topLevelItem(1)->text(2), "Av. 100% Brasil");
+    EXPECT_EQ(d->object_records->model()->index(1, 2).data().toString(), "Av. 100% Brasil");
     navegando("", "", "");
     EXPECT_EQ(d->acao_como_cliente->text(), "Cliente" + QString(35, ' '));
     EXPECT_EQ(d->acao_como_solicitante->text(), "solicitante");
@@ -198,7 +199,7 @@ TEST_F(Clientes, LanguageComesFromTheLastRowOfIdiomaAndSomeTextsStayPortuguese)
         abrir();
         EXPECT_EQ(janela->windowTitle(), c.titulo);
         EXPECT_EQ(d->btnExct->text(), c.executar);
-        EXPECT_EQ(d->object_records->headerItem()->text(0), c.cabecalho);
+        EXPECT_EQ(d->object_records->model()->headerData(0, Qt::Horizontal).toString(), c.cabecalho);
         const QStringList textos = textos_de(janela);
         for (const QString& fixo :
              {QStringLiteral("CLIENTE/SOLICITANTE"), QStringLiteral("(*) - Preenchimento obrigatório"),
@@ -254,7 +255,7 @@ TEST_F(Clientes, OpeningFailuresShowTheEnginesText)
         EXPECT_EQ(janela->windowModality(), Qt::ApplicationModal);
         EXPECT_TRUE(janela->isVisible());
         if (c.construido)
-            EXPECT_EQ(d->object_records->topLevelItemCount(), 0);
+            EXPECT_EQ(d->object_records->model()->rowCount(), 0);
         else
             EXPECT_TRUE(janela->findChildren<QWidget*>().isEmpty());
         delete janela.data();
