@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -131,8 +134,9 @@ QString folha_estilo(const DefinicaoTema& d)
         css += QStringLiteral("QAbstractItemView[papel=\"%1\"] { background-color: %2; "
                               "selection-background-color: %3; border: 1px solid %3; }\n")
                    .arg(papel, nome(d.fundo.darker(115)), nome(cor));
-        css += QStringLiteral("QHeaderView[papel=\"%1\"]::section { color: %2; "
-                              "background-color: %3; border: none; border-right: 1px solid %4; padding: 3px; }\n")
+        css += QStringLiteral(
+                   "QHeaderView[papel=\"%1\"]::section { color: %2; "
+                   "background-color: %3; border: none; border-right: 1px solid %4; padding: 3px; }\n")
                    .arg(papel, nome(d.inverso(papel)), nome(cor), nome(cor.darker(130)));
         css += QStringLiteral("QLabel[papel=\"%1-inverse\"] { color: %2; background-color: %3; }\n")
                    .arg(papel, nome(d.inverso(papel)), nome(cor));
@@ -215,10 +219,17 @@ void desbloquear(QWidget* recipiente)
 
 QPixmap decodificar_png(const char* png_base64)
 {
-    QPixmap imagem;
-    if (!png_base64 || !imagem.loadFromData(QByteArray::fromBase64(QByteArray(png_base64)), "PNG"))
+    QByteArray bytes = png_base64 ? QByteArray::fromBase64(QByteArray(png_base64)) : QByteArray();
+    QBuffer dados(&bytes);
+    // PNG by the toolkit's own reader: asked to guess, it would first load
+    // every image-format plugin to ask each whether it reads PNG (a good
+    // part of the start-up).
+    QImageReader leitor(&dados, "png");
+    leitor.setAutoDetectImageFormat(false);
+    QImage imagem;
+    if (!png_base64 || !leitor.read(&imagem))
         throw std::runtime_error("Imagem PNG inválida");
-    return imagem;
+    return QPixmap::fromImage(std::move(imagem));
 }
 
 } // namespace
