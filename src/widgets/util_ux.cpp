@@ -245,7 +245,7 @@ QColor DefinicaoTema::inverso(const QString& papel) const
     return *it;
 }
 
-DefinicaoTema theme_style(const QString& tema, QWidget* janela)
+DefinicaoTema aplicar_tema(const QString& tema, QWidget* janela)
 {
     const DefinicaoTema d = definicao(tema);
     if (janela && d.tipo == QLatin1String("dark"))
@@ -281,7 +281,7 @@ void dark_title_bar(QWidget* janela)
 #endif
 }
 
-void put_image(QLabel* rotulo, const char* png_base64)
+void mostrar_imagem(QLabel* rotulo, const char* png_base64)
 {
     rotulo->setPixmap(decodificar_png(png_base64));
 }
@@ -294,7 +294,7 @@ void put_ico(QWidget* janela, const char* png_base64)
     QApplication::setWindowIcon(icone);
 }
 
-void disable_all_widgets(QWidget* recipiente)
+void bloquear_widgets(QWidget* recipiente)
 {
     const int bloqueios = recipiente->property(propriedade_bloqueios).toInt();
     recipiente->setProperty(propriedade_bloqueios, bloqueios + 1);
@@ -302,7 +302,7 @@ void disable_all_widgets(QWidget* recipiente)
         bloquear(recipiente);
 }
 
-void enable_all_widgets(QWidget* recipiente)
+void desbloquear_widgets(QWidget* recipiente)
 {
     const int bloqueios = recipiente->property(propriedade_bloqueios).toInt();
     if (bloqueios > 1) {
@@ -318,7 +318,7 @@ void preparar_dialogo(QWidget* janela)
     janela->setWindowModality(Qt::ApplicationModal);
     // The window is the timers' context: a dialog destroyed before they fire
     // cancels them.
-    QTimer::singleShot(200, janela, [janela] { theme_style(QStringLiteral("dark"), janela); });
+    QTimer::singleShot(200, janela, [janela] { aplicar_tema(QStringLiteral("dark"), janela); });
     QTimer::singleShot(500, janela, [janela] {
         if (!janela->isVisible())
             return;

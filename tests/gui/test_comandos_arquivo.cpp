@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style());
+        ux = new Principal_ux(root.get(), aplicar_tema());
         ASSERT_TRUE(pasta.isValid());
     }
 
@@ -239,20 +239,20 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     gravar_atomico(arquivo, R"({"tb": [["1", "2", "1", ""]], "tk_vars": {"data_emissao": "01/01/2025"}})");
 
     QWidget root_arquivo;
-    auto* com_arquivo = new Principal_ux(&root_arquivo, theme_style(), arquivo);
+    auto* com_arquivo = new Principal_ux(&root_arquivo, aplicar_tema(), arquivo);
     EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
     EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
     EXPECT_EQ(com_arquivo->resultados().numero_linhas(), 1);
     EXPECT_EQ(com_arquivo->caixa_nome_arquivo()->text(), arquivo);
 
     QWidget root_falta;
-    auto* sem_arquivo = new Principal_ux(&root_falta, theme_style(), pasta.filePath("falta.qpcx"));
+    auto* sem_arquivo = new Principal_ux(&root_falta, aplicar_tema(), pasta.filePath("falta.qpcx"));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
     EXPECT_EQ(sem_arquivo->registro().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
-    new Principal_ux(&root_vazio, theme_style(), QString());
+    new Principal_ux(&root_vazio, aplicar_tema(), QString());
     ASSERT_EQ(dialogos.escolhas.size(), 1u) << "an empty first argument asks for the file";
     EXPECT_EQ(dialogos.escolhas[0].tipo, teste::EscolhaMostrada::abrir);
 }

@@ -71,7 +71,7 @@ TEST(LinhaPty, ChecksumErrorsAreRetriedUpToThreeAttempts)
     EXPECT_EQ(duas.sim->pedidos("MEM1"), 3);
 
     Linha tres(checksum_errado(3), false);
-    EXPECT_THROW(tres.descarregar(), ChecksumError);
+    EXPECT_THROW(tres.descarregar(), ErroChecksum);
     EXPECT_EQ(tres.sim->pedidos("MEM1"), 3);
 }
 
@@ -93,7 +93,7 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
         try {
             l.descarregar();
             ADD_FAILURE() << "sem falha";
-        } catch (const NoSerialDataReceived&) {
+        } catch (const SemDadosRecebidos&) {
             EXPECT_EQ(descricao, nullptr);
         } catch (const std::runtime_error& e) {
             ASSERT_NE(descricao, nullptr) << e.what();
