@@ -44,7 +44,7 @@ QWidget* Opener::construir()
     QObject::connect(root, &QObject::destroyed, qApp, &QCoreApplication::quit);
     const DefinicaoTema tema = aplicar_tema(QStringLiteral("dark"), root);
     new Principal_ux(root, tema, caminho_, meios_);
-    put_ico(root, imgs::ico_qpc);
+    definir_icone(root, imgs::ico_qpc);
     root->show();
     return root;
 }

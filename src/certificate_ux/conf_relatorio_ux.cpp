@@ -129,7 +129,7 @@ Relatorio_ux::Relatorio_ux(QWidget* pai, QString pasta_instalacao)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(glifo(0xE115) + QStringLiteral(" Configurações de Relatório"));
     preparar_dialogo(this);
-    put_ico(this, imgs::ico_qpc);
+    definir_icone(this, imgs::ico_qpc);
     variaveis();
     ux();
     // Shown before loading, so a box about the file stands over the dialog.

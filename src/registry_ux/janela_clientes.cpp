@@ -100,7 +100,7 @@ void JanelaClientes::ux()
 {
     janela_->setWindowTitle(texto(texto_clientes::titulo_janela));
     aplicar_tema(QStringLiteral("dark"), janela_);
-    put_ico(janela_, imgs::ico_qpc);
+    definir_icone(janela_, imgs::ico_qpc);
 
     auto* raiz = new QVBoxLayout(janela_);
     raiz->setContentsMargins(0, 0, 0, 0);

@@ -213,11 +213,11 @@ void desbloquear(QWidget* recipiente)
     }
 }
 
-QPixmap decodificar_png(const char* png_base64)
+QPixmap carregar_imagem(const char* caminho)
 {
     QPixmap imagem;
-    if (!png_base64 || !imagem.loadFromData(QByteArray::fromBase64(QByteArray(png_base64)), "PNG"))
-        throw std::runtime_error("Imagem PNG inválida");
+    if (!caminho || !imagem.load(QString::fromUtf8(caminho)))
+        throw std::runtime_error("Imagem inválida: " + std::string(caminho ? caminho : ""));
     return imagem;
 }
 
@@ -249,7 +249,7 @@ DefinicaoTema aplicar_tema(const QString& tema, QWidget* janela)
 {
     const DefinicaoTema d = definicao(tema);
     if (janela && d.tipo == QLatin1String("dark"))
-        dark_title_bar(janela);
+        barra_titulo_escura(janela);
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
     const QPalette p = paleta(d);
@@ -262,7 +262,7 @@ DefinicaoTema aplicar_tema(const QString& tema, QWidget* janela)
     return d;
 }
 
-void dark_title_bar(QWidget* janela)
+void barra_titulo_escura(QWidget* janela)
 {
 #ifdef _WIN32
     if (!janela)
@@ -281,14 +281,14 @@ void dark_title_bar(QWidget* janela)
 #endif
 }
 
-void mostrar_imagem(QLabel* rotulo, const char* png_base64)
+void mostrar_imagem(QLabel* rotulo, const char* caminho)
 {
-    rotulo->setPixmap(decodificar_png(png_base64));
+    rotulo->setPixmap(carregar_imagem(caminho));
 }
 
-void put_ico(QWidget* janela, const char* png_base64)
+void definir_icone(QWidget* janela, const char* caminho)
 {
-    const QIcon icone(decodificar_png(png_base64));
+    const QIcon icone(carregar_imagem(caminho));
     if (janela)
         janela->setWindowIcon(icone);
     QApplication::setWindowIcon(icone);

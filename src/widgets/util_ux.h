@@ -43,12 +43,13 @@ struct DefinicaoTema {
 DefinicaoTema aplicar_tema(const QString& tema = QStringLiteral("dark"), QWidget* janela = nullptr);
 
 // Best effort: a dark native title bar where the platform offers one.
-void dark_title_bar(QWidget* janela);
+void barra_titulo_escura(QWidget* janela);
 
-// Decodes a base64 PNG; throws std::runtime_error when it is not one.
-void mostrar_imagem(QLabel* rotulo, const char* png_base64);
+// Shows the image at `caminho` (a file or a resource, as in imgs); throws
+// std::runtime_error when it cannot be read.
+void mostrar_imagem(QLabel* rotulo, const char* caminho);
 // The icon of `janela` and of every window created afterwards.
-void put_ico(QWidget* janela, const char* png_base64);
+void definir_icone(QWidget* janela, const char* caminho);
 
 // Locks every widget of `recipiente` (a download runs), remembering each
 // one's own state; enabling gives the states back. Calls nest: only the

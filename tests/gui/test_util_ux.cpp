@@ -12,11 +12,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -132,10 +134,17 @@ TEST(Imagens, BothDecodeAtTheirSizesWithAlpha)
     EXPECT_TRUE(foto.pixmap().hasAlphaChannel());
 
     QWidget janela;
-    put_ico(&janela, imgs::ico_qpc);
+    definir_icone(&janela, imgs::ico_qpc);
     EXPECT_TRUE(janela.windowIcon().availableSizes().contains(QSize(256, 256)));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
-    EXPECT_THROW(mostrar_imagem(&foto, "bm90IGEgcG5n"), std::runtime_error);
+    QTemporaryDir pasta;
+    const QString nao_png = pasta.filePath("nao_png.png");
+    QFile arquivo(nao_png);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly) && arquivo.write("not a png") == 9);
+    arquivo.close();
+    for (const QString& caminho : {QString(":/imagens/nao_existe.png"), nao_png})
+        EXPECT_THROW(mostrar_imagem(&foto, caminho.toUtf8().constData()), std::runtime_error)
+            << caminho.toStdString();
 }
 
 TEST(Vinculo, FieldsAndValueFollowEachOtherBothWays)
