@@ -5,7 +5,7 @@
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/modelo_resultados.h"
-#include "registry_ux/janela_clientes.h"
+#include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"

@@ -1,6 +1,6 @@
 #include "core/registro.h"
 #include "registry/banco_clientes.h"
-#include "registry_ux/janela_clientes.h"
+#include "registry_ux/clientes_ux.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
@@ -50,7 +50,7 @@ protected:
 
     BancoClientes banco() const { return BancoClientes(tmp.pasta()); }
 
-    JanelaClientes& abrir()
+    Clientes_ux& abrir()
     {
         d = abrir_clientes(&principal, registro);
         janela = d->janela();
@@ -118,7 +118,7 @@ protected:
         for (QLineEdit* campo : {d->campo_id, d->campo_nome, d->campo_endereco})
             EXPECT_TRUE(campo->isReadOnly());
     }
-    void em_modo(JanelaClientes::Acao acao)
+    void em_modo(Clientes_ux::Acao acao)
     {
         EXPECT_EQ(d->acao_executar(), acao);
         EXPECT_TRUE(d->botao_executar->isEnabled());
@@ -135,7 +135,7 @@ protected:
     BancoTemporario tmp;
     RegistroCalibracao registro;
     QWidget principal;
-    JanelaClientes* d = nullptr;
+    Clientes_ux* d = nullptr;
     QPointer<QWidget> janela;
 };
 
@@ -257,11 +257,11 @@ TEST_F(Clientes, AddNeedsBothFieldsThenStoresExactlyWhatWasTyped)
 {
     abrir();
     clicar(d->botao_novo);
-    em_modo(JanelaClientes::Acao::adicionar);
+    em_modo(Clientes_ux::Acao::adicionar);
     teste::digitar(d->campo_nome, "Laboratório O'Neil \"50%\"");
     clicar(d->botao_executar);
     caixa_unica(TipoCaixa::erro, &principal, "Informação", "Faltam parâmetros a serem preenchidos");
-    em_modo(JanelaClientes::Acao::adicionar);
+    em_modo(Clientes_ux::Acao::adicionar);
     EXPECT_EQ(d->campo_nome->text(), "Laboratório O'Neil \"50%\"");
 
     teste::digitar(d->campo_endereco, "Rua São João, 5");
@@ -282,7 +282,7 @@ TEST_F(Clientes, AddNeedsBothFieldsThenStoresExactlyWhatWasTyped)
     teste::digitar(d->campo_endereco, "Rua B");
     enter(d->campo_nome);
     caixa_unica(TipoCaixa::erro, &principal, "Erro", "recusado");
-    em_modo(JanelaClientes::Acao::adicionar);
+    em_modo(Clientes_ux::Acao::adicionar);
     EXPECT_EQ(d->campo_nome->text(), "Outro");
     EXPECT_EQ(nomes_no_banco().size(), static_cast<int>(semeados.size()) + 1);
 }
@@ -299,7 +299,7 @@ TEST_F(Clientes, SelectFillsTheFieldsAndChangeSavesTheRow)
     selecionar(1);
     navegando(alvo.id_cliente, alvo.des_cliente, alvo.end_cliente);
     clicar(d->botao_alterar);
-    em_modo(JanelaClientes::Acao::alterar);
+    em_modo(Clientes_ux::Acao::alterar);
     EXPECT_EQ(d->campo_nome->text(), alvo.des_cliente);
     apagar_e_digitar(d->campo_nome, "Metrologia Ação");
     enter(d->campo_nome);
@@ -347,7 +347,7 @@ TEST_F(Clientes, SearchShowsMatchesUntilReloadedOrSaysNothingWasFound)
 {
     abrir();
     clicar(d->botao_procurar);
-    em_modo(JanelaClientes::Acao::procurar);
+    em_modo(Clientes_ux::Acao::procurar);
     teste::digitar(d->campo_nome, "joao");
     clicar(d->botao_executar);
     EXPECT_TRUE(dialogos.caixas.empty());

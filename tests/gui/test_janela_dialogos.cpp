@@ -1,7 +1,7 @@
 #include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/arquivos.h"
-#include "registry_ux/janela_clientes.h"
+#include "registry_ux/clientes_ux.h"
 #include "support/dialogos_roteirizados.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"

@@ -1,4 +1,4 @@
-#include "registry_ux/janela_clientes.h"
+#include "registry_ux/clientes_ux.h"
 
 #include "core/chaves_registro.h"
 #include "core/dialogos.h"
@@ -65,7 +65,7 @@ QLineEdit* entrada(QWidget* pai)
 
 } // namespace
 
-JanelaClientes::JanelaClientes(QWidget* janela, RegistroCalibracao& registro)
+Clientes_ux::Clientes_ux(QWidget* janela, RegistroCalibracao& registro)
     : QObject(janela), janela_(janela), registro_(registro)
 {
     janela_->setAttribute(Qt::WA_DeleteOnClose);
@@ -79,7 +79,7 @@ JanelaClientes::JanelaClientes(QWidget* janela, RegistroCalibracao& registro)
     janela_->show();
 }
 
-bool JanelaClientes::variaveis()
+bool Clientes_ux::variaveis()
 {
     QStringList codigos;
     try {
@@ -96,7 +96,7 @@ bool JanelaClientes::variaveis()
     return true;
 }
 
-void JanelaClientes::ux()
+void Clientes_ux::ux()
 {
     janela_->setWindowTitle(texto(texto_clientes::titulo_janela));
     aplicar_tema(QStringLiteral("dark"), janela_);
@@ -126,7 +126,7 @@ void JanelaClientes::ux()
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), janela_);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &JanelaClientes::cancelar);
+    connect(escape, &QShortcut::activated, this, &Clientes_ux::cancelar);
 
     auto* separador = new QFrame(janela_);
     separador->setFrameShape(QFrame::HLine);
@@ -135,7 +135,7 @@ void JanelaClientes::ux()
     ux_rodape(raiz);
 }
 
-void JanelaClientes::ux_campos(QVBoxLayout* area)
+void Clientes_ux::ux_campos(QVBoxLayout* area)
 {
     auto* bloco = new QHBoxLayout;
     auto* grade = new QGridLayout;
@@ -168,7 +168,7 @@ void JanelaClientes::ux_campos(QVBoxLayout* area)
     area->addLayout(bloco);
 }
 
-void JanelaClientes::ux_lista(QVBoxLayout* area)
+void Clientes_ux::ux_lista(QVBoxLayout* area)
 {
     lista = new QTreeWidget(janela_);
     lista->setColumnCount(3);
@@ -193,13 +193,13 @@ void JanelaClientes::ux_lista(QVBoxLayout* area)
     area->addWidget(lista);
     area->addSpacing(10);
 
-    connect(lista, &QTreeWidget::itemSelectionChanged, this, &JanelaClientes::copiar_selecionado);
+    connect(lista, &QTreeWidget::itemSelectionChanged, this, &Clientes_ux::copiar_selecionado);
     auto* deletar = new QShortcut(QKeySequence(Qt::Key_Delete), lista);
     deletar->setContext(Qt::WidgetShortcut);
-    connect(deletar, &QShortcut::activated, this, &JanelaClientes::deletar);
+    connect(deletar, &QShortcut::activated, this, &Clientes_ux::deletar);
 }
 
-void JanelaClientes::ux_botoes()
+void Clientes_ux::ux_botoes()
 {
     auto* coluna = new QVBoxLayout(coluna_botoes_);
     coluna->setContentsMargins(1, 0, 1, 0);
@@ -228,16 +228,16 @@ void JanelaClientes::ux_botoes()
     botao_executar->setEnabled(false);
     botao_cancelar->setEnabled(false);
 
-    connect(botao_executar, &QPushButton::clicked, this, &JanelaClientes::executar);
-    connect(botao_resetar, &QPushButton::clicked, this, &JanelaClientes::listar);
+    connect(botao_executar, &QPushButton::clicked, this, &Clientes_ux::executar);
+    connect(botao_resetar, &QPushButton::clicked, this, &Clientes_ux::listar);
     connect(botao_alterar, &QPushButton::clicked, this, [this] { preparar(Acao::alterar); });
-    connect(botao_deletar, &QPushButton::clicked, this, &JanelaClientes::deletar);
+    connect(botao_deletar, &QPushButton::clicked, this, &Clientes_ux::deletar);
     connect(botao_procurar, &QPushButton::clicked, this, [this] { preparar(Acao::procurar); });
     connect(botao_novo, &QPushButton::clicked, this, [this] { preparar(Acao::adicionar); });
-    connect(botao_cancelar, &QPushButton::clicked, this, &JanelaClientes::limpar_campos);
+    connect(botao_cancelar, &QPushButton::clicked, this, &Clientes_ux::limpar_campos);
 }
 
-void JanelaClientes::ux_rodape(QVBoxLayout* raiz)
+void Clientes_ux::ux_rodape(QVBoxLayout* raiz)
 {
     auto* rodape = new QVBoxLayout;
     rodape->setContentsMargins(50, 15, 50, 15);
@@ -267,24 +267,23 @@ void JanelaClientes::ux_rodape(QVBoxLayout* raiz)
     raiz->addLayout(rodape);
 }
 
-const QString& JanelaClientes::texto(int numero) const
+const QString& Clientes_ux::texto(int numero) const
 {
     return textos_.at(numero);
 }
 
-QWidget* JanelaClientes::janela_principal() const
+QWidget* Clientes_ux::janela_principal() const
 {
     return janela_->parentWidget() ? janela_->parentWidget()->window() : janela_;
 }
 
-void JanelaClientes::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura,
-                                   int titulo_comando)
+void Clientes_ux::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura, int titulo_comando)
 {
     dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando),
                     QString::fromUtf8(f.what()));
 }
 
-void JanelaClientes::preencher(const std::vector<Cliente>& linhas)
+void Clientes_ux::preencher(const std::vector<Cliente>& linhas)
 {
     lista->clear();
     QList<QTreeWidgetItem*> itens;
@@ -293,7 +292,7 @@ void JanelaClientes::preencher(const std::vector<Cliente>& linhas)
     lista->addTopLevelItems(itens);
 }
 
-void JanelaClientes::listar()
+void Clientes_ux::listar()
 {
     try {
         preencher(banco_.conectar().listar());
@@ -302,8 +301,8 @@ void JanelaClientes::listar()
     }
 }
 
-void JanelaClientes::gravar(QWidget* dono, const std::function<void(ConexaoBanco&)>& comando,
-                            const std::array<int, 4>& titulos)
+void Clientes_ux::gravar(QWidget* dono, const std::function<void(ConexaoBanco&)>& comando,
+                         const std::array<int, 4>& titulos)
 {
     if (campo_nome->text().isEmpty() || campo_endereco->text().isEmpty()) {
         dialogos().erro(dono, texto(texto_clientes::titulo_faltam_campos),
@@ -322,7 +321,7 @@ void JanelaClientes::gravar(QWidget* dono, const std::function<void(ConexaoBanco
     limpar_campos();
 }
 
-void JanelaClientes::adicionar()
+void Clientes_ux::adicionar()
 {
     gravar(janela_principal(),
            [this](ConexaoBanco& c) { c.adicionar(campo_nome->text(), campo_endereco->text()); },
@@ -330,7 +329,7 @@ void JanelaClientes::adicionar()
             texto_clientes::titulo_adicionado, texto_clientes::adicionado});
 }
 
-void JanelaClientes::alterar()
+void Clientes_ux::alterar()
 {
     gravar(
         janela_,
@@ -339,7 +338,7 @@ void JanelaClientes::alterar()
          texto_clientes::titulo_alterado, texto_clientes::alterado});
 }
 
-void JanelaClientes::deletar()
+void Clientes_ux::deletar()
 {
     if (campo_id->text().isEmpty()) {
         dialogos().erro(janela_, texto(texto_clientes::titulo_deletar_sem_selecao),
@@ -361,7 +360,7 @@ void JanelaClientes::deletar()
     dialogos().informacao(janela_, texto(texto_clientes::titulo_deletado), texto(texto_clientes::deletado));
 }
 
-void JanelaClientes::procurar()
+void Clientes_ux::procurar()
 {
     std::vector<Cliente> achados;
     try {
@@ -380,7 +379,7 @@ void JanelaClientes::procurar()
     limpar_campos();
 }
 
-void JanelaClientes::executar()
+void Clientes_ux::executar()
 {
     switch (acao_) {
     case Acao::adicionar:
@@ -395,18 +394,18 @@ void JanelaClientes::executar()
     }
 }
 
-void JanelaClientes::habilitar_navegacao(bool sim)
+void Clientes_ux::habilitar_navegacao(bool sim)
 {
     for (QPushButton* b : {botao_resetar, botao_alterar, botao_deletar, botao_procurar, botao_novo})
         b->setEnabled(sim);
 }
 
-void JanelaClientes::bloquear_navegacao()
+void Clientes_ux::bloquear_navegacao()
 {
     habilitar_navegacao(false);
 }
 
-void JanelaClientes::abrir_campos_vazios()
+void Clientes_ux::abrir_campos_vazios()
 {
     botao_executar->setEnabled(true);
     campo_id->clear();
@@ -417,13 +416,13 @@ void JanelaClientes::abrir_campos_vazios()
     bloquear_navegacao();
 }
 
-void JanelaClientes::ligar_retorno(Acao acao)
+void Clientes_ux::ligar_retorno(Acao acao)
 {
     acao_ = acao;
     retorno_ligado_ = true;
 }
 
-void JanelaClientes::preparar(Acao acao)
+void Clientes_ux::preparar(Acao acao)
 {
     campo_nome->setFocus();
     if (acao == Acao::alterar) {
@@ -443,7 +442,7 @@ void JanelaClientes::preparar(Acao acao)
     ligar_retorno(acao);
 }
 
-void JanelaClientes::limpar_campos()
+void Clientes_ux::limpar_campos()
 {
     for (QLineEdit* campo : {campo_id, campo_nome, campo_endereco}) {
         campo->clear();
@@ -454,13 +453,13 @@ void JanelaClientes::limpar_campos()
     botao_cancelar->setEnabled(false);
 }
 
-void JanelaClientes::cancelar()
+void Clientes_ux::cancelar()
 {
     limpar_campos();
     listar();
 }
 
-void JanelaClientes::copiar_selecionado()
+void Clientes_ux::copiar_selecionado()
 {
     const QList<QTreeWidgetItem*> selecionados = lista->selectedItems();
     if (selecionados.isEmpty())
@@ -478,7 +477,7 @@ void JanelaClientes::copiar_selecionado()
         campo->setReadOnly(true);
 }
 
-void JanelaClientes::adicionar_como(bool como_solicitante)
+void Clientes_ux::adicionar_como(bool como_solicitante)
 {
     const QList<QTreeWidgetItem*> selecionados = lista->selectedItems();
     if (selecionados.isEmpty()) {
@@ -495,10 +494,10 @@ void JanelaClientes::adicionar_como(bool como_solicitante)
     janela_->close();
 }
 
-JanelaClientes* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro)
+Clientes_ux* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro)
 {
     auto* janela = new QWidget(janela_principal ? janela_principal->window() : nullptr, Qt::Window);
-    return new JanelaClientes(janela, registro);
+    return new Clientes_ux(janela, registro);
 }
 
 } // namespace qpc

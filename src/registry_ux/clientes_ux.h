@@ -30,13 +30,13 @@ class FalhaBanco;
 // the requester. It builds itself inside the top-level window it is given,
 // owns that window from then on and destroys it when it closes; it lives as
 // the window's child.
-class JanelaClientes : public QObject {
+class Clientes_ux : public QObject {
     Q_OBJECT
 public:
     // What "Executar" and Return in a field run.
     enum class Acao { adicionar, alterar, procurar };
 
-    JanelaClientes(QWidget* janela, RegistroCalibracao& registro);
+    Clientes_ux(QWidget* janela, RegistroCalibracao& registro);
 
     QWidget* janela() const { return janela_; }
     // False when the database or its language could not be read at opening:
@@ -110,7 +110,7 @@ private:
 };
 
 // Opens the client dialog over the main window: a new modal top-level window
-// handed to JanelaClientes. Returns the dialog, which lives until its window closes.
-JanelaClientes* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro);
+// handed to Clientes_ux. Returns the dialog, which lives until its window closes.
+Clientes_ux* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro);
 
 } // namespace qpc
