@@ -136,14 +136,21 @@ void CalibradorQPC80::ler_memoria(const QString& memoria)
 {
     const QByteArray pedido = quadro_pedido(memoria);
     dados_.limpar();
+    // Bytes of an earlier answer would be read as the start of this one.
+    link_->descartar_entrada(0);
     link_->escrever(pedido);
     const QByteArray r = link_->ler(q::tamanho_resposta);
     if (r.isEmpty())
         throw SemDadosRecebidos();
     // Only the last byte that arrived is tested, whatever the length: a cut
     // answer that still checks out fails later, at the first field it lacks.
-    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1))
+    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1)) {
+        // A cut answer may still be on its way: its rest must not open the
+        // next attempt's answer, and a rotated frame can pass the checksum.
+        if (r.size() < q::tamanho_resposta)
+            link_->descartar_entrada(LinkSerial::tempo_limite_ms);
         throw ErroChecksum();
+    }
 
     dados_.definir(chave_registro::memoria, memoria);
     dados_.definir(chave_registro::modelo_gerador, "QPC-80");

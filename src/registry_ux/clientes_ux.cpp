@@ -75,8 +75,11 @@ Clientes_ux::Clientes_ux(QWidget* janela, RegistroCalibracao& registro)
     if (construido_)
         ux();
     // Shown at once, so the grab holds from the first moment (a second click
-    // on the clients button cannot open a second dialog).
+    // on the clients button cannot open a second dialog), and before the
+    // list is read, so a box about it comes up over the window.
     janela_->show();
+    if (construido_)
+        listar();
 }
 
 bool Clientes_ux::variaveis()
@@ -85,6 +88,11 @@ bool Clientes_ux::variaveis()
     try {
         codigos = banco_.conectar().idiomas();
     } catch (const FalhaBanco& f) {
+        // The box is placed over its owner: the empty window goes on screen
+        // first, over the main window, not at the screen's corner.
+        if (const QWidget* principal = janela_->parentWidget())
+            janela_->move(principal->window()->geometry().center() - janela_->rect().center());
+        janela_->show();
         dialogos().erro(janela_, QString::fromUtf8(f.what()), QString());
         return false;
     }
@@ -121,7 +129,6 @@ void Clientes_ux::ux()
 
     ux_campos(area);
     ux_lista(area);
-    listar();
     ux_botoes();
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), janela_);
@@ -279,8 +286,10 @@ QWidget* Clientes_ux::janela_principal() const
 
 void Clientes_ux::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura, int titulo_comando)
 {
-    dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando),
-                    QString::fromUtf8(f.what()));
+    const QString mensagem = f.etapa() == FalhaBanco::Etapa::registro_ausente
+                                 ? texto(texto_clientes::nada_encontrado)
+                                 : QString::fromUtf8(f.what());
+    dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando), mensagem);
 }
 
 void Clientes_ux::preencher(const std::vector<Cliente>& linhas)

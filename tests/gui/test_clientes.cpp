@@ -239,7 +239,17 @@ TEST_F(Clientes, OpeningFailuresShowTheEnginesText)
         const BancoTemporario outro;
         c.preparar(outro);
         definir_local_instalado(outro.pasta());
+        // Over the dialog, already on screen above the main window.
+        bool dono_visivel = false;
+        QRect onde;
+        dialogos.ao_mostrar = [&](const CaixaMostrada& caixa) {
+            dono_visivel = caixa.dono->isVisible();
+            onde = caixa.dono->geometry();
+        };
         abrir();
+        dialogos.ao_mostrar = nullptr;
+        EXPECT_TRUE(dono_visivel);
+        EXPECT_TRUE(principal.geometry().contains(onde.center()));
         caixa_unica(TipoCaixa::erro, janela, c.titulo, c.texto);
         EXPECT_EQ(d->construido(), c.construido);
         // Built or empty, the window holds its grab until it is closed.
@@ -315,6 +325,17 @@ TEST_F(Clientes, SelectFillsTheFieldsAndChangeSavesTheRow)
     // Return keeps the mode last entered: with the fields emptied it asks for them.
     enter(d->campo_endereco);
     caixa_unica(TipoCaixa::erro, janela, "Informação", "Faltam parâmetros a serem preenchidos");
+
+    // The row deleted meanwhile by another program: a failure, and the edit stays.
+    selecionar(0);
+    const QString id = d->campo_id->text();
+    clicar(d->botao_alterar);
+    apagar_e_digitar(d->campo_nome, "Editado");
+    tmp.executar("DELETE FROM CLIENTE WHERE id_cliente = " + id + ";");
+    clicar(d->botao_executar);
+    caixa_unica(TipoCaixa::erro, janela, "Erro", "Não há registro com o parâmetro informado");
+    em_modo(Clientes_ux::Acao::alterar);
+    EXPECT_EQ(d->campo_nome->text(), "Editado");
 }
 
 TEST_F(Clientes, DeleteAsksFirstAndOnlyYesDeletes)
@@ -356,17 +377,23 @@ TEST_F(Clientes, SearchShowsMatchesUntilReloadedOrSaysNothingWasFound)
     clicar(d->botao_resetar);
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
-    // The typed "%" is a percent sign, not "anything".
+    // A typed "%" or "_" is a wildcard.
     clicar(d->botao_procurar);
-    teste::digitar(d->campo_endereco, "100%");
+    teste::digitar(d->campo_endereco, "Rua%1");
     enter(d->campo_endereco);
-    EXPECT_EQ(nomes_na_lista(), QStringList{"Metrologia d'Ajuda"});
+    EXPECT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
     QTest::keyClick(d->lista, Qt::Key_Escape);
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
     clicar(d->botao_procurar);
-    teste::digitar(d->campo_nome, "10%");
+    teste::digitar(d->campo_nome, "S_o ");
     enter(d->campo_nome);
+    EXPECT_EQ(nomes_na_lista(), QStringList{"São Pedro Ltda"});
+    QTest::keyClick(d->lista, Qt::Key_Escape);
+
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_endereco, "Rua%Brasil");
+    enter(d->campo_endereco);
     caixa_unica(TipoCaixa::informacao, janela, "Informação", "Não há registro com o parâmetro informado");
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
     navegando("", "", "");
