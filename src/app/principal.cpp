@@ -99,8 +99,11 @@ void Principal::abrir(const QString& nome)
     } catch (const FalhaArquivoCalibracao& falha) {
         const bool conhecida = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado ||
                                falha.tipo() == FalhaArquivoCalibracao::json_invalido;
-        dialogos().erro(&root_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"),
-                        falha.texto());
+        // A path from the command line was never seen in a chooser: name it.
+        const QString texto = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado
+                                  ? falha.texto() + QStringLiteral(": ") + QDir::toNativeSeparators(caminho)
+                                  : falha.texto();
+        dialogos().erro(&root_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"), texto);
         return;
     }
     limpar_dados();
@@ -161,7 +164,8 @@ void Principal::emitir_certificados()
 {
     const DadosTabela tabela{tb_.colunas(), tb_.get_matrix()};
     Gerar_certificado composer(tk_vars_, tabela, &root_, &Principal::avisar_certificado, local_instalado());
-    composer.PDF();
+    if (composer.confirmar())
+        composer.PDF();
 }
 
 void Principal::avisar_certificado(const QString& caminho)

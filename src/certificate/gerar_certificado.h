@@ -45,6 +45,11 @@ public:
     // a cancelled file choice ends quietly.
     void PDF();
 
+    // What looks wrong in this certificate (verificar_emissao); asks whether
+    // to go on when anything does. True when the emission may go on; a
+    // settings failure is left to PDF, which reports it.
+    bool confirmar() const;
+
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
     // Writes the certificate at `caminho` as a whole (an earlier file there

@@ -27,6 +27,12 @@ public:
         return std::nullopt;
     }
     std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
+    int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                     const QStringList& botoes) override
+    {
+        caixa(tipo, dono, titulo, texto);
+        return static_cast<int>(botoes.size()) - 1;
+    }
 };
 
 DialogosSemTela padrao;

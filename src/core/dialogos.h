@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,11 @@ public:
     virtual std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
                                                  const QList<FiltroArquivo>& filtros) = 0;
     virtual std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) = 0;
+    // A box with the caller's own buttons, left to right; the answer is the
+    // index of the one chosen. Escape and the close box choose the last, so
+    // the last button is the one that changes nothing ("Cancelar").
+    virtual int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                             const QStringList& botoes) = 0;
 
     void erro(QWidget* dono, const QString& titulo, const QString& texto)
     {

@@ -135,7 +135,7 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
         QString texto;  // empty: any clear text
     };
     const Caso casos[] = {
-        {"nao_existe.qpcx", "", "Arquivo não encontrado"},
+        {"nao_existe.qpcx", "", "Arquivo não encontrado: " + QDir::toNativeSeparators(em("nao_existe.qpcx"))},
         {"invalido.qpcx", "", "Erro ao decodificar o arquivo"},
         {"forma.qpcx", "Erro ao abrir o arquivo", ""},
         {"lista.qpcx", "Erro ao abrir o arquivo", ""},
@@ -248,7 +248,7 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     QWidget root_falta;
     auto* sem_arquivo = new Principal_ux(&root_falta, theme_style(), pasta.filePath("falta.qpcx"));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
+    EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado: " + QDir::toNativeSeparators(pasta.filePath("falta.qpcx")));
     EXPECT_EQ(sem_arquivo->tk_vars().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
