@@ -94,6 +94,7 @@ void Principal_ux::ux()
     acao_salvar_ = fora_da_descarga([this] { principal_->salvar(); });
     acao_emitir_ = fora_da_descarga([this] { principal_->emitir_certificados(); });
     acao_despejo_ = comando([this] { despejar(); });
+    acao_sair_ = comando([this] { sair(); });
 
     // The root holds this main frame, with 5 px at its sides, and under it
     // an empty strip across the window.
@@ -410,6 +411,7 @@ void Principal_ux::atalhos()
     atalho(acao_salvar_, letra(Qt::Key_S));
     atalho(acao_emitir_, {QKeySequence(Qt::Key_F5)});
     atalho(acao_despejo_, {QKeySequence(Qt::Key_F1)});
+    atalho(acao_sair_, letra(Qt::Key_Q));
 }
 
 void Principal_ux::definir_saida_despejo(std::ostream* saida)

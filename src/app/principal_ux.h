@@ -59,6 +59,7 @@ public:
     QAction* acao_salvar() const { return acao_salvar_; }
     QAction* acao_emitir() const { return acao_emitir_; }
     QAction* acao_despejo() const { return acao_despejo_; }
+    QAction* acao_sair() const { return acao_sair_; }
     QMenu* menu_opcoes() const { return menu_opcoes_; }
     QMenu* menu_memorias() const { return menu_memorias_; }
 
@@ -122,6 +123,7 @@ private:
     QAction* acao_salvar_ = nullptr;
     QAction* acao_emitir_ = nullptr;
     QAction* acao_despejo_ = nullptr;
+    QAction* acao_sair_ = nullptr;
 
     // Last, so it goes first: it holds references to everything above.
     std::unique_ptr<Principal> principal_;
