@@ -106,14 +106,13 @@ json Relatorio::objeto_configuracoes() const
 
 bool Relatorio::salvar_configuracoes()
 {
-    const json objeto = objeto_configuracoes();
-    // Saved all the same: the technician may mean to fix it later, but
-    // should know before the first certificate comes out with "?".
-    const QStringList avisos = verificar_caracteres_configuracoes(configuracoes_de(objeto));
-    if (!avisos.isEmpty())
-        dialogos().aviso(janela_, "Caracteres que o certificado não imprime",
-                         "• " + avisos.join("\n• "));
     try {
+        const json objeto = objeto_configuracoes();
+        // Saved all the same: the technician may mean to fix it later, but
+        // should know before the first certificate comes out with "?".
+        const QStringList avisos = verificar_caracteres_configuracoes(configuracoes_de(objeto));
+        if (!avisos.isEmpty())
+            dialogos().aviso(janela_, "Caracteres que o certificado não imprime", "• " + avisos.join("\n• "));
         gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES, serializar_configuracoes(objeto));
     } catch (const std::exception& e) {
         dialogos().erro(janela_, "Erro ao salvar as configurações", QString::fromStdString(e.what()));
