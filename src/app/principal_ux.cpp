@@ -5,6 +5,7 @@
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "registry/clientedb_ux.h"
 #include "resources/imgs.h"
+#include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
@@ -47,6 +48,21 @@ void barra_de_altura_total(QWidget* w)
 {
     w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
+
+// 50 characters wide as the window opens; on a narrow screen it gives way
+// first, so the emit button stays in view.
+class CaixaNomeArquivo : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override
+    {
+        return {largura_caracteres(this, 50), QLineEdit::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {largura_caracteres(this, 10), QLineEdit::minimumSizeHint().height()};
+    }
+};
 
 } // namespace
 
@@ -108,19 +124,29 @@ void Principal_ux::ux()
     principal->setSpacing(0);
     ux_menu_superior(principal);
 
+    // The groups scroll on a screen smaller than they are (a 1366 × 768
+    // laptop); the toolbar stays in view.
+    area_rolagem_ = new AreaRolagem(this);
+    auto* conteudo = new QWidget(area_rolagem_);
+    auto* corpo = new QVBoxLayout(conteudo);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(0);
+
     auto* superior = new QHBoxLayout;
     superior->setSpacing(0);
     superior->setContentsMargins(0, folga_grupo, 0, 0);
+    corpo->addLayout(superior, 0);
     ux_dados_certificado(superior);
     ux_dados_obtidos(superior);
     ux_cliente(superior);
-    principal->addLayout(superior, 0);
 
     auto* inferior = new QHBoxLayout;
     inferior->setSpacing(0);
+    corpo->addLayout(inferior, 1);
     ux_instrumento(inferior);
     ux_table(inferior);
-    principal->addLayout(inferior, 1);
+    area_rolagem_->setWidget(conteudo);
+    principal->addWidget(area_rolagem_, 1);
 
     auto* faixa = new QWidget(root_);
     faixa->setFixedHeight(25);
@@ -189,10 +215,9 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
     btn_res_->setMenu(menu_memorias_);
     linha->addWidget(btn_res_);
 
-    txt_nome_arq_ = new QLineEdit(barra);
+    txt_nome_arq_ = new CaixaNomeArquivo(barra);
     txt_nome_arq_->setReadOnly(true);
     txt_nome_arq_->setFont(fonte_padrao(12));
-    txt_nome_arq_->setMinimumWidth(largura_caracteres(txt_nome_arq_, 50));
     txt_nome_arq_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vincular(txt_nome_arq_, *var_nome_arq_);
     linha->addSpacing(20);

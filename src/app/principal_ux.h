@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -50,6 +51,8 @@ public:
     QToolButton* btn_res() const { return btn_res_; }
     QToolButton* btn_opcoes() const { return btn_opcoes_; }
     QLineEdit* caixa_nome_arq() const { return txt_nome_arq_; }
+    // The groups and the table, which scroll when the window is smaller.
+    QScrollArea* area_rolagem() const { return area_rolagem_; }
     PowerTable* tb() const { return tb_; }
     Principal& principal() const { return *principal_; }
 
@@ -105,6 +108,7 @@ private:
     QPushButton* botao_barra(const QString& texto, const QString& dica, QAction* acao);
 
     QWidget* root_;
+    QScrollArea* area_rolagem_ = nullptr;
     const DefinicaoTema tema_;
     std::unique_ptr<RegistroCalibracao> tk_vars_;
     std::unique_ptr<ValorTexto> var_nome_arq_;
