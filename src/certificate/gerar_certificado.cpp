@@ -9,7 +9,6 @@
 #include "certificate/pdf/paragrafo.h"
 #include "certificate/pdf/tabela.h"
 #include "certificate/pdf/tela.h"
-#include "certificate/verificacao_emissao.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 #include "core/registro.h"
@@ -158,7 +157,8 @@ void Gerar_certificado::PDF()
             break;
         } catch (const std::exception& e) {
             const QString texto = texto_erro(e) + "\n\n" + texto_falha_gravacao(caminho);
-            if (dialogos().caixa_botoes(TipoCaixa::erro, dono_, "", texto, {"Escolher outro lugar", "Cancelar"}) != 0)
+            if (dialogos().caixa_botoes(TipoCaixa::erro, dono_, "", texto,
+                                        {"Escolher outro lugar", "Cancelar"}) != 0)
                 return;
             const auto escolha = solicita_pasta();
             if (!escolha)
@@ -174,11 +174,11 @@ void Gerar_certificado::PDF()
     }
 }
 
-bool Gerar_certificado::confirmar() const
+bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 {
     if (!falha_leitura_.isEmpty())
         return true;
-    return confirmar_emissao(verificar_emissao(tk_vars_, tb_, chk_vars_), dono_);
+    return confirmar_emissao(verificar_emissao(tk_vars_, tb_, chk_vars_, regra_erro), dono_);
 }
 
 void Gerar_certificado::gravar(const QString& caminho) const

@@ -74,7 +74,8 @@ ConfiguracoesCertificado configuracoes_de(const json& objeto)
     ConfiguracoesCertificado c = configuracoes_padrao();
     c.chk_vars = objeto.at("tk_vars");
     for (auto& [chave, texto] : c.tk_scrolled_txts)
-        texto = QString::fromStdString(objeto.at("tk_scrolled_txts").at(chave.toStdString()).get<std::string>());
+        texto =
+            QString::fromStdString(objeto.at("tk_scrolled_txts").at(chave.toStdString()).get<std::string>());
     return c;
 }
 
@@ -156,4 +157,4 @@ void Relatorio::selecionar_diretorio()
         tk_vars_.at("pasta")->definir(pasta->toStdString());
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -4,7 +4,6 @@
 #include "certificate/pdf/winansi.h"
 #include "core/dialogos.h"
 #include "core/registro.h"
-#include "instrument/linhas_resultado.h"
 
 #include <QDate>
 #include <QDir>
@@ -107,7 +106,7 @@ QString aviso_caracteres(const QString& onde, const QString& texto)
 } // namespace
 
 QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
-                              const ConfiguracoesCertificado& configuracoes)
+                              const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro)
 {
     QStringList avisos;
     if (registro.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
@@ -133,12 +132,12 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
         if (linha.size() < 3)
             continue;
         // Only a row whose readings are numbers has an error to compare.
-        const QString esperado = erro_ponto(linha[0].texto, linha[1].texto);
-        if (esperado == QLatin1String("OFF") || ler_celula(esperado) == linha[2])
+        const std::optional<QString> esperado = regra_erro(linha[0].texto, linha[1].texto);
+        if (!esperado || ler_celula(*esperado) == linha[2])
             continue;
         avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5).")
                       .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
-                           entre_aspas(linha[1].texto), entre_aspas(esperado));
+                           entre_aspas(linha[1].texto), entre_aspas(*esperado));
     }
 
     for (const CampoVisivel& c : campos_visiveis) {

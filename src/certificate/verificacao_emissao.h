@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace qpc {
@@ -12,12 +15,16 @@ namespace qpc {
 class RegistroCalibracao;
 struct ConfiguracoesCertificado;
 
+// The error a row's readings give (the download's rule, which belongs to the
+// instrument), or none when they are not both numbers.
+using RegraErro = std::function<std::optional<QString>(const QString& padrao, const QString& teste)>;
+
 // What looks wrong in a certificate about to be emitted, one sentence each,
 // in the order the form shows the fields; empty when nothing does. Nothing
 // here stops an emission: the caller decides (the window asks, the command
 // line goes on unless told to be strict).
 QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
-                              const ConfiguracoesCertificado& configuracoes);
+                              const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro);
 
 // The texts of the settings that hold characters the certificate prints as
 // "?", one sentence each.

@@ -38,7 +38,7 @@ public:
 DialogosSemTela padrao;
 Dialogos* atual = &padrao;
 
-}  // namespace
+} // namespace
 
 Dialogos& dialogos()
 {
@@ -50,4 +50,4 @@ void definir_dialogos(Dialogos* d)
     atual = d ? d : &padrao;
 }
 
-}  // namespace qpc
+} // namespace qpc

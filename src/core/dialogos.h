@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,8 +14,8 @@ enum class TipoCaixa { erro, aviso, informacao, pergunta_sim_nao, pergunta_sim_n
 enum class Resposta { ok, sim, nao, cancelar };
 
 struct FiltroArquivo {
-    QString descricao;  // "Arquivo QPC80"
-    QString padrao;     // "*.qpcx"
+    QString descricao; // "Arquivo QPC80"
+    QString padrao;    // "*.qpcx"
 };
 
 // Every message box and file or folder chooser of the program goes through
@@ -24,8 +24,7 @@ class Dialogos {
 public:
     virtual ~Dialogos() = default;
 
-    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
-                           const QString& texto) = 0;
+    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) = 0;
     virtual std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
                                                   const QList<FiltroArquivo>& filtros) = 0;
     virtual std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
@@ -66,4 +65,4 @@ Dialogos& dialogos();
 // Installs `d` (not owned; nullptr restores the headless default).
 void definir_dialogos(Dialogos* d);
 
-}  // namespace qpc
+} // namespace qpc

@@ -46,7 +46,7 @@ QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
 }
 
 int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
-                              const QStringList& botoes)
+                             const QStringList& botoes)
 {
     QMessageBox caixa(dono);
     caixa.setWindowTitle(titulo);

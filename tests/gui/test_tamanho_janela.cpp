@@ -102,7 +102,7 @@ TEST_F(TamanhoJanela, AtItsNaturalSizeNothingScrolls)
     EXPECT_EQ(ux->area_rolagem()->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(ux->area_rolagem()->verticalScrollBar()->maximum(), 0);
     // The file-name box keeps its 50 characters there.
-    EXPECT_GE(ux->caixa_nome_arq()->width(), largura_caracteres(ux->caixa_nome_arq(), 50));
+    EXPECT_GE(ux->caixa_nome_arquivo()->width(), largura_caracteres(ux->caixa_nome_arquivo(), 50));
 }
 
 TEST(TamanhoJanelaAoAbrir, OpensAtItsNaturalSizeOrWithinTheScreenMaximized)

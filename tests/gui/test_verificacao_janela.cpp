@@ -3,7 +3,6 @@
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
-#include "widgets/powertable.h"
 #include "widgets/util_ux.h"
 
 #include <QDir>
@@ -39,9 +38,9 @@ protected:
     }
     void preencher_certo()
     {
-        ux->tk_vars().definir("n_certificado", "0427/2026");
-        ux->tk_vars().definir("validate_certificado", "01/01/2027");
-        ux->tb()->adicionar_linha({"1.000", "1.003", "0.003", ""});
+        ux->registro().definir("n_certificado", "0427/2026");
+        ux->registro().definir("validate_certificado", "01/01/2027");
+        ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
     }
     QStringList certificados_gravados(const QString& pasta) const
     {
@@ -60,10 +59,10 @@ protected:
 
 TEST_F(VerificacaoNaJanela, OneBoxListsWhatLooksWrongAndCancelWritesNothing)
 {
-    ux->tk_vars().definir("data_emissao", "04/03/2026");
-    ux->tk_vars().definir("validate_certificado", "01/03/2026");
-    ux->tk_vars().definir("modelo", "Ω-10");
-    ux->tb()->adicionar_linha({"2.001", "2.004", "0.001", ""});
+    ux->registro().definir("data_emissao", "04/03/2026");
+    ux->registro().definir("validate_certificado", "01/03/2026");
+    ux->registro().definir("modelo", "Ω-10");
+    ux->resultados().adicionar_linha({"2.001", "2.004", "0.001", ""});
 
     dialogos.apertar("Cancelar");
     QTest::keyClick(&root, Qt::Key_F5);
@@ -82,7 +81,7 @@ TEST_F(VerificacaoNaJanela, OneBoxListsWhatLooksWrongAndCancelWritesNothing)
 
 TEST_F(VerificacaoNaJanela, EmitAnywayWritesTheCertificate)
 {
-    ux->tk_vars().definir("n_certificado", "0427/2026");
+    ux->registro().definir("n_certificado", "0427/2026");
     dialogos.apertar("Emitir assim mesmo");
     QTest::keyClick(&root, Qt::Key_F5);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
@@ -105,10 +104,11 @@ TEST_F(VerificacaoNaJanela, AMissingFolderNamesThePathAndOffersAnotherPlace)
     EXPECT_EQ(dialogos.caixas[0].titulo, "");
     EXPECT_EQ(dialogos.caixas[0].botoes, (QStringList{"Escolher outro lugar", "Cancelar"}));
     EXPECT_THAT(dialogos.caixas[0].texto.toStdString(), HasSubstr("[Errno 2]"));
-    EXPECT_THAT(dialogos.caixas[0].texto.toStdString(),
-                HasSubstr(QString("Não foi possível gravar o certificado em \"%1\". A pasta \"%2\" não existe.")
-                              .arg(alvo, QDir::toNativeSeparators(sumida))
-                              .toStdString()));
+    EXPECT_THAT(
+        dialogos.caixas[0].texto.toStdString(),
+        HasSubstr(QString("Não foi possível gravar o certificado em \"%1\". A pasta \"%2\" não existe.")
+                      .arg(alvo, QDir::toNativeSeparators(sumida))
+                      .toStdString()));
     EXPECT_TRUE(dialogos.escolhas.empty());
 
     // Another place: the chooser, then the file there.

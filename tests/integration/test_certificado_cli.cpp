@@ -132,7 +132,8 @@ TEST(CertificadoCli, ChecksGoToStandardErrorAndStrictRefuses)
             EXPECT_THAT(s.err.toStdString(), HasSubstr(a.toStdString()));
 
     // Nothing wrong: strict writes and says nothing of checks.
-    const Saida exemplo_estrito = rodar({exemplo, "--saida", pdf, "--pasta-instalacao", dir.path(), "--estrito"});
+    const Saida exemplo_estrito =
+        rodar({exemplo, "--saida", pdf, "--pasta-instalacao", dir.path(), "--estrito"});
     EXPECT_EQ(exemplo_estrito.codigo, 0) << exemplo_estrito.err.toStdString();
     EXPECT_FALSE(exemplo_estrito.err.contains("Confira"));
 }
@@ -143,8 +144,9 @@ TEST(CertificadoCli, AFolderThatIsNotThereIsNamed)
     const QString alvo = dir.path() + "/sem/pasta/x.pdf";
     const Saida s = rodar({exemplo, "--saida", alvo, "--pasta-instalacao", dir.path()});
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_THAT(s.err.toStdString(),
-                HasSubstr(QString("Não foi possível gravar o certificado em \"%1\". A pasta \"%2\" não existe.")
-                              .arg(alvo, dir.path() + "/sem/pasta")
-                              .toStdString()));
+    EXPECT_THAT(
+        s.err.toStdString(),
+        HasSubstr(QString("Não foi possível gravar o certificado em \"%1\". A pasta \"%2\" não existe.")
+                      .arg(alvo, dir.path() + "/sem/pasta")
+                      .toStdString()));
 }

@@ -317,11 +317,13 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
         {"cortada em pressao_low",
          Quadro().cortado(47),
          {{"contato_pressostato", "Normalmente aberto"}},
-         "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes. Tente descarregar de novo."},
+         "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes. Tente descarregar de "
+         "novo."},
         {"cortada nos pontos",
          Quadro().cortado(100),
          {{"20ma", "OFF"}},
-         "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. Tente descarregar de novo."},
+         "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. Tente "
+         "descarregar de novo."},
     };
     for (const Caso& c : casos) {
         Troca t(c.resposta);

@@ -2,6 +2,7 @@
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/registro.h"
+#include "instrument/linhas_resultado.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ struct Certificado {
         registro.definir("validate_certificado", "05/03/2026");
         registro.definir("faixa_indicacao", "0 a 10 µm");
     }
-    QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes); }
+    QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes, &erro_esperado); }
 };
 
 } // namespace
@@ -57,24 +58,32 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
          "Data de Emissão \"6/3/2026\" não é uma data válida"},
         {"validade vazia", [](Certificado& c) { c.registro.definir("validate_certificado", ""); },
          "Validade do Certificado do Gerador está vazia."},
-        {"emissão antes da calibração", [](Certificado& c) { c.registro.definir("data_emissao", "04/03/2026"); },
+        {"emissão antes da calibração",
+         [](Certificado& c) { c.registro.definir("data_emissao", "04/03/2026"); },
          "Data de Emissão (04/03/2026) é anterior à Data de Calibração (05/03/2026)."},
         {"gerador vencido", [](Certificado& c) { c.registro.definir("validate_certificado", "04/03/2026"); },
          "O certificado do gerador venceu em 04/03/2026, antes da Data de Calibração (05/03/2026)."},
-        {"tabela vazia", [](Certificado& c) { c.tabela.linhas.clear(); }, "A tabela de resultados não tem linhas."},
+        {"tabela vazia", [](Certificado& c) { c.tabela.linhas.clear(); },
+         "A tabela de resultados não tem linhas."},
         {"erro decimal que não confere",
-         [](Certificado& c) { c.tabela.linhas[0] = ler_linha({"2.001", "2.004", "0.001", ""}); },
-         "Linha 1: Erro \"0.001\" não confere com Padrão \"2.001\" e Mensurando \"2.004\" (seria \"0.003\")."},
+         [](Certificado& c) {
+             c.tabela.linhas[0] = ler_linha({"2.001", "2.004", "0.001", ""});
+         },
+         "Linha 1: Erro \"0.001\" não confere com Padrão \"2.001\" e Mensurando \"2.004\" (seria "
+         "\"0.003\")."},
         {"erro inteiro que não confere",
-         [](Certificado& c) { c.tabela.linhas[1] = ler_linha({"10", "7", "3", ""}); },
+         [](Certificado& c) {
+             c.tabela.linhas[1] = ler_linha({"10", "7", "3", ""});
+         },
          "Linha 2: Erro \"3\" não confere"},
-        {"erro vazio", [](Certificado& c) { c.tabela.linhas[1] = ler_linha({"10", "7", "", ""}); },
+        {"erro vazio",
+         [](Certificado& c) {
+             c.tabela.linhas[1] = ler_linha({"10", "7", "", ""});
+         },
          "Linha 2: Erro \"\" não confere"},
-        {"caractere de campo",
-         [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
+        {"caractere de campo", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
-        {"caractere de célula",
-         [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
+        {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
         {"caractere das configurações",
          [](Certificado& c) { c.configuracoes.chk_vars["nome_emissor"] = "Lab → Ω"; },

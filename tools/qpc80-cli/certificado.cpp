@@ -9,6 +9,7 @@
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
+#include "instrument/linhas_resultado.h"
 
 #include <cstdio>
 
@@ -89,7 +90,8 @@ int rodar(const QStringList& args)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
         qpc::ConfiguracoesCertificado configuracoes = qpc::ler_configuracoes_certificado(pasta, nullptr);
-        const QStringList avisos = qpc::verificar_emissao(registro, tabela, configuracoes);
+        const QStringList avisos =
+            qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
         if (!avisos.isEmpty())
             std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toLocal8Bit().constData());
         if (estrito && !avisos.isEmpty()) {
