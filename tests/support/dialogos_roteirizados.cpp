@@ -16,6 +16,8 @@ Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QStrin
                                      const QString& texto)
 {
     caixas.push_back({tipo, dono, titulo, texto, {}});
+    if (ao_mostrar)
+        ao_mostrar(caixas.back());
     if (!respostas.empty()) {
         const Resposta r = respostas.front();
         respostas.pop_front();
@@ -35,6 +37,8 @@ int DialogosRoteirizados::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QStr
                                        const QString& texto, const QStringList& botoes)
 {
     caixas.push_back({tipo, dono, titulo, texto, botoes});
+    if (ao_mostrar)
+        ao_mostrar(caixas.back());
     if (botoes_apertados.empty())
         return static_cast<int>(botoes.size()) - 1;
     const QString botao = botoes_apertados.front();

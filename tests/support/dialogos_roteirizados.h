@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     std::deque<Resposta> respostas;
     std::deque<std::optional<QString>> caminhos;
     std::deque<QString> botoes_apertados;
+    // Called as each box comes up, to look at the screen at that moment.
+    std::function<void(const CaixaMostrada&)> ao_mostrar;
 
 private:
     std::optional<QString> proximo_caminho();
