@@ -305,6 +305,7 @@ void Clientes_ux::listar()
 {
     try {
         preencher(banco_.conectar().listar());
+        lista_filtrada_ = false;
     } catch (const FalhaBanco& f) {
         mostrar_falha(janela_, f, texto_clientes::erro_abrir_ao_listar, texto_clientes::erro_ao_listar);
     }
@@ -380,6 +381,7 @@ void Clientes_ux::procurar()
     }
     if (!achados.empty()) {
         preencher(achados);
+        lista_filtrada_ = true;
     } else {
         dialogos().informacao(janela_, texto(texto_clientes::titulo_nada_encontrado),
                               texto(texto_clientes::nada_encontrado));
@@ -464,6 +466,14 @@ void Clientes_ux::limpar_campos()
 
 void Clientes_ux::cancelar()
 {
+    // With nothing under way (no operation entered, the whole list shown)
+    // Escape leaves the window, as "Fechar" does; otherwise it gives up what
+    // is under way.
+    const bool ocioso = !botao_cancelar->isEnabled() && !lista_filtrada_;
+    if (ocioso) {
+        janela_->close();
+        return;
+    }
     limpar_campos();
     listar();
 }

@@ -415,6 +415,31 @@ TEST_F(Clientes, EscapeAndCancelLeaveAModeWithEmptyFields)
     EXPECT_EQ(nomes_no_banco().size(), static_cast<int>(semeados.size()));
 }
 
+TEST_F(Clientes, EscapeWithNothingUnderWayClosesTheWindow)
+{
+    abrir();
+    // Each Escape first gives up what is under way: a mode, a search's
+    // matches; only then does it close.
+    clicar(d->botao_novo);
+    QTest::keyClick(d->campo_nome, Qt::Key_Escape);
+    ASSERT_FALSE(janela.isNull());
+    navegando("", "", "");
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_nome, "joao");
+    clicar(d->botao_executar);
+    ASSERT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
+    QTest::keyClick(d->lista, Qt::Key_Escape);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
+
+    // A row shown in the fields is only browsing.
+    d->lista->setCurrentItem(d->lista->topLevelItem(0));
+    ASSERT_FALSE(d->campo_nome->text().isEmpty());
+    QTest::keyClick(d->lista, Qt::Key_Escape);
+    EXPECT_TRUE(teste::apagada(janela));
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
 TEST_F(Clientes, AddToCalibrationWritesTheTwoKeysOfTheChosenRoleAndCloses)
 {
     struct Caso {
