@@ -25,7 +25,7 @@ protected:
     {
         definir_local_instalado(instalacao.path());
         configurar_pasta(certificados.path());
-        ux = new Principal_ux(&root, theme_style());
+        ux = new Principal_ux(&root, aplicar_tema());
         root.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
     }

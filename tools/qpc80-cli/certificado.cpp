@@ -82,11 +82,11 @@ int rodar(const QStringList& args)
     try {
         const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
         qpc::RegistroCalibracao registro;
-        for (const auto& [chave, valor] : conteudo.tk_vars)
+        for (const auto& [chave, valor] : conteudo.registro)
             registro.definir(chave, valor);
         qpc::DadosTabela tabela;
         tabela.colunas = qpc::colunas_resultados();
-        for (const QStringList& linha : conteudo.tb)
+        for (const QStringList& linha : conteudo.linhas)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
         qpc::ConfiguracoesCertificado configuracoes = qpc::ler_configuracoes_certificado(pasta, nullptr);
