@@ -42,7 +42,7 @@ int iniciar_ate_mostrar(int argc, char** argv)
     FimAoExpor fim;
     QWidget* root = opener.construir();
     root->windowHandle()->installEventFilter(&fim);
-    return opener.start();
+    return opener.executar();
 }
 
 void BM_InicioAteJanelaMostrada(benchmark::State& estado, const char* programa)

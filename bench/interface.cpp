@@ -8,7 +8,7 @@
 #include "core/dialogos.h"
 #include "core/modelo_resultados.h"
 #include "core/registro.h"
-#include "registry_ux/clientedb_ux.h"
+#include "registry_ux/clientes_ux.h"
 #include "widgets/tabela_editavel.h"
 
 #include <QApplication>
@@ -42,6 +42,12 @@ public:
         return std::nullopt;
     }
     std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
+    int caixa_botoes(qpc::TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                     const QStringList&) override
+    {
+        caixa(tipo, dono, titulo, texto);
+        return -1;
+    }
 };
 
 void pintar(QWidget* janela)
@@ -92,7 +98,7 @@ void BM_JanelaResultados(benchmark::State& estado)
 {
     const int n = static_cast<int>(estado.range(0));
     QWidget root;
-    auto* ux = new qpc::Principal_ux(&root, qpc::theme_style(QStringLiteral("dark"), &root));
+    auto* ux = new qpc::Principal_ux(&root, qpc::aplicar_tema(QStringLiteral("dark"), &root));
     root.show();
     pintar(&root);
     const QList<QStringList> linhas = linhas_resultados(n);
@@ -113,7 +119,7 @@ void BM_JanelaNovaComResultados(benchmark::State& estado)
     const QList<QStringList> linhas = linhas_resultados(static_cast<int>(estado.range(0)));
     for (auto _ : estado) {
         auto root = std::make_unique<QWidget>();
-        auto* ux = new qpc::Principal_ux(root.get(), qpc::theme_style(QStringLiteral("dark"), root.get()));
+        auto* ux = new qpc::Principal_ux(root.get(), qpc::aplicar_tema(QStringLiteral("dark"), root.get()));
         ux->resultados().substituir(linhas);
         root->show();
         pintar(root.get());
@@ -163,7 +169,7 @@ void BM_ClientesAbrir(benchmark::State& estado)
     QWidget principal;
     principal.show();
     for (auto _ : estado) {
-        qpc::CLIENTEDB* d = qpc::abrir_clientes(&principal, registro);
+        qpc::Clientes_ux* d = qpc::abrir_clientes(&principal, registro);
         pintar(d->janela());
         estado.PauseTiming();
         delete d->janela();
@@ -180,16 +186,16 @@ void procurar(benchmark::State& estado, const QString& nome)
     qpc::RegistroCalibracao registro;
     QWidget principal;
     principal.show();
-    qpc::CLIENTEDB* d = qpc::abrir_clientes(&principal, registro);
+    qpc::Clientes_ux* d = qpc::abrir_clientes(&principal, registro);
     pintar(d->janela());
     for (auto _ : estado) {
         estado.PauseTiming();
-        d->DisplayData();
-        d->Functions(2);
-        d->entdes_cliente->setText(nome);
+        d->listar();
+        d->preparar(qpc::Clientes_ux::Acao::procurar);
+        d->campo_nome->setText(nome);
         pintar(d->janela());
         estado.ResumeTiming();
-        d->searchDB();
+        d->procurar();
         pintar(d->janela());
     }
     delete d->janela();
