@@ -1,11 +1,10 @@
 #include "certificate/conf_relatorio.h"
 
+#include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -131,17 +130,6 @@ QByteArray decodificar_base64(const QString& texto)
     return r.decoded;
 }
 
-QImage decodificar_imagem(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader leitor(&buffer);
-    QImage imagem;
-    if (!leitor.read(&imagem))
-        throw falha("A imagem não pôde ser lida: " + leitor.errorString());
-    return imagem;
-}
-
 QByteArray serializar_configuracoes(const json& objeto)
 {
     return QByteArray::fromStdString(objeto.dump(4, ' ', true));
@@ -238,8 +226,15 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
     }
-    logo.imagem = decodificar_imagem(bytes);
-    const auto [altura, largura] = maniplogo(logo.imagem.height(), logo.imagem.width());
+    try {
+        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(bytes);
+        logo.largura_px = cabecalho.largura;
+        logo.altura_px = cabecalho.altura;
+    } catch (const std::runtime_error& e) {
+        throw falha("A imagem não pôde ser lida: " + QString::fromUtf8(e.what()));
+    }
+    logo.png = bytes;
+    const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
     logo.altura = altura;
     logo.largura = largura;
     return logo;

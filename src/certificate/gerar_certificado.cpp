@@ -180,7 +180,7 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
                               .arg(chk_vars_.texto("titulo_txt"), valor("n_certificado"));
     Tabela::Conteudo logo = QString();
     if (chk_vars_.logo)
-        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->imagem,
+        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->png,
                                         chk_vars_.logo->largura, chk_vars_.logo->altura);
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(

@@ -372,14 +372,14 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
     RegistroCalibracao r;
     preencher(r);
-    // From the file, or from the pixels the settings reader decoded.
+    // From the file, or from the bytes the settings reader kept.
     for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
                                                 {"logo_16bits.png", false},
                                                 {"logo_entrelacado.png", true}}) {
         ConfiguracoesCertificado c = conf();
         c.logo = logo(fixturas + arquivo, 45, 90);
         if (decodificado)
-            c.logo->imagem = QImage(fixturas + arquivo);
+            c.logo->png = ler_bytes(fixturas + arquivo);
         PdfLido pdf = gerar(r, tabela(), c);
         const QImage img = pdf.imagem(0, 144);
         // Left half opaque red, right half transparent.

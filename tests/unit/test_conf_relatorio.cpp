@@ -2,7 +2,7 @@
 // and save logic through its three seams.
 
 #include "certificate/conf_relatorio.h"
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 #include "core/arquivos.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/imagens.h"
@@ -240,7 +240,9 @@ TEST(LeituraCompositor, FileWithLogoAndUnknownMembers)
     EXPECT_EQ(pasta.ler("logo.png"),
               QByteArray::fromBase64(QByteArray::fromStdString(arquivo["img_base64"].get<std::string>())));
     // The fixture's logo is 3 px wide and 2 px high.
-    EXPECT_EQ(lidas.logo->imagem.size(), QSize(3, 2));
+    EXPECT_EQ(lidas.logo->largura_px, 3);
+    EXPECT_EQ(lidas.logo->altura_px, 2);
+    EXPECT_EQ(lidas.logo->png, pasta.ler("logo.png"));
     EXPECT_EQ(lidas.logo->altura, 60);
     EXPECT_EQ(lidas.logo->largura, 90);
 }

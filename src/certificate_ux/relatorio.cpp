@@ -1,10 +1,24 @@
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 
 #include "core/dialogos.h"
+
+#include <QBuffer>
+#include <QImageReader>
 
 #include <stdexcept>
 
 namespace qpc {
+
+QImage decodificar_imagem(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader leitor(&buffer);
+    QImage imagem;
+    if (!leitor.read(&imagem))
+        throw std::runtime_error("A imagem não pôde ser lida: " + leitor.errorString().toStdString());
+    return imagem;
+}
 
 Relatorio::Relatorio(QWidget* janela, MapaVariaveis tk_vars, MapaTextos tk_scrolled_txts, RotuloLogo& frm_img,
                      std::function<void()> fechar, QString pasta_instalacao)
