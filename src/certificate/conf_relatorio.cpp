@@ -27,7 +27,7 @@ bool e_utf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<ChaveConfiguracao>& chaves_tk_vars()
 {
@@ -240,7 +240,7 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
     return logo;
 }
 
-}  // namespace
+} // namespace
 
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
@@ -272,4 +272,4 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
     return c;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -115,4 +115,4 @@ int inteiro_de(const json& valor, const QString& chave);
 // no final line break.
 QByteArray serializar_configuracoes(const json& objeto);
 
-}  // namespace qpc
+} // namespace qpc

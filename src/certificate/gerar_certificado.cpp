@@ -180,8 +180,8 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
                               .arg(chk_vars_.texto("titulo_txt"), valor("n_certificado"));
     Tabela::Conteudo logo = QString();
     if (chk_vars_.logo)
-        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->png,
-                                        chk_vars_.logo->largura, chk_vars_.logo->altura);
+        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->png, chk_vars_.logo->largura,
+                                        chk_vars_.logo->altura);
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{
@@ -265,6 +265,7 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     const QString unidade = tk_vars_.valor("unidade");
 
     std::vector<std::vector<Tabela::Conteudo>> linhas;
+    linhas.reserve(tb_.linhas.size() + 1);
     std::vector<Tabela::Conteudo> cabeca;
     for (int c = 0; c < n; ++c)
         cabeca.push_back(tb_.colunas[c] + " (" + unidade + ")");
@@ -272,6 +273,7 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     // A row shorter than the header (a hand-edited file) gets empty cells.
     for (const Linha& l : tb_.linhas) {
         std::vector<Tabela::Conteudo> linha;
+        linha.reserve(n);
         for (int c = 0; c < n; ++c)
             linha.push_back(c < static_cast<int>(l.size()) ? virgula(l[c].texto) : QString());
         linhas.push_back(std::move(linha));
@@ -374,10 +376,12 @@ QByteArray Gerar_certificado::montar() const
 
     const QString emissor[4] = {chk_vars_.texto("nome_emissor"), chk_vars_.texto("end_emissor"),
                                 chk_vars_.texto("info1"), chk_vars_.texto("info2")};
+    Documento doc;
+    // Every page has the same header: laid out once.
+    const double h = cab->dispor(doc, LARGURA_UTIL).altura;
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         tela.salvar_estado();
-        const double h = cab->dispor(tela.documento(), LARGURA_UTIL).altura;
         cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
         const double meio = PAGE_WIDTH / 2;
         tela.texto_centro(meio, h, "Helvetica-Bold", 14, emissor[0]);
@@ -392,7 +396,6 @@ QByteArray Gerar_certificado::montar() const
             tela.texto_direita(527.24, 751.18, "Helvetica", 9,
                                QString("Página %1 de %2").arg(pagina).arg(total));
     });
-    Documento doc;
     return m.montar(doc, std::move(itens));
 }
 

@@ -150,4 +150,4 @@ void Relatorio::selecionar_diretorio()
         tk_vars_.at("pasta")->definir(pasta->toStdString());
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -93,4 +93,4 @@ private:
     QString img_base64_;
 };
 
-}  // namespace qpc
+} // namespace qpc

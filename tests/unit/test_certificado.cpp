@@ -5,8 +5,8 @@
 #include "unit/test_pdf_leitura.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -628,11 +628,11 @@ TEST(Certificado, LongTableKeepsEveryWordOfEveryPageWhereItWas)
 {
     RegistroCalibracao r;
     preencher(r);
-    ConfiguracoesCertificado c =
-        conf({"chk_inctz", "chk_cli", "chk_solicitante", "chk_tag", "chk_tipo", "chk_unidade", "chk_low",
-              "chk_high", "chk_fab", "chk_mod", "chk_num_ser", "chk_num_ident", "chk_faixa_ind", "chk_res",
-              "chk_proc", "chk_resul_1", "chk_resul_2", "chk_notas", "chk_pad", "chk_inctz_txt", "chk_4ma",
-              "chk_20ma"});
+    ConfiguracoesCertificado c = conf(
+        {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
+         "chk_low",       "chk_high",      "chk_fab",         "chk_mod",     "chk_num_ser", "chk_num_ident",
+         "chk_faixa_ind", "chk_res",       "chk_proc",        "chk_resul_1", "chk_resul_2", "chk_notas",
+         "chk_pad",       "chk_inctz_txt", "chk_4ma",         "chk_20ma"});
     QString longo;
     for (int i = 0; i < 12; ++i)
         longo += "Texto justificado com <b>negrito</b> e <font size=12>maior</font> que quebra linhas. ";

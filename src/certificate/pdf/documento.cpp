@@ -127,8 +127,9 @@ HPDF_Image Documento::imagem(const QString& caminho)
         return it->second;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QString("Não foi possível ler a imagem %1: %2").arg(caminho, arquivo.errorString()).toStdString());
+        throw std::runtime_error(QString("Não foi possível ler a imagem %1: %2")
+                                     .arg(caminho, arquivo.errorString())
+                                     .toStdString());
     return imagem(caminho, arquivo.readAll());
 }
 
@@ -141,8 +142,9 @@ HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png)
     try {
         segura = png_para_hpdf(png);
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(
-            QString("Não foi possível ler a imagem %1: %2").arg(chave, QString::fromUtf8(e.what())).toStdString());
+        throw std::runtime_error(QString("Não foi possível ler a imagem %1: %2")
+                                     .arg(chave, QString::fromUtf8(e.what()))
+                                     .toStdString());
     }
     HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(segura.constData()),
                                             static_cast<HPDF_UINT>(segura.size()));

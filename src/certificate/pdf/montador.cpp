@@ -23,7 +23,8 @@ QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
     std::vector<Colocado> pagina;
     const double topo = g_.quadro_y + g_.quadro_altura;
     double y = topo;
-    std::deque<ElementoPtr> fila(std::make_move_iterator(fluxo.begin()), std::make_move_iterator(fluxo.end()));
+    std::deque<ElementoPtr> fila(std::make_move_iterator(fluxo.begin()),
+                                 std::make_move_iterator(fluxo.end()));
     fluxo.clear();
 
     auto desenhar = [&] {

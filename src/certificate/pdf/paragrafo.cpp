@@ -41,13 +41,13 @@ std::shared_ptr<Paragrafo> Paragrafo::texto_simples(const QString& texto, const 
     return p;
 }
 
-std::optional<Paragrafo::LinhaUnica> Paragrafo::linha_unica(Documento& doc, const QString& texto,
-                                                          const Estilo& estilo, double largura)
+std::optional<Paragrafo::LinhaUnica> Paragrafo::linha_unica(Documento& doc, const QByteArray& winansi,
+                                                            const Estilo& estilo, double largura)
 {
     LinhaUnica l;
-    if (texto.isEmpty())
+    if (winansi.isEmpty())
         return l;
-    l.texto = para_winansi(texto);
+    l.texto = winansi;
     const auto& larguras = doc.larguras(estilo.fonte);
     for (const char c : l.texto) {
         if (e_branco(c))
@@ -62,15 +62,15 @@ std::optional<Paragrafo::LinhaUnica> Paragrafo::linha_unica(Documento& doc, cons
     return l;
 }
 
-void Paragrafo::desenhar_linha_unica(Tela& tela, const LinhaUnica& l, const Estilo& estilo, double largura,
-                                     double x, double y_topo)
+void Paragrafo::desenhar_linha_unica(Tela& tela, const LinhaUnica& l, const Estilo& estilo,
+                                     Alinhamento alinhamento, double largura, double x, double y_topo)
 {
     if (l.texto.isEmpty())
         return;
     double inicio = x;
-    if (estilo.alinhamento == Alinhamento::centro)
+    if (alinhamento == Alinhamento::centro)
         inicio += (largura - l.largura) / 2;
-    else if (estilo.alinhamento == Alinhamento::direita)
+    else if (alinhamento == Alinhamento::direita)
         inicio += largura - l.largura;
     tela.texto(inicio, y_topo - l.base, estilo.fonte, estilo.tamanho, l.texto);
 }

@@ -32,10 +32,11 @@ public:
         double altura = 0;
         double base = 0; // baseline below the line's top
     };
-    static std::optional<LinhaUnica> linha_unica(Documento& doc, const QString& texto, const Estilo& estilo,
-                                                 double largura);
+    static std::optional<LinhaUnica> linha_unica(Documento& doc, const QByteArray& winansi,
+                                                 const Estilo& estilo, double largura);
+    // Aligned by `alinhamento` rather than the style's own.
     static void desenhar_linha_unica(Tela& tela, const LinhaUnica& linha, const Estilo& estilo,
-                                     double largura, double x, double y_topo);
+                                     Alinhamento alinhamento, double largura, double x, double y_topo);
 
     void definir_alinhamento(Alinhamento a) { estilo_.alinhamento = a; }
     const Estilo& estilo() const { return estilo_; }

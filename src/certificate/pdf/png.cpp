@@ -44,8 +44,8 @@ void registrar_aviso(png_structp png, png_const_charp)
 
 void escrever_bytes(png_structp png, png_bytep dados, png_size_t n)
 {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(dados),
-                                                          static_cast<qsizetype>(n));
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(n));
 }
 
 void nada(png_structp) {}
@@ -68,7 +68,8 @@ struct Decodificada {
 Decodificada decodificar(const QByteArray& bytes)
 {
     Leitura leitura(bytes);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &leitura, registrar_erro, registrar_aviso);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &leitura, registrar_erro, registrar_aviso);
     if (!png)
         falhar("memória insuficiente");
     png_infop info = png_create_info_struct(png);
@@ -137,8 +138,8 @@ QByteArray codificar(const Decodificada& d)
     if (!info)
         png_error(png, "memória insuficiente");
     png_set_write_fn(png, &saida, escrever_bytes, nada);
-    png_set_IHDR(png, info, d.largura, d.altura, 8, d.tipo_cor, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, d.largura, d.altura, 8, d.tipo_cor, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const size_t por_linha = static_cast<size_t>(d.largura) * static_cast<size_t>(d.canais);
     for (png_uint_32 y = 0; y < d.altura; ++y)
@@ -155,7 +156,8 @@ CabecalhoPng ler_cabecalho_png(const QByteArray& bytes)
     // Signature, then the IHDR chunk: length, type, width, height, depth,
     // colour type, compression, filter, interlace.
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (bytes.size() < 33 || png_sig_cmp(b, 0, TAMANHO_ASSINATURA) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0)
+    if (bytes.size() < 33 || png_sig_cmp(b, 0, TAMANHO_ASSINATURA) != 0 ||
+        std::memcmp(b + 12, "IHDR", 4) != 0)
         falhar("não é uma imagem PNG");
     auto numero = [b](int i) {
         return (static_cast<unsigned long>(b[i]) << 24) | (static_cast<unsigned long>(b[i + 1]) << 16) |

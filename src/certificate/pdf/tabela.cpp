@@ -3,6 +3,7 @@
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/paragrafo.h"
 #include "certificate/pdf/tela.h"
+#include "certificate/pdf/winansi.h"
 
 #include <algorithm>
 #include <map>
@@ -45,7 +46,7 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
         for (size_t c = 0; c < linhas[r].size(); ++c) {
             Celula& cel = l.celulas[c];
             if (auto* t = std::get_if<QString>(&linhas[r][c]))
-                cel.texto = std::move(*t);
+                cel.texto = para_winansi(*t);
             else
                 cel.conteudo = std::move(std::get<ElementoPtr>(linhas[r][c]));
         }
@@ -168,7 +169,7 @@ double Tabela::largura_minima(Documento& doc, const Celula& c, double disponivel
     const Formato& f = formato(c);
     const double esp = f.esp[0] + f.esp[1];
     if (!c.conteudo)
-        return Paragrafo::texto_simples(c.texto, estilo_celula(c))->largura_minima(doc) + esp;
+        return Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->largura_minima(doc) + esp;
     if (const auto p = std::dynamic_pointer_cast<Paragrafo>(c.conteudo))
         return p->largura_minima(doc) + esp;
     return c.conteudo->dispor(doc, disponivel).largura + esp;
@@ -183,10 +184,10 @@ double Tabela::altura_conteudo(Documento& doc, Celula& c, double largura) const
     // Text is laid out again when drawn, so that a long table keeps no
     // layout per cell. An empty text cell still takes one line, as a row of
     // text would.
-    const Estilo e = estilo_celula(c);
     const double w = std::max(0.0, largura);
-    const auto unica = Paragrafo::linha_unica(doc, c.texto, e, w);
-    c.tamanho = unica ? Tamanho{w, unica->altura} : Paragrafo::texto_simples(c.texto, e)->dispor(doc, w);
+    const auto unica = Paragrafo::linha_unica(doc, c.texto, estilo_texto_, w);
+    c.tamanho = unica ? Tamanho{w, unica->altura}
+                      : Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->dispor(doc, w);
     c.tamanho.altura = std::max(c.tamanho.altura, estilo_texto_.entrelinha);
     return c.tamanho.altura;
 }
@@ -302,8 +303,7 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
                 continue;
             const Formato& f = formato(celula);
             const int ultima = std::min(n - 1, r + celula.span_linhas - 1);
-            const double falta =
-                celula.tamanho.altura + f.esp[2] + f.esp[3] - altura_span(r, ultima - r + 1);
+            const double falta = celula.tamanho.altura + f.esp[2] + f.esp[3] - altura_span(r, ultima - r + 1);
             if (falta > 0 && !linha(ultima).altura)
                 lin_altura_[ultima] += falta;
         }
@@ -385,11 +385,10 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
             std::optional<Paragrafo::LinhaUnica> unica;
             std::shared_ptr<Paragrafo> paragrafo;
             const Tamanho& tamanho = cel.tamanho;
-            const Estilo e = cel.conteudo ? Estilo() : estilo_celula(cel);
             if (!cel.conteudo) {
-                unica = Paragrafo::linha_unica(doc, cel.texto, e, w);
+                unica = Paragrafo::linha_unica(doc, cel.texto, estilo_texto_, w);
                 if (!unica) {
-                    paragrafo = Paragrafo::texto_simples(cel.texto, e);
+                    paragrafo = Paragrafo::texto_simples(de_winansi(cel.texto), estilo_celula(cel));
                     paragrafo->dispor(doc, w);
                 }
             }
@@ -406,13 +405,15 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
             if (cel.conteudo)
                 cel.conteudo->desenhar(tela, esq + dx, topo - dy);
             else if (unica)
-                Paragrafo::desenhar_linha_unica(tela, *unica, e, w, esq + dx, topo - dy);
+                Paragrafo::desenhar_linha_unica(tela, *unica, estilo_texto_, f.horizontal, w, esq + dx,
+                                                topo - dy);
             else
                 paragrafo->desenhar(tela, esq + dx, topo - dy);
         }
 
     // Cell of each grid position, so span interiors get no grid lines.
-    std::vector<std::vector<int>> dono(n, std::vector<int>(colunas_, -1));
+    std::vector<int> donos(static_cast<size_t>(n) * colunas_, -1);
+    const auto dono = [&](int r, int c) -> int& { return donos[static_cast<size_t>(r) * colunas_ + c]; };
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < colunas_; ++c) {
             const Celula& cel = this->cel(r, c);
@@ -420,31 +421,31 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
                 continue;
             for (int rr = r; rr < std::min(n, r + cel.span_linhas); ++rr)
                 for (int cc = c; cc < std::min(colunas_, c + cel.span_colunas); ++cc)
-                    dono[rr][cc] = r * colunas_ + c;
+                    dono(rr, cc) = r * colunas_ + c;
         }
 
     if (grade_ > 0) {
         // Collinear pieces go out as one stroke each.
         for (int r = 1; r < n; ++r)
             for (int c = 0; c < colunas_;) {
-                if (dono[r - 1][c] == dono[r][c]) {
+                if (dono(r - 1, c) == dono(r, c)) {
                     ++c;
                     continue;
                 }
                 int fim = c;
-                while (fim < colunas_ && dono[r - 1][fim] != dono[r][fim])
+                while (fim < colunas_ && dono(r - 1, fim) != dono(r, fim))
                     ++fim;
                 tela.linha(xs[c], ys[r], xs[fim], ys[r], grade_);
                 c = fim;
             }
         for (int c = 1; c < colunas_; ++c)
             for (int r = 0; r < n;) {
-                if (dono[r][c - 1] == dono[r][c]) {
+                if (dono(r, c - 1) == dono(r, c)) {
                     ++r;
                     continue;
                 }
                 int fim = r;
-                while (fim < n && dono[fim][c - 1] != dono[fim][c])
+                while (fim < n && dono(fim, c - 1) != dono(fim, c))
                     ++fim;
                 tela.linha(xs[c], ys[r], xs[c], ys[fim], grade_);
                 r = fim;

@@ -3,6 +3,7 @@
 #include "certificate/pdf/elemento.h"
 #include "certificate/pdf/estilo.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -71,7 +72,7 @@ private:
         bool operator==(const Formato& o) const;
     };
     struct Celula {
-        QString texto;
+        QByteArray texto;     // Windows-1252, converted once
         ElementoPtr conteudo; // an element; null for text, which is laid out when needed
         Tamanho tamanho;      // content, from the last layout
         int formato = 0;      // in `Dados::formatos`

@@ -3,6 +3,8 @@
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/winansi.h"
 
+#include <algorithm>
+
 namespace qpc::pdf {
 
 namespace {
@@ -30,12 +32,13 @@ void Tela::texto(double x, double y, const QString& fonte, double tamanho, const
 {
     if (texto.isEmpty())
         return;
-    QByteArray limpo = texto;
     // Control characters have no glyph; a line break inside a one-line text
     // shows as a blank.
-    for (char& c : limpo)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
+    QByteArray limpo = texto;
+    if (std::any_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        for (char& c : limpo)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
     const HPDF_Font f = doc_.fonte(fonte);
     if (em_caminho_)
         concluir();

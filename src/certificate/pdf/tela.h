@@ -52,8 +52,8 @@ private:
     HPDF_Page pagina_;
     bool em_texto_ = false;
     bool em_caminho_ = false;
-    float espessura_ = -1;      // current line width; -1 until set
-    Fonte fonte_; // current font; kept across text objects
+    float espessura_ = -1; // current line width; -1 until set
+    Fonte fonte_;          // current font; kept across text objects
     struct Estado {
         Fonte fonte;
         float espessura;
