@@ -119,4 +119,32 @@ void Tela::restaurar_estado()
     }
 }
 
+unsigned Tela::profundidade_estado() const
+{
+    return HPDF_Page_GetGStateDepth(pagina_);
+}
+
+void Tela::voltar_ao_estado(unsigned profundidade) noexcept
+{
+    const HPDF_UINT16 modo = HPDF_Page_GetGMode(pagina_);
+    if (modo == HPDF_GMODE_TEXT_OBJECT)
+        HPDF_Page_EndText(pagina_);
+    else if (modo == HPDF_GMODE_PATH_OBJECT)
+        HPDF_Page_EndPath(pagina_);
+    while (HPDF_Page_GetGStateDepth(pagina_) > profundidade)
+        if (HPDF_Page_GRestore(pagina_) != HPDF_OK)
+            break;
+    // What these calls recorded is not a failure to report.
+    doc_.esquecer_erro();
+    // Nothing is open any more, and what is current is what the states held
+    // (libharu counts the page's own state as depth 1).
+    em_texto_ = false;
+    em_caminho_ = false;
+    while (!pilha_.empty() && pilha_.size() + 1 > profundidade) {
+        fonte_ = pilha_.back().fonte;
+        espessura_ = pilha_.back().espessura;
+        pilha_.pop_back();
+    }
+}
+
 } // namespace qpc::pdf
