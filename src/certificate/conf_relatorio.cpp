@@ -4,6 +4,7 @@
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -221,8 +222,15 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
 {
     LogoCertificado logo;
     logo.caminho = pasta_instalacao + ARQUIVO_LOGO;
+    // A logo.png that already holds these bytes stays as it is: the same
+    // file, without a write and a disk sync at every emission.
+    QFile atual(logo.caminho);
+    const bool igual =
+        atual.size() == bytes.size() && atual.open(QIODevice::ReadOnly) && atual.readAll() == bytes;
+    atual.close();
     try {
-        gravar_atomico(logo.caminho, bytes);
+        if (!igual)
+            gravar_atomico(logo.caminho, bytes);
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
     }
