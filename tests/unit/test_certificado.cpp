@@ -4,6 +4,7 @@
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -664,6 +665,43 @@ TEST(Certificado, LongTableKeepsEveryWordOfEveryPageWhereItWas)
         EXPECT_NEAR(a[3].toDouble(), b[3].toDouble(), 0.01) << feitas[i].toStdString();
         EXPECT_NEAR(a[4].toDouble(), b[4].toDouble(), 0.01) << feitas[i].toStdString();
     }
+}
+
+// An 8-bit PNG whose side chunk fails its checksum: libpng only complains,
+// libharu takes the complaint for an error; the logo is drawn all the same.
+TEST(Certificado, PngWithABadSideChunkIsEncodedAgainAndDrawn)
+{
+    QImage img(40, 20, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            img.setPixel(x, y, qRgba(255, 0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buffer, "png"));
+    // Before IEND, so the complaint comes after the image data: a tEXt
+    // chunk with a wrong checksum.
+    const QByteArray texto = "Comment\0x";
+    QByteArray pedaco;
+    pedaco.append(char(0)).append(char(0)).append(char(0)).append(static_cast<char>(texto.size()));
+    pedaco.append("tEXt").append(texto).append("\0\0\0\0", 4);
+    png.insert(png.size() - 12, pedaco);
+
+    RegistroCalibracao r;
+    preencher(r);
+    ConfiguracoesCertificado c = conf();
+    c.logo = logo("logo_texto_ruim.png", 45, 90);
+    c.logo->png = png;
+    PdfLido pdf = gerar(r, tabela(), c);
+    ASSERT_EQ(pdf.paginas.size(), 1u);
+    const QImage pagina = pdf.imagem(0, 144);
+    // The opaque half lands in the logo cell, as red.
+    const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 45) / 2.0;
+    const QRgb px =
+        pagina.pixel(static_cast<int>((esquerda + 20) * 2), static_cast<int>((841.89 - topo + 20) * 2));
+    EXPECT_GT(qRed(px), 200);
+    EXPECT_LT(qGreen(px), 60);
 }
 
 // libharu aborts the whole process on PNG data that fails to decode, so such

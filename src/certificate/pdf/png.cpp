@@ -65,7 +65,7 @@ struct Decodificada {
 
 // Decodes the whole image. Only an image that needs re-encoding is kept in
 // memory; the others are read row by row into one buffer.
-Decodificada decodificar(const QByteArray& bytes)
+Decodificada decodificar(const QByteArray& bytes, bool recodificar)
 {
     Leitura leitura(bytes);
     png_structp png =
@@ -88,7 +88,7 @@ Decodificada decodificar(const QByteArray& bytes)
     png_read_info(png, info);
     int bits = 0, entrelacamento = 0;
     png_get_IHDR(png, info, &d.largura, &d.altura, &bits, &d.tipo_cor, &entrelacamento, nullptr, nullptr);
-    d.segura = bits == 8 && entrelacamento == PNG_INTERLACE_NONE && !leitura.aviso;
+    d.segura = !recodificar && bits == 8 && entrelacamento == PNG_INTERLACE_NONE && !leitura.aviso;
     if (!d.segura) {
         png_set_expand(png);
         png_set_scale_16(png);
@@ -115,9 +115,7 @@ Decodificada decodificar(const QByteArray& bytes)
     // error to libharu: such a file is written again clean.
     if (leitura.aviso && d.segura) {
         png_destroy_read_struct(&png, &info, nullptr);
-        Decodificada de_novo = decodificar(bytes);
-        de_novo.segura = false;
-        return de_novo;
+        return decodificar(bytes, true);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return d;
@@ -177,7 +175,7 @@ CabecalhoPng ler_cabecalho_png(const QByteArray& bytes)
 QByteArray png_para_hpdf(const QByteArray& bytes)
 {
     ler_cabecalho_png(bytes);
-    const Decodificada d = decodificar(bytes);
+    const Decodificada d = decodificar(bytes, false);
     return d.segura ? bytes : codificar(d);
 }
 
