@@ -44,6 +44,30 @@ inline void palavras(HPDF_Page p, HPDF_Font normal, HPDF_Font negrito, int n, fl
     HPDF_Page_EndText(p);
 }
 
+struct Texto {
+    float x, y;
+    const char* texto;
+};
+
+// Four lines of text, the first in its own face (null: the one set), the
+// others in `resto` at `tamanho`, and a rule: the footer and the signature.
+inline void quatro_linhas(HPDF_Page p, HPDF_Font primeira, HPDF_Font resto, float tamanho,
+                          const Texto (&t)[4], float x0, float x1, float y, float espessura)
+{
+    HPDF_Page_BeginText(p);
+    if (primeira)
+        HPDF_Page_SetFontAndSize(p, primeira, tamanho);
+    HPDF_Page_TextOut(p, t[0].x, t[0].y, t[0].texto);
+    HPDF_Page_SetFontAndSize(p, resto, tamanho);
+    for (int i = 1; i < 4; ++i)
+        HPDF_Page_TextOut(p, t[i].x, t[i].y, t[i].texto);
+    HPDF_Page_EndText(p);
+    HPDF_Page_SetLineWidth(p, espessura);
+    HPDF_Page_MoveTo(p, x0, y);
+    HPDF_Page_LineTo(p, x1, y);
+    HPDF_Page_Stroke(p);
+}
+
 inline void tabela(HPDF_Page p, HPDF_Font f, int primeira, int n, float& y)
 {
     const float x0 = 139.24f, w = 79.2f, h = 18;
@@ -113,17 +137,13 @@ inline std::vector<unsigned char> piso_certificado(int linhas, const std::vector
             HPDF_Page_LineTo(p, x + 100, 743.89f);
         }
         HPDF_Page_Stroke(p);
-        HPDF_Page_BeginText(p);
-        HPDF_Page_TextOut(p, 219.45f, 60, "Laboratório de Pressão");
-        HPDF_Page_SetFontAndSize(p, normal, 9);
-        HPDF_Page_TextOut(p, 222.355f, 48, "Rua das Flores, 100 - São Paulo - SP");
-        HPDF_Page_TextOut(p, 248.113f, 39, "Telefone (11) 5555-0000");
-        HPDF_Page_TextOut(p, 238.798f, 30, "contato@laboratorio.example");
-        HPDF_Page_EndText(p);
-        HPDF_Page_SetLineWidth(p, 0.5f);
-        HPDF_Page_MoveTo(p, 36, 74);
-        HPDF_Page_LineTo(p, 559.28f, 74);
-        HPDF_Page_Stroke(p);
+        // The title's face and size are still set for the first footer line.
+        quatro_linhas(p, nullptr, normal, 9,
+                      {{219.45f, 60, "Laboratório de Pressão"},
+                       {222.355f, 48, "Rua das Flores, 100 - São Paulo - SP"},
+                       {248.113f, 39, "Telefone (11) 5555-0000"},
+                       {238.798f, 30, "contato@laboratorio.example"}},
+                      36, 559.28f, 74, 0.5f);
         HPDF_Page_GRestore(p);
 
         float y = 737.89f;
@@ -155,18 +175,12 @@ inline std::vector<unsigned char> piso_certificado(int linhas, const std::vector
             }
             HPDF_Page_Rectangle(p, 60.04f, 682.89f, 475.2f, 36);
             HPDF_Page_Stroke(p);
-            HPDF_Page_BeginText(p);
-            HPDF_Page_SetFontAndSize(p, negrito, 10);
-            HPDF_Page_TextOut(p, 36, 617.69f, "valor 1.5");
-            HPDF_Page_SetFontAndSize(p, normal, 10);
-            HPDF_Page_TextOut(p, 36, 605.69f, "Responsável Técnico");
-            HPDF_Page_TextOut(p, 36, 593.69f, "Data de Calibração: valor 1.5");
-            HPDF_Page_TextOut(p, 36, 581.69f, "Data de Emissão: valor 1.5");
-            HPDF_Page_EndText(p);
-            HPDF_Page_SetLineWidth(p, 1);
-            HPDF_Page_MoveTo(p, 36, 627.69f);
-            HPDF_Page_LineTo(p, 237.6f, 627.69f);
-            HPDF_Page_Stroke(p);
+            quatro_linhas(p, negrito, normal, 10,
+                          {{36, 617.69f, "valor 1.5"},
+                           {36, 605.69f, "Responsável Técnico"},
+                           {36, 593.69f, "Data de Calibração: valor 1.5"},
+                           {36, 581.69f, "Data de Emissão: valor 1.5"}},
+                          36, 237.6f, 627.69f, 1);
         }
         HPDF_Page_BeginText(p);
         HPDF_Page_SetFontAndSize(p, normal, 9);
