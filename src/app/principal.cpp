@@ -75,8 +75,11 @@ void Principal::abrir(const QString& nome)
     } catch (const FalhaArquivoCalibracao& falha) {
         const bool conhecida = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado ||
                                falha.tipo() == FalhaArquivoCalibracao::json_invalido;
-        dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"),
-                        falha.texto());
+        // A path from the command line was never seen in a chooser: name it.
+        const QString texto = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado
+                                  ? falha.texto() + QStringLiteral(": ") + QDir::toNativeSeparators(caminho)
+                                  : falha.texto();
+        dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"), texto);
         return;
     }
     limpar_registro();
@@ -142,7 +145,8 @@ void Principal::emitir_certificados()
     Gerar_certificado composer(
         registro_, tabela, dono_, [this](const QString& caminho) { emit certificado_gravado(caminho); },
         local_instalado());
-    composer.PDF();
+    if (composer.confirmar(&erro_esperado))
+        composer.PDF();
 }
 
 void Principal::verif_conexao()

@@ -60,4 +60,17 @@ QString de_winansi(const QByteArray& bytes)
     return r;
 }
 
+QStringList fora_de_winansi(const QString& texto)
+{
+    QStringList r;
+    for (const char32_t c : texto.toUcs4()) {
+        if (c == '?' || byte_de(c) != '?')
+            continue;
+        const QString caractere = QString::fromUcs4(&c, 1);
+        if (!r.contains(caractere))
+            r << caractere;
+    }
+    return r;
+}
+
 } // namespace qpc::pdf

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qpc::pdf {
 
@@ -11,5 +12,9 @@ namespace qpc::pdf {
 QByteArray para_winansi(const QString& texto);
 // The characters of Windows-1252 bytes: para_winansi gives the same bytes back.
 QString de_winansi(const QByteArray& bytes);
+
+// The characters of `texto` that para_winansi prints as "?", each once, in
+// order of first appearance.
+QStringList fora_de_winansi(const QString& texto);
 
 } // namespace qpc::pdf
