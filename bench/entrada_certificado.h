@@ -59,6 +59,9 @@ inline void preencher_registro(qpc::RegistroCalibracao& r)
         r.definir(k, "valor 1.5");
     r.definir("tipo_inst_calibrado", "Manômetro de pressão");
     r.definir("unidade", "bar");
+    // Real dates, so the checks before an emission have nothing to say.
+    for (const char* data : {"data_calibracao", "data_emissao", "validate_certificado"})
+        r.definir(data, "05/03/2026");
 }
 
 // Row i of the results table, as the four cells' texts.
