@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -398,6 +399,29 @@ TEST_F(Clientes, SearchShowsMatchesUntilReloadedOrSaysNothingWasFound)
     caixa_unica(TipoCaixa::informacao, janela, "Informação", "Não há registro com o parâmetro informado");
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
     navegando("", "", "");
+}
+
+// Each listing or search replaces the list as a whole (one reset, however
+// many rows), and a row picked afterwards is the row shown, not the one that
+// stood at that place before.
+TEST_F(Clientes, EachListingReplacesTheRowsAtOnceAndAPickReadsTheRowShown)
+{
+    abrir();
+    const QAbstractItemModel* m = d->lista->model();
+    QSignalSpy reinicios(m, &QAbstractItemModel::modelReset);
+    QSignalSpy insercoes(m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy remocoes(m, &QAbstractItemModel::rowsRemoved);
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_nome, "Pedro");
+    clicar(d->botao_executar);
+    ASSERT_EQ(nomes_na_lista(), QStringList{"São Pedro Ltda"});
+    selecionar(0);
+    const Cliente pedro = banco().conectar().listar().at(2);
+    navegando(pedro.id_cliente, pedro.des_cliente, pedro.end_cliente);
+    clicar(d->botao_resetar);
+    EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
+    EXPECT_EQ(reinicios.count(), 2);
+    EXPECT_EQ(insercoes.count() + remocoes.count(), 0);
 }
 
 TEST_F(Clientes, EscapeAndCancelLeaveAModeWithEmptyFields)
