@@ -1,6 +1,6 @@
 #include "instrument/comunicacao_serial.h"
 
-#include "instrument/numeros.h"
+#include "core/numeros.h"
 
 #include <QDate>
 

@@ -207,7 +207,9 @@ TEST_F(Tabela, ReturnStoresEachCellWalksRightAndStopsAfterTheLast)
     EXPECT_TRUE(tabela->editor()->font().bold());
     EXPECT_EQ(tabela->editor()->alignment(), Qt::AlignCenter);
 
-    const QStringList antes{"1", "3", "2", "0.1"};
+    // The error follows the two readings just stored (-3 - 7); the user's own
+    // error then stays as typed.
+    const QStringList antes{"1", "3", "-10", "0.1"};
     const QStringList novos{"007", "-3", "1.50", "OFF"};
     for (int c = 0; c < novos.size(); ++c) {
         SCOPED_TRACE(c);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace qpc {
+
+// The error of a test value t against a standard value p, both as the driver
+// writes them: t - p as a whole number when p has no "." and both are whole
+// numbers (exact at any length); in double precision with p's decimals when
+// p has a "." and both are decimal numbers; "OFF" otherwise. A download's
+// rows and a user's edit of a row share it.
+QString erro_ponto(const QString& p, const QString& t);
+
+} // namespace qpc
