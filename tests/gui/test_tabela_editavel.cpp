@@ -500,3 +500,25 @@ TEST_F(Tabela, HeightHintShowsTheConfiguredRowsUnderTheHeader)
     EXPECT_TRUE(vista()->rect().contains(ultima)) << ultima.bottom() << " > " << vista()->height();
     EXPECT_FALSE(vista()->rect().contains(tabela->visualRect(indice(16, 0))));
 }
+
+TEST_F(Tabela, ATypedReadingBringsItsRowsErrorAndANewRowGetsOne)
+{
+    montar(opcoes_resultados(), {{"2.000", "2.001", "0.001", ""}});
+    editar(0, 1);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digitar("2.004");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.004", "0.004", ""}));
+    editor_em(0, 2, "0.004");
+    tecla(Qt::Key_Escape);
+
+    // "+ Adicionar linha": the error comes once both readings are in.
+    QTest::mouseClick(botao("+ Adicionar linha"), Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return tabela->editor() != nullptr; }));
+    digitar("1000");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.texto(1, 2), "");
+    digitar("997");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(1), (QStringList{"1000", "997", "-3", ""}));
+}
