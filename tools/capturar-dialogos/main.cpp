@@ -1,15 +1,22 @@
 // Opens the report settings dialog over a copy of the given settings file and
 // the About dialog, lets both settle, and writes one picture of each:
-// configuracoes-relatorio.png and sobre.png in the output folder.
+// configuracoes-relatorio.png and sobre.png in the output folder. Then closes
+// a main window with a typed certificate number and pictures the question
+// about the unsaved work: pergunta-salvar.png.
 
+#include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "core/dialogos.h"
+#include "widgets/dialogos_qt.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -43,6 +50,32 @@ int main(int argc, char** argv)
         }
         janela->close();
     };
+    // A settings store of this run only, so the window lists no one's recent
+    // files; and for its question the program's own boxes.
+    QTemporaryDir configuracoes_usuario;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuracoes_usuario.path());
+    qpc::DialogosQt caixas;
+    QWidget janela;
+    janela.setWindowTitle("QPC-80 v1.0");
+    const auto capturar_pergunta = [&] {
+        qpc::definir_dialogos(&caixas);
+        auto* ux = new qpc::Principal_ux(&janela, qpc::theme_style(), std::nullopt);
+        janela.show();
+        ux->registro().definir("n_certificado", "2026-0153");
+        // Once the box is up: its picture, then Cancelar, which keeps the window.
+        QTimer::singleShot(500, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                capturar(caixa, "pergunta-salvar.png");
+            else {
+                std::fprintf(stderr, "capturar-dialogos: a pergunta não apareceu\n");
+                codigo = 1;
+            }
+        });
+        ux->sair();
+        // Not quit(): it would close the window, and so ask, again.
+        QCoreApplication::exit(0);
+    };
+
     // After the dialogs' own 200 ms and 500 ms steps.
     QPointer<qpc::Relatorio_ux> configuracoes = new qpc::Relatorio_ux(&principal, instalacao.path() + "/");
     QTimer::singleShot(800, [&] {
@@ -50,9 +83,10 @@ int main(int argc, char** argv)
         QPointer<qpc::Sobre_ux> sobre = new qpc::Sobre_ux(&principal, [](const QUrl&) { return true; });
         QTimer::singleShot(800, [&, sobre] {
             capturar(sobre, "sobre.png");
-            app.quit();
+            QTimer::singleShot(0, [&] { capturar_pergunta(); });
         });
     });
     app.exec();
+    qpc::definir_dialogos(nullptr);
     return codigo;
 }
