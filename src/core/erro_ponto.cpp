@@ -33,4 +33,12 @@ QString erro_ponto(const QString& p, const QString& t)
     return "OFF";
 }
 
+std::optional<QString> erro_esperado(const QString& p, const QString& t)
+{
+    QString e = erro_ponto(p, t);
+    if (e == "OFF")
+        return std::nullopt;
+    return e;
+}
+
 } // namespace qpc

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qpc {
 
 // The error of a test value t against a standard value p, both as the driver
@@ -10,5 +12,7 @@ namespace qpc {
 // p has a "." and both are decimal numbers; "OFF" otherwise. A download's
 // rows and a user's edit of a row share it.
 QString erro_ponto(const QString& p, const QString& t);
+// The same error, or none when p and t are not both numbers of the rule.
+std::optional<QString> erro_esperado(const QString& p, const QString& t);
 
 } // namespace qpc

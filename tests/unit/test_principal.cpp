@@ -185,11 +185,19 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
     trabalho();
     resultados.definir_texto(0, 1, "1.234", ModeloResultados::Origem::usuario);
+    EXPECT_EQ(resultados.texto(0, 2), "0.234") << "the edited reading brought its error along";
+    resultados.definir_texto(0, 2, "0.5", ModeloResultados::Origem::usuario);
     QSignalSpy gravado(&principal, &Principal::certificado_gravado);
+    // The error the user typed does not match its row: the checks say so, and
+    // the certificate is emitted as it stands.
+    dialogos.apertar("Emitir assim mesmo");
     principal.emitir_certificados();
     definir_local_instalado(QString());
 
-    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Verificação do certificado");
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains("Linha 1: Erro \"0.5\" não confere"))
+        << dialogos.caixas[0].texto.toStdString();
     const QString esperado = certificados.path() + "/2026-08-15_10-00-00.pdf";
     ASSERT_EQ(gravado.count(), 1);
     EXPECT_EQ(gravado.at(0).at(0).toString(), esperado);
@@ -197,8 +205,7 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
     ASSERT_TRUE(pdf.valido());
     const QString texto = pdf.paginas.at(0).texto();
     // The certificate writes decimal commas.
-    // The edited reading brought its error along.
-    EXPECT_TRUE(texto.contains("1,000 1,234 0,234")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("1,000 1,234 0,5")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("1,003")) << "the edited cell, not the old text";
 }
 

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "capturar-dialogos: não foi possível copiar %s\n", qPrintable(args[2]));
         return 1;
     }
-    qpc::theme_style();
+    qpc::aplicar_tema();
 
     QWidget principal;
     principal.resize(400, 300);
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     janela.setWindowTitle("QPC-80 v1.0");
     const auto capturar_pergunta = [&] {
         qpc::definir_dialogos(&caixas);
-        auto* ux = new qpc::Principal_ux(&janela, qpc::theme_style(), std::nullopt);
+        auto* ux = new qpc::Principal_ux(&janela, qpc::aplicar_tema(), std::nullopt);
         janela.show();
         ux->registro().definir("n_certificado", "2026-0153");
         // Once the box is up: its picture, then Cancelar, which keeps the window.
