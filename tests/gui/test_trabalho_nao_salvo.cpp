@@ -89,11 +89,17 @@ TEST_F(TrabalhoNaoSalvo, ClosingAsksAboutChangesAndTheTitleMarksThem)
     EXPECT_EQ(dialogos.caixas[0].dono, root.data());
     EXPECT_FALSE(fechada());
 
+    // Ctrl+Q, Cancelar.
+    QTest::keyClick(root, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[1].tipo, TipoCaixa::pergunta_sim_nao_cancelar);
+    EXPECT_FALSE(fechada());
+
     // "Sair", Sim, and the Save dialog cancelled: the window stays.
     dialogos.responder(Resposta::sim);
     dialogos.escolher(std::nullopt);
     sair()->trigger();
-    EXPECT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas.size(), 3u);
     EXPECT_EQ(dialogos.escolhas.size(), 1u);
     EXPECT_FALSE(fechada());
     EXPECT_EQ(root->windowTitle(), "* QPC-80 v1.0");
@@ -109,7 +115,7 @@ TEST_F(TrabalhoNaoSalvo, ClosingAsksAboutChangesAndTheTitleMarksThem)
     dialogos.responder(Resposta::sim);
     dialogos.escolher(pasta.filePath("cal2.qpcx"));
     sair()->trigger();
-    EXPECT_EQ(dialogos.caixas.size(), 3u);
+    EXPECT_EQ(dialogos.caixas.size(), 4u);
     EXPECT_TRUE(ler_arquivo(pasta.filePath("cal2.qpcx")).contains("1234"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return fechada(); }));
 }
