@@ -8,6 +8,7 @@
 #include "core/registro.h"
 #include "core/relogio.h"
 #include "instrument/linhas_resultado.h"
+#include "registry/registro_emissao.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
 #include "widgets/toast.h"
@@ -160,8 +161,18 @@ void Principal::carregar_dados_iniciais()
 void Principal::emitir_certificados()
 {
     const DadosTabela tabela{tb_.colunas(), tb_.get_matrix()};
-    Gerar_certificado composer(tk_vars_, tabela, &root_, &Principal::avisar_certificado, local_instalado());
-    composer.PDF();
+    // The register sees only a complete PDF: its row is written after the
+    // file, and a number issued before is confirmed first.
+    const RegistroEmissao registro(local_instalado(), &root_);
+    Gerar_certificado composer(
+        tk_vars_, tabela, &root_,
+        [this, &registro](const QString& caminho) {
+            registro.registrar(tk_vars_, caminho, var_nome_arq_.texto());
+            avisar_certificado(caminho);
+        },
+        local_instalado());
+    if (registro.confirmar_numero(tk_vars_.valor(QStringLiteral("n_certificado"))))
+        composer.PDF();
 }
 
 void Principal::avisar_certificado(const QString& caminho)

@@ -3,7 +3,9 @@
 #include "app/despejo.h"
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "registry/certificados_emitidos_ux.h"
 #include "registry/clientedb_ux.h"
+#include "registry/registro_emissao.h"
 #include "resources/imgs.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -147,6 +150,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
     connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
             &Principal_ux::abrir_sobre);
+    connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")), &QAction::triggered,
+            this, &Principal_ux::abrir_certificados_emitidos);
     connect(menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair")), &QAction::triggered, this,
             &Principal_ux::sair);
     btn_opcoes_->setMenu(menu_opcoes_);
@@ -287,6 +292,12 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
                   {3, 0, "Data de Calibração:", "data_calibracao", 0, true},
                   {4, 0, "Data de Emissão:", "data_emissao", 0, true},
               });
+    btn_proximo_numero_ = new QPushButton(QStringLiteral("+1"), caixa);
+    btn_proximo_numero_->setToolTip(QStringLiteral("Próximo número"));
+    btn_proximo_numero_->setAutoDefault(false);
+    g->addWidget(btn_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(btn_proximo_numero_, &QPushButton::clicked, this,
+            [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*tk_vars_); });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -439,6 +450,12 @@ void Principal_ux::abrir_configuracoes()
 void Principal_ux::abrir_sobre()
 {
     qpc::abrir_sobre(this);
+}
+
+void Principal_ux::abrir_certificados_emitidos()
+{
+    qpc::abrir_certificados_emitidos(
+        this, [this](const QString& caminho) { principal_->abrir(caminho); }, &QDesktopServices::openUrl);
 }
 
 void Principal_ux::sair()

@@ -70,6 +70,9 @@ public:
     void abrir_clientes();
     void abrir_configuracoes();
     void abrir_sobre();
+    void abrir_certificados_emitidos();
+    // Beside "N° Certificado:": the number after the register's highest.
+    QPushButton* btn_proximo_numero() const { return btn_proximo_numero_; }
     void sair();
 
 private:
@@ -116,6 +119,7 @@ private:
     QMenu* menu_memorias_ = nullptr;
     QActionGroup* memorias_ = nullptr;
     QLineEdit* txt_nome_arq_ = nullptr;
+    QPushButton* btn_proximo_numero_ = nullptr;
     PowerTable* tb_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;

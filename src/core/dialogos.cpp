@@ -8,7 +8,8 @@ namespace {
 
 class DialogosSemTela final : public Dialogos {
 public:
-    Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto) override
+    Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto,
+                   const TextosBotoes&) override
     {
         const QString linha = titulo.isEmpty() ? texto : titulo + ": " + texto;
         std::fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());

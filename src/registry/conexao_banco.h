@@ -1,14 +1,13 @@
 #pragma once
 
 #include "registry/cliente.h"
+#include "registry/comando_sql.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-#include <memory>
 #include <vector>
-
-struct sqlite3;
 
 namespace qpc {
 
@@ -41,14 +40,10 @@ public:
     void deletar(const QString& id_cliente);
 
 private:
-    struct Fechar {
-        void operator()(sqlite3* db) const;
-    };
+    std::vector<Cliente> consultar_clientes(const char* texto, const QVariantList& parametros);
+    void mudar(const char* texto, const QVariantList& parametros);
 
-    std::vector<Cliente> consultar_clientes(const char* sql, const QStringList& parametros);
-    void mudar(const char* sql, const QStringList& parametros);
-
-    std::unique_ptr<sqlite3, Fechar> db_;
+    sql::Banco db_;
 };
 
 } // namespace qpc

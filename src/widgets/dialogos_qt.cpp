@@ -31,8 +31,12 @@ QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
     return partes.join(QStringLiteral(";;"));
 }
 
-Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)
+Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                           const TextosBotoes& botoes)
 {
+    const auto ou = [](const QString& proprio, const char* padrao) {
+        return proprio.isEmpty() ? QString::fromUtf8(padrao) : proprio;
+    };
     QMessageBox caixa(dono);
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
@@ -52,10 +56,10 @@ Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
     case TipoCaixa::pergunta_sim_nao:
     case TipoCaixa::pergunta_sim_nao_cancelar:
         caixa.setIcon(QMessageBox::Question);
-        sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-        nao = caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        sim = caixa.addButton(ou(botoes.sim, "Sim"), QMessageBox::YesRole);
+        nao = caixa.addButton(ou(botoes.nao, "Não"), QMessageBox::NoRole);
         if (tipo == TipoCaixa::pergunta_sim_nao_cancelar)
-            cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            cancelar = caixa.addButton(ou(botoes.cancelar, "Cancelar"), QMessageBox::RejectRole);
         caixa.setDefaultButton(sim);
         // Escape or the close box is the safe answer.
         caixa.setEscapeButton(cancelar ? cancelar : nao);

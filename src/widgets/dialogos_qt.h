@@ -7,7 +7,8 @@ namespace qpc {
 // The program's message boxes and file choosers, with Portuguese buttons.
 class DialogosQt final : public Dialogos {
 public:
-    Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) override;
+    Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                   const TextosBotoes& botoes) override;
     std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
                                           const QList<FiltroArquivo>& filtros) override;
     std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,

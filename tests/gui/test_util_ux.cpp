@@ -204,7 +204,9 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
         TipoCaixa tipo;
         const char* botao; // nullptr: Escape
         Resposta resposta;
+        TextosBotoes proprios = {};
     };
+    const TextosBotoes revisao{"Emitir como revisão", "Cancelar", {}};
     const Caso casos[] = {
         {TipoCaixa::erro, "OK", Resposta::ok},
         {TipoCaixa::informacao, "OK", Resposta::ok},
@@ -214,6 +216,11 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
         {TipoCaixa::pergunta_sim_nao_cancelar, "Não", Resposta::nao},
         {TipoCaixa::pergunta_sim_nao_cancelar, "Cancelar", Resposta::cancelar},
         {TipoCaixa::pergunta_sim_nao_cancelar, nullptr, Resposta::cancelar},
+        // A question's own texts replace the standard ones, answers unchanged.
+        {TipoCaixa::pergunta_sim_nao, "Emitir como revisão", Resposta::sim, revisao},
+        {TipoCaixa::pergunta_sim_nao, "Cancelar", Resposta::nao, revisao},
+        {TipoCaixa::pergunta_sim_nao, nullptr, Resposta::nao, revisao},
+        {TipoCaixa::pergunta_sim_nao_cancelar, "Sair", Resposta::cancelar, {{}, {}, "Sair"}},
     };
     QWidget dono;
     dono.show();
@@ -235,8 +242,14 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
                 if (b->text() == QString::fromUtf8(c.botao))
                     b->click();
         });
-        EXPECT_EQ(dialogos.caixa(c.tipo, &dono, "Título", "Texto"), c.resposta) << c.botao;
+        EXPECT_EQ(dialogos.caixa(c.tipo, &dono, "Título", "Texto", c.proprios), c.resposta) << c.botao;
         EXPECT_EQ(titulo, "Título");
+        if (!c.proprios.sim.isEmpty()) {
+            EXPECT_EQ(botoes, QStringList({c.proprios.sim, c.proprios.nao})) << botoes.join(',').toStdString();
+        }
+        if (!c.proprios.cancelar.isEmpty()) {
+            EXPECT_EQ(botoes, QStringList({"Sim", "Não", c.proprios.cancelar})) << botoes.join(',').toStdString();
+        }
         if (c.botao) {
             EXPECT_TRUE(botoes.contains(QString::fromUtf8(c.botao))) << botoes.join(',').toStdString();
         }

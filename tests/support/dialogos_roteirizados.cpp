@@ -13,9 +13,9 @@ DialogosRoteirizados::~DialogosRoteirizados()
 }
 
 Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
-                                     const QString& texto)
+                                     const QString& texto, const TextosBotoes& botoes)
 {
-    caixas.push_back({tipo, dono, titulo, texto});
+    caixas.push_back({tipo, dono, titulo, texto, botoes});
     if (!respostas.empty()) {
         const Resposta r = respostas.front();
         respostas.pop_front();

@@ -17,6 +17,7 @@ struct CaixaMostrada {
     QWidget* dono;
     QString titulo;
     QString texto;
+    TextosBotoes botoes = {};
 };
 
 struct EscolhaMostrada {
@@ -38,7 +39,8 @@ public:
     void responder(Resposta r) { respostas.push_back(r); }
     void escolher(std::optional<QString> caminho) { caminhos.push_back(std::move(caminho)); }
 
-    Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) override;
+    Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                   const TextosBotoes& botoes) override;
     std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
                                           const QList<FiltroArquivo>& filtros) override;
     std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,

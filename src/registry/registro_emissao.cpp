@@ -1,0 +1,121 @@
+#include "registry/registro_emissao.h"
+
+#include "core/dialogos.h"
+#include "core/registro.h"
+#include "core/relogio.h"
+#include "registry/falha_banco.h"
+#include "registry/proximo_numero.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qpc {
+
+namespace {
+
+const QString TITULO_REGISTRO = QStringLiteral("Registro de certificados");
+
+QString caminho_completo(const QString& caminho)
+{
+    return caminho.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath());
+}
+
+} // namespace
+
+RegistroEmissao::RegistroEmissao(const QString& pasta_instalacao, QWidget* dono)
+    : banco_(pasta_instalacao), dono_(dono)
+{
+}
+
+QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
+{
+    const QDate dia = QDateTime::fromString(primeira.gravado_em, Qt::ISODate).date();
+    return QStringLiteral("O certificado N° %1 já foi emitido em %2 para %3.")
+        .arg(primeira.n_certificado.trimmed(), formatar_data(dia), primeira.nome_cliente);
+}
+
+bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
+{
+    if (n_certificado.trimmed().isEmpty())
+        return true;
+    std::optional<CertificadoEmitido> primeira;
+    try {
+        primeira = banco_.primeira_emissao(n_certificado);
+    } catch (const FalhaBanco&) {
+        return true;
+    }
+    if (!primeira)
+        return true;
+    return dialogos().pergunta_sim_nao(
+        dono_, QString(), texto_ja_emitido(*primeira) + QStringLiteral(" Emitir de novo com o mesmo número?"),
+        {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar"), {}});
+}
+
+CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,
+                                          const QString& caminho_qpcx)
+{
+    CertificadoEmitido c;
+    const std::pair<QString*, const char*> campos[] = {
+        {&c.n_certificado, "n_certificado"},     {&c.data_emissao, "data_emissao"},
+        {&c.data_calibracao, "data_calibracao"}, {&c.nome_cliente, "nome_cliente"},
+        {&c.solicitante, "solicitante"},         {&c.tipo_inst_calibrado, "tipo_inst_calibrado"},
+        {&c.fabricante, "fabricante"},           {&c.modelo, "modelo"},
+        {&c.n_serie, "n_serie"},                 {&c.n_identificacao, "n_identificacao"},
+        {&c.n_serie_ger, "n_serie_ger"},
+    };
+    for (const auto& [destino, chave] : campos)
+        *destino = tk_vars.valor(QLatin1String(chave));
+    c.caminho_pdf = caminho_completo(caminho_pdf);
+    c.sha256_pdf = sha256_arquivo(caminho_pdf);
+    c.caminho_qpcx = caminho_completo(caminho_qpcx);
+    c.gravado_em = relogio().agora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return c;
+}
+
+void RegistroEmissao::registrar(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,
+                                const QString& caminho_qpcx) const
+{
+    try {
+        banco_.registrar(linha(tk_vars, caminho_pdf, caminho_qpcx));
+    } catch (const std::exception& e) {
+        dialogos().aviso(dono_, TITULO_REGISTRO,
+                         QStringLiteral("O certificado foi gravado, mas não entrou no registro de "
+                                        "certificados:\n%1")
+                             .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& tk_vars) const
+{
+    QStringList numeros;
+    try {
+        numeros = banco_.numeros();
+    } catch (const FalhaBanco& f) {
+        dialogos().erro(dono_, TITULO_REGISTRO, QString::fromUtf8(f.what()));
+        return;
+    }
+    const ProximoNumero proximo = proximo_numero(numeros);
+    const QString titulo = QStringLiteral("Próximo número");
+    switch (proximo.situacao) {
+    case ProximoNumero::Situacao::achado:
+        tk_vars.definir(QStringLiteral("n_certificado"), proximo.numero);
+        return;
+    case ProximoNumero::Situacao::registro_vazio:
+        dialogos().informacao(dono_, titulo,
+                              QStringLiteral("Nenhum certificado no registro ainda: digite o primeiro número."));
+        return;
+    case ProximoNumero::Situacao::sem_padrao:
+        break;
+    }
+    const QString texto =
+        proximo.fora_do_padrao.size() == 1
+            ? QStringLiteral("O número \"%1\" do registro não segue um padrão (dígitos, com prefixo ou "
+                             "\"/ano\"): digite o número.")
+                  .arg(proximo.fora_do_padrao[0])
+            : QStringLiteral("Os números \"%1\" e \"%2\" do registro seguem padrões diferentes: digite o "
+                             "número.")
+                  .arg(proximo.fora_do_padrao[0], proximo.fora_do_padrao[1]);
+    dialogos().informacao(dono_, titulo, texto);
+}
+
+} // namespace qpc
