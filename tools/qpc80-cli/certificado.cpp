@@ -8,6 +8,9 @@
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
+#include "registry/falha_banco.h"
+#include "registry/registro_certificados.h"
+#include "registry/registro_emissao.h"
 
 #include <cstdio>
 
@@ -15,6 +18,7 @@ namespace {
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
+    "                           [--revisao]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -22,9 +26,13 @@ const char* const ajuda =
     "  --saida CAMINHO            arquivo PDF a gravar (substituído por inteiro)\n"
     "  --pasta-instalacao PASTA   pasta de config.json e logo.png\n"
     "                             (padrão: a pasta do programa)\n"
+    "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
+    "                             guarda a nova emissão como revisão da primeira\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
+    "Cada certificado gravado entra no registro de certificados de QPC80.db, na\n"
+    "mesma pasta; um banco que não pode ser gravado dá só um aviso.\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
@@ -37,13 +45,16 @@ int uso(const QString& motivo)
 int rodar(const QStringList& args)
 {
     QString arquivo, saida, pasta;
+    bool revisao = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(ajuda, stdout);
             return 0;
         }
-        if (a == "--saida" || a == "--pasta-instalacao") {
+        if (a == "--revisao") {
+            revisao = true;
+        } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
             (a == "--saida" ? saida : pasta) = args[++i];
@@ -74,9 +85,23 @@ int rodar(const QStringList& args)
         for (const QStringList& linha : conteudo.tb)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
+        // A number issued before is refused before anything is written; a
+        // register that cannot be read is reported when the row is written.
+        std::optional<qpc::CertificadoEmitido> primeira;
+        try {
+            primeira = qpc::RegistroCertificados(pasta).primeira_emissao(registro.valor("n_certificado"));
+        } catch (const qpc::FalhaBanco&) {
+        }
+        if (primeira && !revisao && !registro.valor("n_certificado").trimmed().isEmpty()) {
+            std::fprintf(stderr, "%s Use --revisao para emiti-lo de novo com o mesmo número.\n",
+                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toLocal8Bit().constData());
+            return 1;
+        }
+
         qpc::Gerar_certificado gerar(registro, std::move(tabela),
                                      qpc::ler_configuracoes_certificado(pasta, nullptr));
         gerar.gravar(saida);
+        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo);
         std::printf("%s\n", saida.toLocal8Bit().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
