@@ -2,9 +2,10 @@
 # Gera as capturas de tela do README a partir do programa de verdade, num
 # servidor X virtual: docs/janela-principal.png (a janela ao abrir),
 # docs/janela-descarregada.png (depois de descarregar a memória 1 do
-# calibrador simulado) e os diálogos de configurações de relatório e Sobre
+# calibrador simulado), os diálogos de configurações de relatório e Sobre
 # (docs/configuracoes-relatorio.png, docs/sobre.png) sobre o config.json de
-# exemplo. Compile antes (scripts/compilar.sh).
+# exemplo e o histórico de certificados emitidos sobre um registro de exemplo
+# (docs/certificados-emitidos.png). Compile antes (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 programa="$raiz/build/bin/qpc80"
@@ -23,4 +24,4 @@ xvfb-run -a -s "-screen 0 1600x1000x24" \
   --captura="$raiz/docs/janela-descarregada.png" >/dev/null
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$dialogos" "$raiz/docs" "$raiz/examples/config-exemplo.json"
-echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/configuracoes-relatorio.png docs/sobre.png"
+echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/configuracoes-relatorio.png docs/sobre.png docs/certificados-emitidos.png"

@@ -150,8 +150,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
     connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
             &Principal_ux::abrir_sobre);
-    connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")), &QAction::triggered,
-            this, &Principal_ux::abrir_certificados_emitidos);
+    connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")),
+            &QAction::triggered, this, &Principal_ux::abrir_certificados_emitidos);
     connect(menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair")), &QAction::triggered, this,
             &Principal_ux::sair);
     btn_opcoes_->setMenu(menu_opcoes_);

@@ -33,7 +33,7 @@ public:
 DialogosSemTela padrao;
 Dialogos* atual = &padrao;
 
-}  // namespace
+} // namespace
 
 Dialogos& dialogos()
 {
@@ -45,4 +45,4 @@ void definir_dialogos(Dialogos* d)
     atual = d ? d : &padrao;
 }
 
-}  // namespace qpc
+} // namespace qpc

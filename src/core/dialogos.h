@@ -21,8 +21,8 @@ struct TextosBotoes {
 };
 
 struct FiltroArquivo {
-    QString descricao;  // "Arquivo QPC80"
-    QString padrao;     // "*.qpcx"
+    QString descricao; // "Arquivo QPC80"
+    QString padrao;    // "*.qpcx"
 };
 
 // Every message box and file or folder chooser of the program goes through
@@ -70,4 +70,4 @@ Dialogos& dialogos();
 // Installs `d` (not owned; nullptr restores the headless default).
 void definir_dialogos(Dialogos* d);
 
-}  // namespace qpc
+} // namespace qpc

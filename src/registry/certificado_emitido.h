@@ -27,7 +27,7 @@ struct CertificadoEmitido {
     QString n_identificacao;
     QString n_serie_ger;
     QString caminho_pdf;
-    QString sha256_pdf; // lower-case hex
+    QString sha256_pdf;   // lower-case hex
     QString caminho_qpcx; // empty when the work was never saved
     QString gravado_em;
 };

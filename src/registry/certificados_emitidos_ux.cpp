@@ -87,7 +87,8 @@ void CertificadosEmitidos_ux::ux()
     ent_procurar->setTextMargins(5, 0, 5, 0);
     ent_procurar->setMinimumWidth(largura_caracteres(ent_procurar, 40));
     busca->addWidget(ent_procurar, 1);
-    btn_procurar = botao(glifo(0xE11A) + QStringLiteral(" Procurar"), QStringLiteral("primary"), false, janela_);
+    btn_procurar =
+        botao(glifo(0xE11A) + QStringLiteral(" Procurar"), QStringLiteral("primary"), false, janela_);
     busca->addWidget(btn_procurar);
     area->addSpacing(10);
     area->addLayout(busca);
@@ -123,7 +124,9 @@ void CertificadosEmitidos_ux::ux()
     connect(lista, &QTreeWidget::itemDoubleClicked, this, &CertificadosEmitidos_ux::abrir_pdf);
 
     auto* acoes = new QHBoxLayout;
-    btn_abrir_pdf = botao(glifo(0xE1C1) + QStringLiteral(" Abrir PDF"), QStringLiteral("primary"), false, janela_);
+    acoes->setSpacing(6);
+    btn_abrir_pdf =
+        botao(glifo(0xE1C1) + QStringLiteral(" Abrir PDF"), QStringLiteral("primary"), false, janela_);
     btn_abrir_calibracao =
         botao(glifo(0xE1C1) + QStringLiteral(" Abrir calibração"), QStringLiteral("primary"), false, janela_);
     btn_integridade = botao(glifo(0xE10B) + QStringLiteral(" Verificar integridade"),
@@ -200,7 +203,8 @@ std::optional<CertificadoEmitido> CertificadosEmitidos_ux::escolhido() const
     QTreeWidgetItem* item = lista->currentItem();
     const int i = item && item->isSelected() ? lista->indexOfTopLevelItem(item) : -1;
     if (i < 0 || i >= static_cast<int>(linhas_.size())) {
-        dialogos().erro(janela_, QString(), QStringLiteral("Selecione um certificado na lista e tente novamente"));
+        dialogos().erro(janela_, QString(),
+                        QStringLiteral("Selecione um certificado na lista e tente novamente"));
         return std::nullopt;
     }
     return linhas_[static_cast<size_t>(i)];
@@ -258,9 +262,10 @@ void CertificadosEmitidos_ux::verificar_integridade()
         dialogos().aviso(janela_, titulo, texto);
 }
 
-CertificadosEmitidos_ux* abrir_certificados_emitidos(QWidget* janela_principal,
-                                                     CertificadosEmitidos_ux::AbrirCalibracao abrir_calibracao,
-                                                     CertificadosEmitidos_ux::AbrirUrl abrir_url)
+CertificadosEmitidos_ux*
+abrir_certificados_emitidos(QWidget* janela_principal,
+                            CertificadosEmitidos_ux::AbrirCalibracao abrir_calibracao,
+                            CertificadosEmitidos_ux::AbrirUrl abrir_url)
 {
     auto* janela = new QWidget(janela_principal ? janela_principal->window() : nullptr, Qt::Window);
     return new CertificadosEmitidos_ux(janela, std::move(abrir_calibracao), std::move(abrir_url));

@@ -68,8 +68,9 @@ private:
 };
 
 // Opens the history over the main window as a new modal top-level window.
-CertificadosEmitidos_ux* abrir_certificados_emitidos(QWidget* janela_principal,
-                                                     CertificadosEmitidos_ux::AbrirCalibracao abrir_calibracao,
-                                                     CertificadosEmitidos_ux::AbrirUrl abrir_url);
+CertificadosEmitidos_ux*
+abrir_certificados_emitidos(QWidget* janela_principal,
+                            CertificadosEmitidos_ux::AbrirCalibracao abrir_calibracao,
+                            CertificadosEmitidos_ux::AbrirUrl abrir_url);
 
 } // namespace qpc

@@ -35,9 +35,9 @@ const char* const CRIAR_TABELA = R"(CREATE TABLE IF NOT EXISTS CERTIFICADO (
     caminho_qpcx TEXT,
     gravado_em TEXT NOT NULL))";
 
-#define COLUNAS                                                                                           \
-    "id_certificado, n_certificado, revisao, revisao_de, data_emissao, data_calibracao, nome_cliente, "   \
-    "solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, n_serie_ger, "        \
+#define COLUNAS                                                                                              \
+    "id_certificado, n_certificado, revisao, revisao_de, data_emissao, data_calibracao, nome_cliente, "      \
+    "solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, n_serie_ger, "          \
     "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em"
 
 CertificadoEmitido ler_linha(const Comando& c)
@@ -48,10 +48,10 @@ CertificadoEmitido ler_linha(const Comando& c)
     e.revisao = c.coluna(2).toInt();
     if (const QString de = c.coluna(3); !de.isNull())
         e.revisao_de = de.toLongLong();
-    QString* textos[] = {&e.data_emissao, &e.data_calibracao, &e.nome_cliente, &e.solicitante,
-                         &e.tipo_inst_calibrado, &e.fabricante, &e.modelo, &e.n_serie,
-                         &e.n_identificacao, &e.n_serie_ger, &e.caminho_pdf, &e.sha256_pdf,
-                         &e.caminho_qpcx, &e.gravado_em};
+    QString* textos[] = {&e.data_emissao,        &e.data_calibracao, &e.nome_cliente, &e.solicitante,
+                         &e.tipo_inst_calibrado, &e.fabricante,      &e.modelo,       &e.n_serie,
+                         &e.n_identificacao,     &e.n_serie_ger,     &e.caminho_pdf,  &e.sha256_pdf,
+                         &e.caminho_qpcx,        &e.gravado_em};
     int i = 4;
     for (QString* t : textos)
         *t = c.coluna(i++);
@@ -76,8 +76,9 @@ std::vector<CertificadoEmitido> consultar(sqlite3* db, const char* texto, const 
     return linhas;
 }
 
-const char* const PRIMEIRA_EMISSAO = "SELECT " COLUNAS " FROM CERTIFICADO WHERE trim(n_certificado) = trim(?1) "
-                                     "AND revisao_de IS NULL ORDER BY id_certificado LIMIT 1";
+const char* const PRIMEIRA_EMISSAO =
+    "SELECT " COLUNAS " FROM CERTIFICADO WHERE trim(n_certificado) = trim(?1) "
+    "AND revisao_de IS NULL ORDER BY id_certificado LIMIT 1";
 
 QVariant ou_nulo(const QString& texto)
 {
@@ -86,7 +87,10 @@ QVariant ou_nulo(const QString& texto)
 
 } // namespace
 
-RegistroCertificados::RegistroCertificados(const QString& pasta) : nome_banco_(pasta + QStringLiteral("QPC80.db")) {}
+RegistroCertificados::RegistroCertificados(const QString& pasta)
+    : nome_banco_(pasta + QStringLiteral("QPC80.db"))
+{
+}
 
 std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtro) const
 {

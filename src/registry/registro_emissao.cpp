@@ -30,8 +30,10 @@ RegistroEmissao::RegistroEmissao(const QString& pasta_instalacao, QWidget* dono)
 QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
 {
     const QDate dia = QDateTime::fromString(primeira.gravado_em, Qt::ISODate).date();
-    return QStringLiteral("O certificado N° %1 já foi emitido em %2 para %3.")
-        .arg(primeira.n_certificado.trimmed(), formatar_data(dia), primeira.nome_cliente);
+    // A name that ends in its own full stop ("S.A.") ends the sentence.
+    const QString fim = primeira.nome_cliente.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+    return QStringLiteral("O certificado N° %1 já foi emitido em %2 para %3%4")
+        .arg(primeira.n_certificado.trimmed(), formatar_data(dia), primeira.nome_cliente, fim);
 }
 
 bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
@@ -56,11 +58,16 @@ CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& tk_vars, con
 {
     CertificadoEmitido c;
     const std::pair<QString*, const char*> campos[] = {
-        {&c.n_certificado, "n_certificado"},     {&c.data_emissao, "data_emissao"},
-        {&c.data_calibracao, "data_calibracao"}, {&c.nome_cliente, "nome_cliente"},
-        {&c.solicitante, "solicitante"},         {&c.tipo_inst_calibrado, "tipo_inst_calibrado"},
-        {&c.fabricante, "fabricante"},           {&c.modelo, "modelo"},
-        {&c.n_serie, "n_serie"},                 {&c.n_identificacao, "n_identificacao"},
+        {&c.n_certificado, "n_certificado"},
+        {&c.data_emissao, "data_emissao"},
+        {&c.data_calibracao, "data_calibracao"},
+        {&c.nome_cliente, "nome_cliente"},
+        {&c.solicitante, "solicitante"},
+        {&c.tipo_inst_calibrado, "tipo_inst_calibrado"},
+        {&c.fabricante, "fabricante"},
+        {&c.modelo, "modelo"},
+        {&c.n_serie, "n_serie"},
+        {&c.n_identificacao, "n_identificacao"},
         {&c.n_serie_ger, "n_serie_ger"},
     };
     for (const auto& [destino, chave] : campos)
@@ -101,8 +108,8 @@ void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& tk_vars) cons
         tk_vars.definir(QStringLiteral("n_certificado"), proximo.numero);
         return;
     case ProximoNumero::Situacao::registro_vazio:
-        dialogos().informacao(dono_, titulo,
-                              QStringLiteral("Nenhum certificado no registro ainda: digite o primeiro número."));
+        dialogos().informacao(
+            dono_, titulo, QStringLiteral("Nenhum certificado no registro ainda: digite o primeiro número."));
         return;
     case ProximoNumero::Situacao::sem_padrao:
         break;

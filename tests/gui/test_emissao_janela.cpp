@@ -33,7 +33,7 @@ QStringList textos_toast()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
 {

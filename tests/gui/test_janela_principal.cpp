@@ -2,12 +2,12 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/interacao.h"
 #include "support/relogio_fixo.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/powertable.h"
 #include "widgets/util_ux.h"
-#include "support/interacao.h"
 
 #include <QAction>
 #include <QApplication>

@@ -104,8 +104,9 @@ TEST_F(RegistroNaJanela, ARepeatedNumberAsksAndOnlyARevisionIsWritten)
     emitir("0042/2026", "Outro Cliente");
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].dono, &root);
-    EXPECT_EQ(dialogos.caixas[0].texto, "O certificado N° 0042/2026 já foi emitido em 05/03/2026 para Usina Sol. "
-                                        "Emitir de novo com o mesmo número?");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "O certificado N° 0042/2026 já foi emitido em 05/03/2026 para Usina Sol. "
+              "Emitir de novo com o mesmo número?");
     EXPECT_EQ(dialogos.caixas[0].botoes.sim, "Emitir como revisão");
     EXPECT_EQ(dialogos.caixas[0].botoes.nao, "Cancelar");
     EXPECT_EQ(pdfs().size(), 1);
@@ -313,8 +314,8 @@ TEST_F(Historico, ChecksEachPdfAgainstItsRecordedSha256)
         EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
         EXPECT_EQ(dialogos.caixas[0].titulo, "Certificado N° " + h->lista->topLevelItem(c.linha)->text(0));
         EXPECT_EQ(dialogos.caixas[0].texto.section('\n', 0, 0), c.estado);
-        EXPECT_TRUE(dialogos.caixas[0].texto.section('\n', 1).endsWith(h->lista->topLevelItem(c.linha)->text(0) +
-                                                                        ".pdf"));
+        EXPECT_TRUE(dialogos.caixas[0].texto.section('\n', 1).endsWith(
+            h->lista->topLevelItem(c.linha)->text(0) + ".pdf"));
     }
 }
 
@@ -328,7 +329,8 @@ TEST_F(Historico, OpensThePdfOrSaysWhereItWasAndOpensOnlyASavedCalibration)
     escolher(h->lista, 0);
     teste::clicar(h->btn_abrir_pdf);
     ASSERT_EQ(urls.size(), 1);
-    EXPECT_EQ(QDir::toNativeSeparators(urls[0].toLocalFile()), QDir::toNativeSeparators(pasta.filePath("CAL-0001.pdf")));
+    EXPECT_EQ(QDir::toNativeSeparators(urls[0].toLocalFile()),
+              QDir::toNativeSeparators(pasta.filePath("CAL-0001.pdf")));
 
     escolher(h->lista, 2);
     teste::clicar(h->btn_abrir_pdf);

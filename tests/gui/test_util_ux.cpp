@@ -1,13 +1,13 @@
 #include "core/dialogos.h"
 #include "core/registro.h"
 #include "resources/imgs.h"
+#include "support/interacao.h"
 #include "support/relogio_fixo.h"
 #include "widgets/dialogos_qt.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 #include "widgets/vinculo.h"
-#include "support/interacao.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -247,7 +247,8 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
         // The box orders its buttons by role and platform.
         botoes.sort();
         if (!c.proprios.sim.isEmpty()) {
-            EXPECT_EQ(botoes, QStringList({"Cancelar", "Emitir como revisão"})) << botoes.join(',').toStdString();
+            EXPECT_EQ(botoes, QStringList({"Cancelar", "Emitir como revisão"}))
+                << botoes.join(',').toStdString();
         }
         if (!c.proprios.cancelar.isEmpty()) {
             EXPECT_EQ(botoes, QStringList({"Não", "Sair", "Sim"})) << botoes.join(',').toStdString();

@@ -63,4 +63,4 @@ std::optional<QString> DialogosRoteirizados::escolher_pasta(QWidget* dono, const
     return proximo_caminho();
 }
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

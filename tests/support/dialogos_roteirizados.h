@@ -56,4 +56,4 @@ private:
     std::optional<QString> proximo_caminho();
 };
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

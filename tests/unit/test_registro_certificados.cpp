@@ -31,7 +31,8 @@ public:
         sqlite3* bruto = nullptr;
         sqlite3_open_v2(caminho.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE, nullptr);
         db_.reset(bruto);
-        EXPECT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(bruto);
+        EXPECT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(bruto);
     }
 
 private:
@@ -59,7 +60,8 @@ QString consultar(const BancoTemporario& b, const char* sql)
 }
 
 CertificadoEmitido certificado(const QString& numero, const QString& cliente = "Cliente A",
-                               const QString& gravado_em = "2026-03-05T10:00:00", const QString& serie = "S-1")
+                               const QString& gravado_em = "2026-03-05T10:00:00",
+                               const QString& serie = "S-1")
 {
     CertificadoEmitido c;
     c.n_certificado = numero;
@@ -95,7 +97,8 @@ protected:
 
 TEST_F(Registro, AnOlderDatabaseGainsTheTableOnItsFirstWriteAndKeepsEverythingElse)
 {
-    const char* outras = "SELECT type, name, sql FROM sqlite_master WHERE name <> 'CERTIFICADO' ORDER BY name";
+    const char* outras =
+        "SELECT type, name, sql FROM sqlite_master WHERE name <> 'CERTIFICADO' ORDER BY name";
     const QString esquema_antes = consultar(tmp, outras);
     const QString clientes_antes = consultar(tmp, "SELECT * FROM CLIENTE");
 
@@ -176,10 +179,10 @@ TEST_F(Registro, ListingFiltersByTypedTextClientAndDay)
     };
     const Caso casos[] = {
         {{}, {"CAL-0001", "CAL-0002", "CAL-0003"}},
-        {{"cal-0002", {}, {}}, {"CAL-0002"}},           // the number, A-Z in either case
-        {{"usina", {}, {}}, {"CAL-0002", "CAL-0003"}},  // the client
-        {{"X_9", {}, {}}, {"CAL-0002"}},                // the serial number; "_" is itself
-        {{"50%", {}, {}}, {"CAL-0001"}},                // "%" is itself
+        {{"cal-0002", {}, {}}, {"CAL-0002"}},          // the number, A-Z in either case
+        {{"usina", {}, {}}, {"CAL-0002", "CAL-0003"}}, // the client
+        {{"X_9", {}, {}}, {"CAL-0002"}},               // the serial number; "_" is itself
+        {{"50%", {}, {}}, {"CAL-0001"}},               // "%" is itself
         {{"'; DROP TABLE CERTIFICADO; --", {}, {}}, {}},
         {{{}, "São", {}}, {"CAL-0002"}},
         {{{}, "Usina", QDate(2026, 1, 2)}, {"CAL-0003"}},
@@ -361,7 +364,8 @@ TEST_F(Emissao, TheNextNumberFillsTheRecordOrSaysWhyNot)
     emissao().preencher_proximo_numero(tk_vars);
     ASSERT_EQ(dialogos.caixas.size(), 2u);
     EXPECT_EQ(dialogos.caixas[1].titulo, "Próximo número");
-    EXPECT_EQ(dialogos.caixas[1].texto, "O número \"avulso 7b\" do registro não segue um padrão (dígitos, com "
-                                        "prefixo ou \"/ano\"): digite o número.");
+    EXPECT_EQ(dialogos.caixas[1].texto,
+              "O número \"avulso 7b\" do registro não segue um padrão (dígitos, com "
+              "prefixo ou \"/ano\"): digite o número.");
     EXPECT_EQ(tk_vars.valor("n_certificado"), "CAL-0100");
 }

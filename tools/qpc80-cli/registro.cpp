@@ -114,9 +114,9 @@ int rodar(const QStringList& args)
                       "Gravado em"});
     for (const qpc::CertificadoEmitido& c : linhas)
         csv += linha_csv({c.n_certificado, QString::number(c.revisao), c.data_emissao, c.data_calibracao,
-                          c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo, c.n_serie,
-                          c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf, c.caminho_qpcx,
-                          c.gravado_em});
+                          c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
+                          c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
+                          c.caminho_qpcx, c.gravado_em});
     std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
