@@ -2,7 +2,7 @@
 
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
-#include "resources/imgs.h"
+#include "registry/moldura_registro_ux.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 
@@ -26,18 +26,6 @@ namespace {
 const QString TITULO = QStringLiteral("Certificados emitidos");
 constexpr int linhas_visiveis = 12;
 
-QPushButton* botao(const QString& legenda, const QString& papel, bool contorno, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setFont(fonte_simbolos(10, false));
-    b->setAutoDefault(false);
-    if (contorno)
-        fazer_contorno(b, papel);
-    else
-        definir_papel(b, papel);
-    return b;
-}
-
 QString texto_erro(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -59,25 +47,9 @@ CertificadosEmitidos_ux::CertificadosEmitidos_ux(QWidget* janela, AbrirCalibraca
 
 void CertificadosEmitidos_ux::ux()
 {
-    janela_->setWindowTitle(TITULO);
-    theme_style(QStringLiteral("dark"), janela_);
-    put_ico(janela_, imgs::ico_qpc);
-
-    auto* raiz = new QVBoxLayout(janela_);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* area = new QVBoxLayout;
-    area->setContentsMargins(30, 10, 30, 0);
-    raiz->addLayout(area);
-
-    auto* titulo = new QLabel(QStringLiteral("CERTIFICADOS EMITIDOS"), janela_);
-    QFont fonte = titulo->font();
-    fonte.setPointSize(12);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    titulo->setAlignment(Qt::AlignCenter);
-    area->addWidget(titulo);
+    const MolduraRegistro moldura = montar_moldura(janela_, TITULO, QStringLiteral("CERTIFICADOS EMITIDOS"));
+    QVBoxLayout* raiz = moldura.raiz;
+    QVBoxLayout* area = moldura.area;
 
     auto* busca = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("N° Certificado, cliente ou N° de série:"), janela_);
@@ -87,8 +59,8 @@ void CertificadosEmitidos_ux::ux()
     ent_procurar->setTextMargins(5, 0, 5, 0);
     ent_procurar->setMinimumWidth(largura_caracteres(ent_procurar, 40));
     busca->addWidget(ent_procurar, 1);
-    btn_procurar =
-        botao(glifo(0xE11A) + QStringLiteral(" Procurar"), QStringLiteral("primary"), false, janela_);
+    btn_procurar = botao_registro(glifo(0xE11A) + QStringLiteral(" Procurar"), QStringLiteral("primary"),
+                                  false, janela_);
     busca->addWidget(btn_procurar);
     area->addSpacing(10);
     area->addLayout(busca);
@@ -96,26 +68,10 @@ void CertificadosEmitidos_ux::ux()
     connect(btn_procurar, &QPushButton::clicked, this, &CertificadosEmitidos_ux::procurar);
 
     lista = new QTreeWidget(janela_);
-    const QStringList titulos = {QStringLiteral("N° Certificado"), QStringLiteral("Emissão"),
-                                 QStringLiteral("Cliente"),        QStringLiteral("Instrumento"),
-                                 QStringLiteral("N° de Série"),    QStringLiteral("Revisão")};
-    lista->setColumnCount(titulos.size());
-    lista->setHeaderLabels(titulos);
-    lista->setRootIsDecorated(false);
-    lista->setUniformRowHeights(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const int larguras[] = {120, 90, 200, 170, 110, 60};
-    for (int c = 0; c < titulos.size(); ++c)
-        lista->setColumnWidth(c, larguras[c]);
-    for (QWidget* w : std::initializer_list<QWidget*>{lista, lista->header(), lista->verticalScrollBar()})
-        w->setProperty("papel", QStringLiteral("primary"));
-    // Twelve rows high, measured on a sample row as the style draws it.
-    lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
-    const int altura_linha = lista->sizeHintForRow(0);
-    lista->clear();
-    lista->setFixedHeight(lista->header()->sizeHint().height() + linhas_visiveis * altura_linha +
-                          2 * lista->frameWidth());
+    preparar_lista(lista,
+                   {QStringLiteral("N° Certificado"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
+                    QStringLiteral("Instrumento"), QStringLiteral("N° de Série"), QStringLiteral("Revisão")},
+                   {120, 90, 200, 170, 110, 60}, linhas_visiveis);
     lista->setFixedWidth(lista->header()->length() + lista->verticalScrollBar()->sizeHint().width() +
                          2 * lista->frameWidth());
     area->addSpacing(10);
@@ -125,12 +81,12 @@ void CertificadosEmitidos_ux::ux()
 
     auto* acoes = new QHBoxLayout;
     acoes->setSpacing(6);
-    btn_abrir_pdf =
-        botao(glifo(0xE1C1) + QStringLiteral(" Abrir PDF"), QStringLiteral("primary"), false, janela_);
-    btn_abrir_calibracao =
-        botao(glifo(0xE1C1) + QStringLiteral(" Abrir calibração"), QStringLiteral("primary"), false, janela_);
-    btn_integridade = botao(glifo(0xE10B) + QStringLiteral(" Verificar integridade"),
-                            QStringLiteral("success"), true, janela_);
+    btn_abrir_pdf = botao_registro(glifo(0xE1C1) + QStringLiteral(" Abrir PDF"), QStringLiteral("primary"),
+                                   false, janela_);
+    btn_abrir_calibracao = botao_registro(glifo(0xE1C1) + QStringLiteral(" Abrir calibração"),
+                                          QStringLiteral("primary"), false, janela_);
+    btn_integridade = botao_registro(glifo(0xE10B) + QStringLiteral(" Verificar integridade"),
+                                     QStringLiteral("success"), true, janela_);
     for (QPushButton* b : {btn_abrir_pdf, btn_abrir_calibracao, btn_integridade})
         acoes->addWidget(b);
     acoes->addStretch(1);
@@ -150,7 +106,8 @@ void CertificadosEmitidos_ux::ux()
     raiz->addWidget(separador);
     auto* rodape = new QHBoxLayout;
     rodape->setContentsMargins(50, 15, 50, 15);
-    btn_fechar = botao(glifo(0xE10A) + QStringLiteral(" Fechar"), QStringLiteral("danger"), true, janela_);
+    btn_fechar =
+        botao_registro(glifo(0xE10A) + QStringLiteral(" Fechar"), QStringLiteral("danger"), true, janela_);
     rodape->addStretch(1);
     rodape->addWidget(btn_fechar);
     rodape->addStretch(1);

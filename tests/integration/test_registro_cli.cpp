@@ -2,10 +2,10 @@
 
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
+#include "support/linha_comando.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -17,19 +17,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QByteArray out;
-    QString err;
-};
-
-Saida rodar(const QStringList& args)
-{
-    QProcess p;
-    p.start(QString(QPC80_BIN) + "/qpc80-cli", args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), p.readAllStandardOutput(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
+using Saida = teste::SaidaCli;
+using teste::rodar_cli;
 
 const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
 
@@ -39,13 +28,13 @@ protected:
 
     Saida certificado(const QString& nome, const QStringList& mais = {})
     {
-        return rodar(QStringList{"certificado", exemplo, "--saida", saidas.filePath(nome),
-                                 "--pasta-instalacao", instalacao.pasta()} +
-                     mais);
+        return rodar_cli(QStringList{"certificado", exemplo, "--saida", saidas.filePath(nome),
+                                     "--pasta-instalacao", instalacao.pasta()} +
+                         mais);
     }
     Saida registro(const QStringList& mais = {})
     {
-        return rodar(QStringList{"registro", "--pasta-instalacao", instalacao.pasta()} + mais);
+        return rodar_cli(QStringList{"registro", "--pasta-instalacao", instalacao.pasta()} + mais);
     }
 
     BancoTemporario instalacao;
@@ -104,8 +93,8 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
 
     const Saida todos = registro();
     ASSERT_EQ(todos.codigo, 0) << todos.err.toStdString();
-    ASSERT_TRUE(todos.out.startsWith("\xEF\xBB\xBF"));
-    const QString csv = QString::fromUtf8(todos.out.mid(3));
+    ASSERT_TRUE(todos.bytes.startsWith("\xEF\xBB\xBF"));
+    const QString csv = QString::fromUtf8(todos.bytes.mid(3));
     const QStringList linhas = csv.split("\r\n");
     ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
     EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
@@ -129,7 +118,8 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
         const Saida s = registro(c.filtros);
         EXPECT_EQ(s.codigo, 0) << c.filtros.join(' ').toStdString();
         // Records end in CR LF; a line break inside a field is a bare LF.
-        EXPECT_EQ(QString::fromUtf8(s.out).count("\r\n") - 1, c.linhas) << c.filtros.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(s.bytes).count("\r\n") - 1, c.linhas)
+            << c.filtros.join(' ').toStdString();
     }
 }
 
@@ -138,7 +128,7 @@ TEST_F(RegistroCli, BadInputAndAMissingDatabaseExitNonZero)
     // An older database without the register prints the header alone.
     const Saida vazio = registro();
     EXPECT_EQ(vazio.codigo, 0);
-    EXPECT_EQ(QString::fromUtf8(vazio.out).count("\r\n"), 1);
+    EXPECT_EQ(QString::fromUtf8(vazio.bytes).count("\r\n"), 1);
 
     const QTemporaryDir sem_banco;
     const struct {
@@ -153,10 +143,10 @@ TEST_F(RegistroCli, BadInputAndAMissingDatabaseExitNonZero)
         {{"registro", "solto"}, 2, "Argumento a mais: solto"},
     };
     for (const auto& c : casos) {
-        const Saida s = rodar(c.args);
+        const Saida s = rodar_cli(c.args);
         EXPECT_EQ(s.codigo, c.codigo) << c.args.join(' ').toStdString();
         EXPECT_THAT(s.err.toStdString(), HasSubstr(c.texto)) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(s.out.isEmpty());
+        EXPECT_TRUE(s.bytes.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(sem_banco.path() + "/QPC80.db"));
 }

@@ -38,8 +38,7 @@ const char* const ajuda =
 
 int uso(const QString& motivo)
 {
-    std::fprintf(stderr, "%s\n\n%s", motivo.toLocal8Bit().constData(), ajuda);
-    return SAIDA_USO;
+    return uso_invalido(motivo, ajuda);
 }
 
 int rodar(const QStringList& args)
@@ -70,10 +69,7 @@ int rodar(const QStringList& args)
         return uso("Falta o arquivo de calibração.");
     if (saida.isEmpty())
         return uso("Falta --saida.");
-    if (pasta.isEmpty())
-        pasta = qpc::local_instalado();
-    if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
-        pasta += '/';
+    pasta = pasta_instalacao(pasta);
 
     try {
         const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);

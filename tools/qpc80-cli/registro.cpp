@@ -32,8 +32,7 @@ const char* const ajuda =
 
 int uso(const QString& motivo)
 {
-    std::fprintf(stderr, "%s\n\n%s", motivo.toLocal8Bit().constData(), ajuda);
-    return SAIDA_USO;
+    return uso_invalido(motivo, ajuda);
 }
 
 // A field as spreadsheets read it: between quotes, with its quotes doubled,
@@ -89,10 +88,7 @@ int rodar(const QStringList& args)
                 return uso(QString("Data inválida: %1 (use DD/MM/AAAA ou AAAA-MM-DD).").arg(valor));
         }
     }
-    if (pasta.isEmpty())
-        pasta = qpc::local_instalado();
-    if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
-        pasta += '/';
+    pasta = pasta_instalacao(pasta);
 
     std::vector<qpc::CertificadoEmitido> linhas;
     try {
