@@ -1,6 +1,6 @@
 #include "core/registro.h"
 #include "registry/bancodedados.h"
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientedb_ux.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"

@@ -1,10 +1,10 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
+#include "core/modelo_resultados.h"
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
-#include "widgets/powertable.h"
 #include "widgets/util_ux.h"
 
 #include <QDir>
@@ -29,9 +29,9 @@ protected:
     }
 
     Principal& principal() { return ux->principal(); }
-    RegistroCalibracao& registro() { return ux->tk_vars(); }
-    PowerTable& tabela() { return *ux->tb(); }
-    QString nome_arq() { return ux->var_nome_arq().texto(); }
+    RegistroCalibracao& registro() { return ux->registro(); }
+    ModeloResultados& tabela() { return ux->resultados(); }
+    QString nome_arq() { return ux->nome_arquivo().texto(); }
     QString em(const QString& nome) { return pasta.filePath(nome); }
 
     void trabalho_na_tela()
@@ -142,7 +142,7 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
         {"latin1.qpcx", "Erro ao abrir o arquivo", ""},
     };
     trabalho_na_tela();
-    ux->var_nome_arq().definir("anterior.qpcx");
+    ux->nome_arquivo().definir("anterior.qpcx");
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
         principal().abrir(em(c.arquivo));
@@ -164,7 +164,7 @@ TEST_F(ComandosArquivo, FailedSaveKeepsTheOldFileAndTheFileName)
 {
     escrever("velho.qpcx", "conteudo antigo");
     trabalho_na_tela();
-    ux->var_nome_arq().definir("velho.qpcx");
+    ux->nome_arquivo().definir("velho.qpcx");
 
     // A path in a missing folder cannot be created; a folder in place of the
     // file cannot be replaced.
@@ -186,7 +186,7 @@ TEST_F(ComandosArquivo, FailedSaveKeepsTheOldFileAndTheFileName)
 TEST_F(ComandosArquivo, CancellingSaveOrOpenChangesNothing)
 {
     trabalho_na_tela();
-    ux->var_nome_arq().definir("x.qpcx");
+    ux->nome_arquivo().definir("x.qpcx");
     principal().salvar();
     principal().abrir();
     EXPECT_EQ(dialogos.escolhas.size(), 2u);
@@ -203,7 +203,7 @@ TEST_F(ComandosArquivo, NewAsksOnlyWithDataAndClearsEvenWhenSaveIsCancelled)
     // A memory picked for a download that failed still counts.
     registro().definir("mem_selecionada", "MEM1");
     trabalho_na_tela();
-    ux->var_nome_arq().definir("x.qpcx");
+    ux->nome_arquivo().definir("x.qpcx");
     relogio.definir(QDateTime(QDate(2026, 8, 16), QTime(8, 0)));
     dialogos.responder(Resposta::sim);
     dialogos.escolher(std::nullopt);
@@ -240,16 +240,16 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
 
     QWidget root_arquivo;
     auto* com_arquivo = new Principal_ux(&root_arquivo, theme_style(), arquivo);
-    EXPECT_EQ(com_arquivo->tk_vars().valor("data_emissao"), "01/01/2025");
-    EXPECT_EQ(com_arquivo->tk_vars().valor("data_calibracao"), "") << "the file's dates, not today's";
-    EXPECT_EQ(com_arquivo->tb()->numero_linhas(), 1);
-    EXPECT_EQ(com_arquivo->caixa_nome_arq()->text(), arquivo);
+    EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
+    EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
+    EXPECT_EQ(com_arquivo->resultados().numero_linhas(), 1);
+    EXPECT_EQ(com_arquivo->caixa_nome_arquivo()->text(), arquivo);
 
     QWidget root_falta;
     auto* sem_arquivo = new Principal_ux(&root_falta, theme_style(), pasta.filePath("falta.qpcx"));
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
-    EXPECT_EQ(sem_arquivo->tk_vars().valor("data_calibracao"), "15/08/2026");
+    EXPECT_EQ(sem_arquivo->registro().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
     new Principal_ux(&root_vazio, theme_style(), QString());

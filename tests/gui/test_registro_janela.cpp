@@ -2,13 +2,12 @@
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
-#include "registry/certificados_emitidos_ux.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
 #include "support/relogio_fixo.h"
-#include "widgets/powertable.h"
 #include "widgets/util_ux.h"
 
 #include <QAction>
@@ -78,8 +77,8 @@ protected:
     QStringList pdfs() const { return QDir(certificados.path()).entryList({"*.pdf"}); }
     void emitir(const QString& numero, const QString& cliente)
     {
-        ux->tk_vars().definir("n_certificado", numero);
-        ux->tk_vars().definir("nome_cliente", cliente);
+        ux->registro().definir("n_certificado", numero);
+        ux->registro().definir("nome_cliente", cliente);
         QTest::keyClick(&root, Qt::Key_F5);
         relogio.definir(relogio.agora().addSecs(1));
     }
@@ -146,7 +145,7 @@ TEST_F(RegistroNaJanela, WithoutADatabaseTheCertificateIsWrittenAndTheEmissionWa
 
 TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
 {
-    QPushButton* proximo = ux->btn_proximo_numero();
+    QPushButton* proximo = ux->botao_proximo_numero();
     ASSERT_NE(proximo, nullptr);
     EXPECT_EQ(proximo->toolTip(), "Próximo número");
     teste::clicar(proximo);
@@ -155,24 +154,24 @@ TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
 
     emitir("CAL-0099", "Cliente");
     teste::clicar(proximo);
-    EXPECT_EQ(ux->tk_vars().valor("n_certificado"), "CAL-0100");
+    EXPECT_EQ(ux->registro().valor("n_certificado"), "CAL-0100");
     EXPECT_EQ(root.findChild<QLineEdit*>("n_certificado")->text(), "CAL-0100");
     EXPECT_EQ(dialogos.caixas.size(), 1u);
     // New leaves the number empty, whatever the register holds.
     ux->acao_novo()->trigger();
-    EXPECT_TRUE(ux->tk_vars().valor("n_certificado").isEmpty());
+    EXPECT_TRUE(ux->registro().valor("n_certificado").isEmpty());
 }
 
 TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
 {
     const QString qpcx = certificados.path() + "/calibracao.qpcx";
-    ux->tk_vars().definir("n_serie", "SN-77");
+    ux->registro().definir("n_serie", "SN-77");
     dialogos.escolher(qpcx);
     ux->acao_salvar()->trigger();
     ASSERT_TRUE(QFile::exists(qpcx));
     emitir("0007", "Usina Sol");
     ux->acao_novo()->trigger();
-    ASSERT_TRUE(ux->tk_vars().valor("n_serie").isEmpty());
+    ASSERT_TRUE(ux->registro().valor("n_serie").isEmpty());
 
     QAction* entrada = nullptr;
     for (QAction* a : ux->menu_opcoes()->actions())
@@ -192,8 +191,8 @@ TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
     escolher(lista, 0);
     teste::clicar(teste::botao(historico, "Abrir calibração"));
     EXPECT_TRUE(teste::apagada(janela));
-    EXPECT_EQ(ux->var_nome_arq().texto(), QDir::toNativeSeparators(qpcx));
-    EXPECT_EQ(ux->tk_vars().valor("n_serie"), "SN-77");
+    EXPECT_EQ(ux->nome_arquivo().texto(), QDir::toNativeSeparators(qpcx));
+    EXPECT_EQ(ux->registro().valor("n_serie"), "SN-77");
 }
 
 namespace {

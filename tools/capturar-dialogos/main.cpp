@@ -5,7 +5,7 @@
 // output folder.
 
 #include "certificate_ux/conf_relatorio_ux.h"
-#include "registry/certificados_emitidos_ux.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 #include "registry/registro_certificados.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"

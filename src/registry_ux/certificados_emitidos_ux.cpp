@@ -1,8 +1,8 @@
-#include "registry/certificados_emitidos_ux.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
-#include "registry/moldura_registro_ux.h"
+#include "registry_ux/moldura_registro_ux.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 

@@ -1,4 +1,4 @@
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientedb_ux.h"
 
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"

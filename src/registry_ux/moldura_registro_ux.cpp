@@ -1,4 +1,4 @@
-#include "registry/moldura_registro_ux.h"
+#include "registry_ux/moldura_registro_ux.h"
 
 #include "resources/imgs.h"
 #include "widgets/glifos.h"
