@@ -3,7 +3,7 @@
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry/idioma.h"
-#include "resources/imgs.h"
+#include "registry_ux/moldura_registro_ux.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 
@@ -11,12 +11,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,18 +29,6 @@ namespace {
 
 const QString texto_como_cliente = QStringLiteral("Cliente") + QString(35, QLatin1Char(' '));
 constexpr int linhas_visiveis = 12;
-
-QPushButton* botao(const QString& legenda, const char* papel, bool contorno, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setFont(fonte_simbolos(10, false));
-    if (contorno)
-        fazer_contorno(b, QLatin1String(papel));
-    else
-        definir_papel(b, QLatin1String(papel));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* rotulo(const QString& texto, QWidget* pai)
 {
@@ -97,26 +83,10 @@ bool CLIENTEDB::variaveis()
 
 void CLIENTEDB::ux()
 {
-    janela_->setWindowTitle(texto(239));
-    theme_style(QStringLiteral("dark"), janela_);
-    put_ico(janela_, imgs::ico_qpc);
-
-    auto* raiz = new QVBoxLayout(janela_);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    // Not resizable: the window keeps the size of its content.
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* area = new QVBoxLayout;
-    area->setContentsMargins(30, 10, 30, 0);
-    raiz->addLayout(area);
-
-    auto* titulo = new QLabel(QStringLiteral("CLIENTE/SOLICITANTE"), janela_);
-    QFont fonte = titulo->font();
-    fonte.setPointSize(12);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    titulo->setAlignment(Qt::AlignCenter);
-    area->addWidget(titulo);
+    const MolduraRegistro moldura =
+        montar_moldura(janela_, texto(239), QStringLiteral("CLIENTE/SOLICITANTE"));
+    QVBoxLayout* raiz = moldura.raiz;
+    QVBoxLayout* area = moldura.area;
 
     ux_campos(area);
     ux_lista(area);
@@ -170,24 +140,7 @@ void CLIENTEDB::ux_campos(QVBoxLayout* area)
 void CLIENTEDB::ux_lista(QVBoxLayout* area)
 {
     object_records = new QTreeWidget(janela_);
-    object_records->setColumnCount(3);
-    object_records->setHeaderLabels({texto(270), texto(271), texto(272)});
-    object_records->setRootIsDecorated(false);
-    object_records->setUniformRowHeights(true);
-    object_records->setSelectionMode(QAbstractItemView::SingleSelection);
-    object_records->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    object_records->setColumnWidth(0, 80);
-    object_records->setColumnWidth(1, 200);
-    object_records->setColumnWidth(2, 200);
-    for (QWidget* w : std::initializer_list<QWidget*>{object_records, object_records->header(),
-                                                      object_records->verticalScrollBar()})
-        w->setProperty("papel", QStringLiteral("primary"));
-    // Twelve rows high, measured on a sample row as the style draws it.
-    object_records->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
-    const int altura_linha = object_records->sizeHintForRow(0);
-    object_records->clear();
-    object_records->setFixedHeight(object_records->header()->sizeHint().height() +
-                                   linhas_visiveis * altura_linha + 2 * object_records->frameWidth());
+    preparar_lista(object_records, {texto(270), texto(271), texto(272)}, {80, 200, 200}, linhas_visiveis);
     area->addSpacing(10);
     area->addWidget(object_records);
     area->addSpacing(10);
@@ -206,13 +159,18 @@ void CLIENTEDB::ux_botoes()
     const auto com_glifo = [](char32_t codigo, const QString& texto) {
         return glifo(codigo) + QLatin1Char(' ') + texto;
     };
-    btnExct = botao(texto(273), "success", true, coluna_botoes_);
-    btnDisplay = botao(com_glifo(0xE0F2, texto(274)), "primary", false, coluna_botoes_);
-    btnUpdate = botao(com_glifo(0xE104, texto(275)), "primary", false, coluna_botoes_);
-    btnDelete = botao(com_glifo(0xE107, texto(276)), "primary", false, coluna_botoes_);
-    btnSearch = botao(com_glifo(0xE11A, texto(277)), "primary", false, coluna_botoes_);
-    btnReset = botao(QStringLiteral("+ ") + texto(278), "primary", false, coluna_botoes_);
-    btnCancel = botao(com_glifo(0xE10A, texto(279)), "danger", true, coluna_botoes_);
+    btnExct = botao_registro(texto(273), QStringLiteral("success"), true, coluna_botoes_);
+    btnDisplay =
+        botao_registro(com_glifo(0xE0F2, texto(274)), QStringLiteral("primary"), false, coluna_botoes_);
+    btnUpdate =
+        botao_registro(com_glifo(0xE104, texto(275)), QStringLiteral("primary"), false, coluna_botoes_);
+    btnDelete =
+        botao_registro(com_glifo(0xE107, texto(276)), QStringLiteral("primary"), false, coluna_botoes_);
+    btnSearch =
+        botao_registro(com_glifo(0xE11A, texto(277)), QStringLiteral("primary"), false, coluna_botoes_);
+    btnReset =
+        botao_registro(QStringLiteral("+ ") + texto(278), QStringLiteral("primary"), false, coluna_botoes_);
+    btnCancel = botao_registro(com_glifo(0xE10A, texto(279)), QStringLiteral("danger"), true, coluna_botoes_);
     for (QPushButton* b : {btnExct, btnDisplay, btnUpdate, btnDelete, btnSearch, btnReset, btnCancel}) {
         b->setMinimumWidth(largura_caracteres(b, 12));
         coluna->addWidget(b);
@@ -237,7 +195,8 @@ void CLIENTEDB::ux_rodape(QVBoxLayout* raiz)
 
     auto* linha = new QHBoxLayout;
     linha->addStretch(1);
-    btn_fechar = botao(glifo(0xE10A) + QStringLiteral(" Fechar"), "danger", true, janela_);
+    btn_fechar =
+        botao_registro(glifo(0xE10A) + QStringLiteral(" Fechar"), QStringLiteral("danger"), true, janela_);
     linha->addSpacing(10);
     linha->addWidget(btn_fechar);
     linha->addSpacing(10);
