@@ -350,11 +350,15 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
                   {3, 0, "Data de Calibração:", "data_calibracao", 0, true},
                   {4, 0, "Data de Emissão:", "data_emissao", 0, true},
               });
-    botao_proximo_numero_ = new QPushButton(QStringLiteral("+1"), caixa);
+    // Small, beside the field, like the date entries' calendar buttons.
+    botao_proximo_numero_ = new QToolButton(caixa);
+    botao_proximo_numero_->setText(QStringLiteral("+1"));
     botao_proximo_numero_->setToolTip(QStringLiteral("Próximo número"));
-    botao_proximo_numero_->setAutoDefault(false);
+    botao_proximo_numero_->setFocusPolicy(Qt::NoFocus);
+    botao_proximo_numero_->setFixedHeight(
+        caixa->findChild<QLineEdit*>(QStringLiteral("n_certificado"))->sizeHint().height());
     g->addWidget(botao_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(botao_proximo_numero_, &QPushButton::clicked, this,
+    connect(botao_proximo_numero_, &QToolButton::clicked, this,
             [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_); });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(RegistroNaJanela, WithoutADatabaseTheCertificateIsWrittenAndTheEmissionWa
 
 TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
 {
-    QPushButton* proximo = ux->botao_proximo_numero();
+    QToolButton* proximo = ux->botao_proximo_numero();
     ASSERT_NE(proximo, nullptr);
     EXPECT_EQ(proximo->toolTip(), "Próximo número");
     teste::clicar(proximo);
