@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -71,8 +72,10 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
         std::make_unique<Principal>(*registro_, *resultados_, *nome_arquivo_, std::move(meios), root_);
     ligar_sessao();
     principal_->verif_conexao();
+    // Once the event loop runs: the window is on screen by then, and a box
+    // about the file comes up over it.
     if (caminho)
-        principal_->abrir(*caminho);
+        QTimer::singleShot(0, this, [this, c = *caminho] { principal_->abrir(c); });
 }
 
 Principal_ux::~Principal_ux()

@@ -1,6 +1,6 @@
 #include "registry/registro_certificados.h"
 
-#include "registry/comando_sql.h"
+#include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
 
 #include <QCryptographicHash>
@@ -10,8 +10,6 @@
 #include <stdexcept>
 
 namespace qpc {
-
-using sql::Comando;
 
 namespace {
 
@@ -40,7 +38,7 @@ const char* const CRIAR_TABELA = R"(CREATE TABLE IF NOT EXISTS CERTIFICADO (
     "solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, n_serie_ger, "          \
     "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em"
 
-CertificadoEmitido ler_linha(const Comando& c)
+CertificadoEmitido ler_linha(const ComandoBanco& c)
 {
     CertificadoEmitido e;
     e.id_certificado = c.coluna(0).toLongLong();
@@ -61,7 +59,8 @@ CertificadoEmitido ler_linha(const Comando& c)
 // An older QPC80.db has no register yet: for reading, that is an empty one.
 bool tem_tabela(sqlite3* db)
 {
-    Comando c(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'");
+    ComandoBanco c(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'",
+                   QVariantList());
     return c.passo();
 }
 
@@ -70,7 +69,7 @@ std::vector<CertificadoEmitido> consultar(sqlite3* db, const char* texto, const 
     std::vector<CertificadoEmitido> linhas;
     if (!tem_tabela(db))
         return linhas;
-    Comando c(db, texto, parametros);
+    ComandoBanco c(db, texto, parametros);
     while (c.passo())
         linhas.push_back(ler_linha(c));
     return linhas;
@@ -94,21 +93,21 @@ RegistroCertificados::RegistroCertificados(const QString& pasta)
 
 std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtro) const
 {
-    const sql::Banco db = sql::abrir(nome_banco_);
+    const BancoAberto db = abrir_banco(nome_banco_);
     return consultar(db.get(),
                      "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                     "(?1 IS NULL OR n_certificado LIKE ?1 ESCAPE '\\' OR nome_cliente LIKE ?1 ESCAPE '\\' "
-                     "OR n_serie LIKE ?1 ESCAPE '\\') "
-                     "AND (?2 IS NULL OR nome_cliente LIKE ?2 ESCAPE '\\') "
+                     "(?1 IS NULL OR n_certificado LIKE ?1 OR nome_cliente LIKE ?1 "
+                     "OR n_serie LIKE ?1) "
+                     "AND (?2 IS NULL OR nome_cliente LIKE ?2) "
                      "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
-                     {filtro.texto.isEmpty() ? QVariant() : QVariant(sql::padrao_contido(filtro.texto)),
-                      filtro.cliente.isEmpty() ? QVariant() : QVariant(sql::padrao_contido(filtro.cliente)),
+                     {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
+                      filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
                       filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()});
 }
 
 std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const QString& n_certificado) const
 {
-    const sql::Banco db = sql::abrir(nome_banco_);
+    const BancoAberto db = abrir_banco(nome_banco_);
     std::vector<CertificadoEmitido> achados = consultar(db.get(), PRIMEIRA_EMISSAO, {n_certificado});
     if (achados.empty())
         return std::nullopt;
@@ -125,22 +124,22 @@ QStringList RegistroCertificados::numeros() const
 
 CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
 {
-    const sql::Banco db = sql::abrir(nome_banco_);
-    sql::em_transacao(db.get(), [&] {
-        sql::executar(db.get(), CRIAR_TABELA);
+    const BancoAberto db = abrir_banco(nome_banco_);
+    em_transacao(db.get(), [&] {
+        executar(db.get(), CRIAR_TABELA);
         c.revisao = 0;
         c.revisao_de.reset();
         {
-            Comando primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
+            ComandoBanco primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
             if (primeira.passo()) {
                 c.revisao_de = ler_linha(primeira).id_certificado;
-                Comando revisoes(db.get(), "SELECT count(*) FROM CERTIFICADO WHERE revisao_de = ?1",
-                                 {*c.revisao_de});
+                ComandoBanco revisoes(db.get(), "SELECT count(*) FROM CERTIFICADO WHERE revisao_de = ?1",
+                                      {*c.revisao_de});
                 revisoes.passo();
                 c.revisao = revisoes.coluna(0).toInt() + 1;
             }
         }
-        Comando inserir(
+        ComandoBanco inserir(
             db.get(),
             "INSERT INTO CERTIFICADO (n_certificado, revisao, revisao_de, data_emissao, data_calibracao, "
             "nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, "
@@ -151,7 +150,7 @@ CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
              c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
              ou_nulo(c.caminho_qpcx), c.gravado_em});
         inserir.passo();
-        Comando id(db.get(), "SELECT last_insert_rowid()");
+        ComandoBanco id(db.get(), "SELECT last_insert_rowid()", QVariantList());
         id.passo();
         c.id_certificado = id.coluna(0).toLongLong();
     });

@@ -25,6 +25,8 @@ public:
 
     const QString& nome_banco() const { return nome_banco_; }
 
+    // Texts are matched as the client search does: contained by the engine's
+    // LIKE, "%" and "_" typed in them are wildcards, A to Z in either case.
     struct Filtro {
         // Contained in the number, the client or the serial number.
         QString texto;

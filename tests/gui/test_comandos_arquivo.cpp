@@ -1,3 +1,4 @@
+#include "app/opener.h"
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ protected:
     Principal_ux* ux = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComandosArquivo, StartSetsTodaysDatesAndNothingElse)
 {
@@ -68,7 +70,9 @@ TEST_F(ComandosArquivo, HasDataCountsEveryKeyButTheDatesAndAnyRow)
         bool esperado;
     };
     const Caso casos[] = {
-        {"data_calibracao", "01/01/2020", false}, {"nome_cliente", " ", true}, {"mem_selecionada", "MEM2", true},
+        {"data_calibracao", "01/01/2020", false},
+        {"nome_cliente", " ", true},
+        {"mem_selecionada", "MEM2", true},
         {"logo", "x", true},
     };
     for (const Caso& c : casos) {
@@ -98,7 +102,7 @@ TEST_F(ComandosArquivo, SaveThenOpenGivesBackTheSameWork)
     EXPECT_TRUE(texto.contains("\"1.003\",")) << "decimal cells stay strings";
     EXPECT_TRUE(texto.contains("            1003,\n")) << "whole numbers become numbers";
 
-    principal().novo();  // has data: asks; the scripted default answers no
+    principal().novo(); // has data: asks; the scripted default answers no
     EXPECT_EQ(tabela().numero_linhas(), 0);
     principal().abrir(em("cal.qpcx"));
     EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A");
@@ -132,7 +136,7 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
     struct Caso {
         QString arquivo;
         QString titulo;
-        QString texto;  // empty: any clear text
+        QString texto; // empty: any clear text
     };
     const Caso casos[] = {
         {"nao_existe.qpcx", "", "Arquivo não encontrado"},
@@ -240,19 +244,27 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
 
     QWidget root_arquivo;
     auto* com_arquivo = new Principal_ux(&root_arquivo, theme_style(), arquivo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return com_arquivo->resultados().numero_linhas() == 1; }));
     EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
     EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
-    EXPECT_EQ(com_arquivo->resultados().numero_linhas(), 1);
     EXPECT_EQ(com_arquivo->caixa_nome_arquivo()->text(), arquivo);
 
-    QWidget root_falta;
-    auto* sem_arquivo = new Principal_ux(&root_falta, theme_style(), pasta.filePath("falta.qpcx"));
+    // The box about a missing file comes up over the main window, already on screen.
+    bool dono_visivel = false;
+    dialogos.ao_mostrar = [&](const teste::CaixaMostrada& c) { dono_visivel = c.dono->isVisible(); };
+    Opener opener(pasta.filePath("falta.qpcx"));
+    QWidget* root_falta = opener.construir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.caixas.empty(); }));
+    dialogos.ao_mostrar = nullptr;
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
-    EXPECT_EQ(sem_arquivo->registro().valor("data_calibracao"), "15/08/2026");
+    EXPECT_EQ(dialogos.caixas[0].dono, root_falta);
+    EXPECT_TRUE(dono_visivel);
+    EXPECT_EQ(root_falta->findChild<Principal_ux*>()->registro().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
     new Principal_ux(&root_vazio, theme_style(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.escolhas.empty(); }));
     ASSERT_EQ(dialogos.escolhas.size(), 1u) << "an empty first argument asks for the file";
     EXPECT_EQ(dialogos.escolhas[0].tipo, teste::EscolhaMostrada::abrir);
 }

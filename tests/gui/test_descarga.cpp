@@ -332,7 +332,7 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
         {"linha que cai",
          queda,
          {},
-         {{TipoCaixa::erro, "Erro de Comunicação", "Erro ao ler da porta QPC80-SIMULADO: a linha caiu"}},
+         {{TipoCaixa::erro, "Erro de Comunicação", "A conexão com a porta QPC80-SIMULADO foi perdida"}},
          1,
          false},
         {"unidade fora da tabela",

@@ -16,6 +16,8 @@ Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QStrin
                                      const QString& texto, const TextosBotoes& botoes)
 {
     caixas.push_back({tipo, dono, titulo, texto, botoes});
+    if (ao_mostrar)
+        ao_mostrar(caixas.back());
     if (!respostas.empty()) {
         const Resposta r = respostas.front();
         respostas.pop_front();

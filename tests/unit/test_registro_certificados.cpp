@@ -181,8 +181,8 @@ TEST_F(Registro, ListingFiltersByTypedTextClientAndDay)
         {{}, {"CAL-0001", "CAL-0002", "CAL-0003"}},
         {{"cal-0002", {}, {}}, {"CAL-0002"}},          // the number, A-Z in either case
         {{"usina", {}, {}}, {"CAL-0002", "CAL-0003"}}, // the client
-        {{"X_9", {}, {}}, {"CAL-0002"}},               // the serial number; "_" is itself
-        {{"50%", {}, {}}, {"CAL-0001"}},               // "%" is itself
+        {{"X_9", {}, {}}, {"CAL-0002", "CAL-0003"}},   // the serial number; "_" is any one character
+        {{"50%", {}, {}}, {"CAL-0001"}},               // "%" is any text, as in the client search
         {{"'; DROP TABLE CERTIFICADO; --", {}, {}}, {}},
         {{{}, "São", {}}, {"CAL-0002"}},
         {{{}, "Usina", QDate(2026, 1, 2)}, {"CAL-0003"}},

@@ -1,16 +1,18 @@
-#include "registry/comando_sql.h"
+#include "registry/comando_banco.h"
 
 #include "registry/falha_banco.h"
 
 #include <sqlite3.h>
 
-namespace qpc::sql {
+namespace qpc {
 
 namespace {
 
-FalhaBanco falha(FalhaBanco::Etapa etapa, sqlite3* db, int codigo)
+constexpr int espera_ocupado_ms = 1000;
+
+FalhaBanco falha_comando(sqlite3* db)
 {
-    return FalhaBanco(etapa, db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo));
+    return FalhaBanco(FalhaBanco::Etapa::comando, sqlite3_errmsg(db));
 }
 
 } // namespace
@@ -20,56 +22,60 @@ void FecharBanco::operator()(sqlite3* db) const
     sqlite3_close_v2(db);
 }
 
-Banco abrir(const QString& caminho)
+BancoAberto abrir_banco(const QString& caminho)
 {
     sqlite3* bruto = nullptr;
     const int rc = sqlite3_open_v2(caminho.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE, nullptr);
     // The engine hands back a handle even when opening fails; it carries the
     // message and must be closed too.
-    Banco db(bruto);
+    BancoAberto db(bruto);
     if (rc != SQLITE_OK)
-        throw falha(FalhaBanco::Etapa::abertura, bruto, rc);
+        throw FalhaBanco(FalhaBanco::Etapa::abertura, bruto ? sqlite3_errmsg(bruto) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(bruto, espera_ocupado_ms);
     return db;
 }
 
-Comando::Comando(sqlite3* db, const char* sql, const QVariantList& parametros) : db_(db)
+ComandoBanco::ComandoBanco(sqlite3* db, const char* sql, const QVariantList& parametros) : db_(db)
 {
-    const int rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr);
-    if (rc != SQLITE_OK)
-        throw falha(FalhaBanco::Etapa::comando, db_, rc);
+    if (sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr) != SQLITE_OK)
+        throw falha_comando(db_);
     for (int i = 0; i < parametros.size(); ++i) {
         const QVariant& p = parametros[i];
-        int b = SQLITE_OK;
+        int rc = SQLITE_OK;
         if (!p.isValid()) {
-            b = sqlite3_bind_null(st_, i + 1);
+            rc = sqlite3_bind_null(st_, i + 1);
         } else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong) {
-            b = sqlite3_bind_int64(st_, i + 1, p.toLongLong());
+            rc = sqlite3_bind_int64(st_, i + 1, p.toLongLong());
         } else {
             const QByteArray texto = p.toString().toUtf8();
-            b = sqlite3_bind_text(st_, i + 1, texto.constData(), static_cast<int>(texto.size()),
-                                  SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(st_, i + 1, texto.constData(), static_cast<int>(texto.size()),
+                                   SQLITE_TRANSIENT);
         }
-        if (b != SQLITE_OK)
-            throw falha(FalhaBanco::Etapa::comando, db_, b);
+        if (rc != SQLITE_OK) {
+            // The destructor does not run for a constructor that throws.
+            const FalhaBanco f = falha_comando(db_);
+            sqlite3_finalize(st_);
+            throw f;
+        }
     }
 }
 
-Comando::~Comando()
+ComandoBanco::~ComandoBanco()
 {
     sqlite3_finalize(st_);
 }
 
-bool Comando::passo()
+bool ComandoBanco::passo()
 {
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw falha(FalhaBanco::Etapa::comando, db_, rc);
+    throw falha_comando(db_);
 }
 
-QString Comando::coluna(int i) const
+QString ComandoBanco::coluna(int i) const
 {
     const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
     return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(st_, i)) : QString();
@@ -77,7 +83,7 @@ QString Comando::coluna(int i) const
 
 void executar(sqlite3* db, const char* sql)
 {
-    Comando c(db, sql);
+    ComandoBanco c(db, sql, QVariantList());
     while (c.passo()) {
     }
 }
@@ -97,12 +103,9 @@ void em_transacao(sqlite3* db, const std::function<void()>& mudanca)
     }
 }
 
-QString padrao_contido(QString texto)
+QString padrao_contido(const QString& texto)
 {
-    texto.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    texto.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    texto.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return QLatin1Char('%') + texto + QLatin1Char('%');
 }
 
-} // namespace qpc::sql
+} // namespace qpc
