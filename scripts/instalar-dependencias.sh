@@ -10,6 +10,7 @@ PACOTES=(
   libhpdf-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-cpp-dev poppler-utils
+  qt6-translations-l10n
   xvfb xauth fonts-dejavu-core fonts-symbola
   locales-all
 )

@@ -2,6 +2,7 @@
 #include "app/descarga_meios.h"
 #include "app/descarga_trabalho.h"
 #include "app/opener.h"
+#include "app/traducoes.h"
 #include "core/dialogos.h"
 #include "widgets/dialogos_qt.h"
 
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);
 

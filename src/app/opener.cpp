@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "resources/imgs.h"
+#include "widgets/area_rolagem.h"
 #include "widgets/util_ux.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ QWidget* Opener::construir()
     const DefinicaoTema tema = theme_style(QStringLiteral("dark"), root);
     new Principal_ux(root, tema, path_, meios_);
     put_ico(root, imgs::ico_qpc);
+    ajustar_a_tela(root);
     root->show();
     return root;
 }

@@ -76,8 +76,11 @@ void Principal::abrir(const QString& nome)
     } catch (const FalhaArquivoCalibracao& falha) {
         const bool conhecida = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado ||
                                falha.tipo() == FalhaArquivoCalibracao::json_invalido;
-        dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"),
-                        falha.texto());
+        // A path from the command line was never seen in a chooser: name it.
+        const QString texto = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado
+                                  ? falha.texto() + QStringLiteral(": ") + QDir::toNativeSeparators(caminho)
+                                  : falha.texto();
+        dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"), texto);
         return;
     }
     limpar_registro();
@@ -150,7 +153,9 @@ void Principal::emitir_certificados()
             emit certificado_gravado(caminho);
         },
         local_instalado());
-    if (registro_emissao.confirmar_numero(registro_.valor(QStringLiteral("n_certificado"))))
+    // The content checks first, then whether the number was issued before.
+    if (composer.confirmar(&erro_esperado) &&
+        registro_emissao.confirmar_numero(registro_.valor(QStringLiteral("n_certificado"))))
         composer.PDF();
 }
 

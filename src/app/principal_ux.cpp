@@ -8,6 +8,7 @@
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientedb_ux.h"
 #include "resources/imgs.h"
+#include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/sobre_ux.h"
@@ -55,6 +56,18 @@ void barra_de_altura_total(QWidget* w)
 {
     w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
+
+// 50 characters wide as the window opens; on a narrow screen it gives way
+// first, so the emit button stays in view.
+class CaixaNomeArquivo : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {largura_caracteres(this, 50), QLineEdit::sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {largura_caracteres(this, 10), QLineEdit::minimumSizeHint().height()};
+    }
+};
 
 } // namespace
 
@@ -158,6 +171,7 @@ void Principal_ux::ux()
     acao_salvar_ = fora_da_descarga([this] { principal_->salvar(); });
     acao_emitir_ = fora_da_descarga([this] { principal_->emitir_certificados(); });
     acao_despejo_ = comando([this] { despejar(); });
+    acao_sair_ = comando([this] { sair(); });
 
     // The root holds this main frame, with 5 px at its sides, and under it
     // an empty strip across the window.
@@ -171,19 +185,29 @@ void Principal_ux::ux()
     principal->setSpacing(0);
     ux_menu_superior(principal);
 
+    // The groups scroll on a screen smaller than they are (a 1366 × 768
+    // laptop); the toolbar stays in view.
+    area_rolagem_ = new AreaRolagem(this);
+    auto* conteudo = new QWidget(area_rolagem_);
+    auto* corpo = new QVBoxLayout(conteudo);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(0);
+
     auto* superior = new QHBoxLayout;
     superior->setSpacing(0);
     superior->setContentsMargins(0, folga_grupo, 0, 0);
+    corpo->addLayout(superior, 0);
     ux_dados_certificado(superior);
     ux_dados_obtidos(superior);
     ux_cliente(superior);
-    principal->addLayout(superior, 0);
 
     auto* inferior = new QHBoxLayout;
     inferior->setSpacing(0);
+    corpo->addLayout(inferior, 1);
     ux_instrumento(inferior);
     ux_tabela(inferior);
-    principal->addLayout(inferior, 1);
+    area_rolagem_->setWidget(conteudo);
+    principal->addWidget(area_rolagem_, 1);
 
     auto* faixa = new QWidget(root_);
     faixa->setFixedHeight(25);
@@ -254,10 +278,9 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
     botao_descarregar_->setMenu(menu_memorias_);
     linha->addWidget(botao_descarregar_);
 
-    caixa_nome_arquivo_ = new QLineEdit(barra);
+    caixa_nome_arquivo_ = new CaixaNomeArquivo(barra);
     caixa_nome_arquivo_->setReadOnly(true);
     caixa_nome_arquivo_->setFont(fonte_padrao(12));
-    caixa_nome_arquivo_->setMinimumWidth(largura_caracteres(caixa_nome_arquivo_, 50));
     caixa_nome_arquivo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vincular(caixa_nome_arquivo_, *nome_arquivo_);
     linha->addSpacing(20);
@@ -486,6 +509,7 @@ void Principal_ux::atalhos()
     atalho(acao_salvar_, letra(Qt::Key_S));
     atalho(acao_emitir_, {QKeySequence(Qt::Key_F5)});
     atalho(acao_despejo_, {QKeySequence(Qt::Key_F1)});
+    atalho(acao_sair_, letra(Qt::Key_Q));
 }
 
 void Principal_ux::definir_saida_despejo(std::ostream* saida)

@@ -130,7 +130,7 @@ std::optional<QString> Gerar_certificado::solicita_pasta() const
 void Gerar_certificado::PDF()
 {
     if (!falha_leitura_.isEmpty()) {
-        dialogos().erro(dono_, "", falha_leitura_);
+        dialogos().erro(dono_, "Erro ao ler as configurações de relatório", falha_leitura_);
         return;
     }
     // An empty folder would put the file at the root of the drive; ask as if
@@ -141,14 +141,44 @@ void Gerar_certificado::PDF()
             return;
         chk_vars_.chk_vars["pasta"] = escolha->toStdString();
     }
-    const QString caminho = caminho_destino(chk_vars_.texto("pasta"), nome_arquivo(relogio().agora()));
+    QString caminho = caminho_destino(chk_vars_.texto("pasta"), nome_arquivo(relogio().agora()));
+    QByteArray bytes;
     try {
-        gravar(caminho);
+        bytes = montar();
+    } catch (const std::exception& e) {
+        dialogos().erro(dono_, "", texto_erro(e));
+        return;
+    }
+    // A place that cannot be written (a folder that is gone, a file held by
+    // another program) is offered again elsewhere, without composing anew.
+    for (;;) {
+        try {
+            gravar_atomico(caminho, bytes);
+            break;
+        } catch (const std::exception& e) {
+            const QString texto = texto_erro(e) + "\n\n" + texto_falha_gravacao(caminho);
+            if (dialogos().caixa_botoes(TipoCaixa::erro, dono_, "", texto,
+                                        {"Escolher outro lugar", "Cancelar"}) != 0)
+                return;
+            const auto escolha = solicita_pasta();
+            if (!escolha)
+                return;
+            caminho = caminho_destino(*escolha, nome_arquivo(relogio().agora()));
+        }
+    }
+    try {
         if (ao_salvar_)
             ao_salvar_(caminho);
     } catch (const std::exception& e) {
         dialogos().erro(dono_, "", texto_erro(e));
     }
+}
+
+bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
+{
+    if (!falha_leitura_.isEmpty())
+        return true;
+    return confirmar_emissao(verificar_emissao(tk_vars_, tb_, chk_vars_, regra_erro), dono_);
 }
 
 void Gerar_certificado::gravar(const QString& caminho) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "certificate/conf_relatorio.h"
+#include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
 
 #include <QByteArray>
@@ -44,6 +45,12 @@ public:
     // layout, the file and the callback. Every failure ends in an error box;
     // a cancelled file choice ends quietly.
     void PDF();
+
+    // What looks wrong in this certificate (verificar_emissao, with the
+    // download's error rule); asks whether to go on when anything does. True
+    // when the emission may go on; a settings failure is left to PDF, which
+    // reports it.
+    bool confirmar(const RegraErro& regra_erro) const;
 
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;

@@ -1,5 +1,6 @@
 #include "certificate/relatorio.h"
 
+#include "certificate/verificacao_emissao.h"
 #include "core/dialogos.h"
 
 #include <cstdint>
@@ -82,6 +83,21 @@ void Relatorio::mostrar_logo(const QString& base64)
     img_base64_ = base64;
 }
 
+namespace {
+
+// The dialog's values as the composer would read them.
+ConfiguracoesCertificado configuracoes_de(const json& objeto)
+{
+    ConfiguracoesCertificado c = configuracoes_padrao();
+    c.chk_vars = objeto.at("tk_vars");
+    for (auto& [chave, texto] : c.tk_scrolled_txts)
+        texto =
+            QString::fromStdString(objeto.at("tk_scrolled_txts").at(chave.toStdString()).get<std::string>());
+    return c;
+}
+
+} // namespace
+
 json Relatorio::objeto_configuracoes() const
 {
     json vars = json::object();
@@ -110,8 +126,13 @@ json Relatorio::objeto_configuracoes() const
 bool Relatorio::salvar_configuracoes()
 {
     try {
-        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES,
-                       serializar_configuracoes(objeto_configuracoes()));
+        const json objeto = objeto_configuracoes();
+        // Saved all the same: the technician may mean to fix it later, but
+        // should know before the first certificate comes out with "?".
+        const QStringList avisos = verificar_caracteres_configuracoes(configuracoes_de(objeto));
+        if (!avisos.isEmpty())
+            dialogos().aviso(janela_, "Caracteres que o certificado não imprime", "• " + avisos.join("\n• "));
+        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES, serializar_configuracoes(objeto));
     } catch (const std::exception& e) {
         dialogos().erro(janela_, "Erro ao salvar as configurações", QString::fromStdString(e.what()));
         return false;

@@ -8,8 +8,7 @@ namespace {
 
 class DialogosSemTela final : public Dialogos {
 public:
-    Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto,
-                   const TextosBotoes&) override
+    Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto) override
     {
         const QString linha = titulo.isEmpty() ? texto : titulo + ": " + texto;
         std::fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
@@ -28,6 +27,12 @@ public:
         return std::nullopt;
     }
     std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
+    int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                     const QStringList& botoes) override
+    {
+        caixa(tipo, dono, titulo, texto);
+        return static_cast<int>(botoes.size()) - 1;
+    }
 };
 
 DialogosSemTela padrao;

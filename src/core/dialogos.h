@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -11,14 +12,6 @@ namespace qpc {
 
 enum class TipoCaixa { erro, aviso, informacao, pergunta_sim_nao, pergunta_sim_nao_cancelar };
 enum class Resposta { ok, sim, nao, cancelar };
-
-// A question's own button texts, in place of "Sim", "Não" and "Cancelar";
-// an empty text keeps the standard one.
-struct TextosBotoes {
-    QString sim;
-    QString nao;
-    QString cancelar;
-};
 
 struct FiltroArquivo {
     QString descricao; // "Arquivo QPC80"
@@ -31,35 +24,37 @@ class Dialogos {
 public:
     virtual ~Dialogos() = default;
 
-    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
-                           const TextosBotoes& botoes) = 0;
+    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) = 0;
     virtual std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
                                                   const QList<FiltroArquivo>& filtros) = 0;
     virtual std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
                                                  const QList<FiltroArquivo>& filtros) = 0;
     virtual std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) = 0;
+    // A box with the caller's own buttons, left to right; the answer is the
+    // index of the one chosen. Escape and the close box choose the last, so
+    // the last button is the one that changes nothing ("Cancelar").
+    virtual int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                             const QStringList& botoes) = 0;
 
     void erro(QWidget* dono, const QString& titulo, const QString& texto)
     {
-        caixa(TipoCaixa::erro, dono, titulo, texto, {});
+        caixa(TipoCaixa::erro, dono, titulo, texto);
     }
     void aviso(QWidget* dono, const QString& titulo, const QString& texto)
     {
-        caixa(TipoCaixa::aviso, dono, titulo, texto, {});
+        caixa(TipoCaixa::aviso, dono, titulo, texto);
     }
     void informacao(QWidget* dono, const QString& titulo, const QString& texto)
     {
-        caixa(TipoCaixa::informacao, dono, titulo, texto, {});
+        caixa(TipoCaixa::informacao, dono, titulo, texto);
     }
-    bool pergunta_sim_nao(QWidget* dono, const QString& titulo, const QString& texto,
-                          const TextosBotoes& botoes = {})
+    bool pergunta_sim_nao(QWidget* dono, const QString& titulo, const QString& texto)
     {
-        return caixa(TipoCaixa::pergunta_sim_nao, dono, titulo, texto, botoes) == Resposta::sim;
+        return caixa(TipoCaixa::pergunta_sim_nao, dono, titulo, texto) == Resposta::sim;
     }
-    Resposta pergunta_sim_nao_cancelar(QWidget* dono, const QString& titulo, const QString& texto,
-                                       const TextosBotoes& botoes = {})
+    Resposta pergunta_sim_nao_cancelar(QWidget* dono, const QString& titulo, const QString& texto)
     {
-        return caixa(TipoCaixa::pergunta_sim_nao_cancelar, dono, titulo, texto, botoes);
+        return caixa(TipoCaixa::pergunta_sim_nao_cancelar, dono, titulo, texto);
     }
 };
 

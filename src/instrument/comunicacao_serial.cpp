@@ -14,6 +14,10 @@ namespace q = quadro_qpc80;
 
 namespace {
 
+// A cut answer is most often a cable moved during the exchange: another
+// download usually reads it whole.
+const QString TENTE_DE_NOVO = QStringLiteral(" Tente descarregar de novo.");
+
 [[noreturn]] void falhar(const QString& descricao)
 {
     throw std::runtime_error(descricao.toStdString());
@@ -59,7 +63,8 @@ const Valor& ler_codigo(const QByteArray& r, int posicao, const std::map<int, Va
                         const QString& nome)
 {
     if (r.size() <= posicao)
-        falhar(QString("Resposta incompleta: falta o código de %1 (byte %2)").arg(nome).arg(posicao));
+        falhar(QString("Resposta incompleta: falta o código de %1 (byte %2).").arg(nome).arg(posicao) +
+               TENTE_DE_NOVO);
     const int codigo = static_cast<quint8>(r[posicao]);
     const auto it = tabela.find(codigo);
     if (it == tabela.end())
@@ -91,11 +96,12 @@ QString decodificar_valor(const QByteArray& campo, int divisor, const QString& n
 QString ler_valor(const QByteArray& r, int posicao, int divisor, const QString& nome)
 {
     if (r.size() < posicao + 4)
-        falhar(QString("Resposta incompleta: %1 (bytes %2 a %3) chegou com %4 de 4 bytes")
+        falhar(QString("Resposta incompleta: %1 (bytes %2 a %3) chegou com %4 de 4 bytes.")
                    .arg(nome)
                    .arg(posicao)
                    .arg(posicao + 3)
-                   .arg(std::max(0, static_cast<int>(r.size()) - posicao)));
+                   .arg(std::max(0, static_cast<int>(r.size()) - posicao)) +
+               TENTE_DE_NOVO);
     return decodificar_valor(r.mid(posicao, 4), divisor, nome);
 }
 

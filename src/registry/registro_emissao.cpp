@@ -48,9 +48,10 @@ bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
     }
     if (!primeira)
         return true;
-    return dialogos().pergunta_sim_nao(
-        dono_, QString(), texto_ja_emitido(*primeira) + QStringLiteral(" Emitir de novo com o mesmo número?"),
-        {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar"), {}});
+    return dialogos().caixa_botoes(TipoCaixa::pergunta_sim_nao, dono_, QString(),
+                                   texto_ja_emitido(*primeira) +
+                                       QStringLiteral(" Emitir de novo com o mesmo número?"),
+                                   {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")}) == 0;
 }
 
 CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,

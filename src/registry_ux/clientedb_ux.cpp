@@ -255,6 +255,7 @@ void CLIENTEDB::DisplayData()
 {
     try {
         preencher(banco_.conectar().listar());
+        lista_filtrada_ = false;
     } catch (const FalhaBanco& f) {
         mostrar_falha(janela_, f, 247, 248);
     }
@@ -326,6 +327,7 @@ void CLIENTEDB::searchDB()
     }
     if (!achados.empty()) {
         preencher(achados);
+        lista_filtrada_ = true;
     } else {
         dialogos().informacao(janela_, texto(263), texto(264));
         DisplayData();
@@ -408,6 +410,14 @@ void CLIENTEDB::Clean()
 
 void CLIENTEDB::Escape()
 {
+    // With nothing under way (no operation entered, the whole list shown)
+    // Escape leaves the window, as "Fechar" does; otherwise it gives up what
+    // is under way.
+    const bool ocioso = !btnCancel->isEnabled() && !lista_filtrada_;
+    if (ocioso) {
+        janela_->close();
+        return;
+    }
     Clean();
     DisplayData();
 }

@@ -103,6 +103,7 @@ private:
     BANCODEDADOS banco_;
     std::map<int, QString> textos_;
     Acao acao_ = Acao::adicionar;
+    bool lista_filtrada_ = false; // the list shows a search's matches
     bool retorno_ligado_ = false;
     bool construido_ = false;
     QWidget* coluna_botoes_ = nullptr;

@@ -21,6 +21,20 @@ QFileDialog& preparar(QFileDialog& dialogo, const QList<FiltroArquivo>& filtros)
     return dialogo;
 }
 
+QMessageBox::Icon icone(TipoCaixa tipo)
+{
+    switch (tipo) {
+    case TipoCaixa::erro:
+        return QMessageBox::Critical;
+    case TipoCaixa::aviso:
+        return QMessageBox::Warning;
+    case TipoCaixa::informacao:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::Question;
+    }
+}
+
 } // namespace
 
 QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
@@ -31,35 +45,45 @@ QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
     return partes.join(QStringLiteral(";;"));
 }
 
-Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
-                           const TextosBotoes& botoes)
+int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                             const QStringList& botoes)
 {
-    const auto ou = [](const QString& proprio, const char* padrao) {
-        return proprio.isEmpty() ? QString::fromUtf8(padrao) : proprio;
-    };
+    QMessageBox caixa(dono);
+    caixa.setWindowTitle(titulo);
+    caixa.setText(texto);
+    caixa.setIcon(icone(tipo));
+    QList<QAbstractButton*> criados;
+    for (qsizetype i = 0; i < botoes.size(); ++i)
+        criados << caixa.addButton(botoes[i], i + 1 == botoes.size() ? QMessageBox::RejectRole
+                                                                     : QMessageBox::AcceptRole);
+    if (criados.isEmpty())
+        return -1;
+    caixa.setEscapeButton(criados.last());
+    caixa.exec();
+    const qsizetype escolhido = criados.indexOf(caixa.clickedButton());
+    return static_cast<int>(escolhido < 0 ? criados.size() - 1 : escolhido);
+}
+
+Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)
+{
     QMessageBox caixa(dono);
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
     QPushButton* sim = nullptr;
     QPushButton* nao = nullptr;
     QPushButton* cancelar = nullptr;
+    caixa.setIcon(icone(tipo));
     switch (tipo) {
     case TipoCaixa::erro:
-        caixa.setIcon(QMessageBox::Critical);
-        break;
     case TipoCaixa::aviso:
-        caixa.setIcon(QMessageBox::Warning);
-        break;
     case TipoCaixa::informacao:
-        caixa.setIcon(QMessageBox::Information);
         break;
     case TipoCaixa::pergunta_sim_nao:
     case TipoCaixa::pergunta_sim_nao_cancelar:
-        caixa.setIcon(QMessageBox::Question);
-        sim = caixa.addButton(ou(botoes.sim, "Sim"), QMessageBox::YesRole);
-        nao = caixa.addButton(ou(botoes.nao, "Não"), QMessageBox::NoRole);
+        sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+        nao = caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
         if (tipo == TipoCaixa::pergunta_sim_nao_cancelar)
-            cancelar = caixa.addButton(ou(botoes.cancelar, "Cancelar"), QMessageBox::RejectRole);
+            cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
         caixa.setDefaultButton(sim);
         // Escape or the close box is the safe answer.
         caixa.setEscapeButton(cancelar ? cancelar : nao);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -89,6 +90,9 @@ void Sobre_ux::ux()
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     fazer_contorno(fechar, QStringLiteral("danger"));
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     janela->addSpacing(10);
     janela->addWidget(fechar, 0, Qt::AlignHCenter);
     janela->addSpacing(10);

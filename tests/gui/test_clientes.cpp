@@ -413,6 +413,31 @@ TEST_F(Clientes, EscapeAndCancelLeaveAModeWithEmptyFields)
     EXPECT_EQ(nomes_no_banco().size(), static_cast<int>(semeados.size()));
 }
 
+TEST_F(Clientes, EscapeWithNothingUnderWayClosesTheWindow)
+{
+    abrir();
+    // Each Escape first gives up what is under way: a mode, a search's
+    // matches; only then does it close.
+    clicar(d->btnReset);
+    QTest::keyClick(d->entdes_cliente, Qt::Key_Escape);
+    ASSERT_FALSE(janela.isNull());
+    navegando("", "", "");
+    clicar(d->btnSearch);
+    teste::digitar(d->entdes_cliente, "joao");
+    clicar(d->btnExct);
+    ASSERT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
+    QTest::keyClick(d->object_records, Qt::Key_Escape);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
+
+    // A row shown in the fields is only browsing.
+    d->object_records->setCurrentItem(d->object_records->topLevelItem(0));
+    ASSERT_FALSE(d->entdes_cliente->text().isEmpty());
+    QTest::keyClick(d->object_records, Qt::Key_Escape);
+    EXPECT_TRUE(teste::apagada(janela));
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
 TEST_F(Clientes, AddToCalibrationWritesTheTwoKeysOfTheChosenRoleAndCloses)
 {
     struct Caso {

@@ -139,7 +139,7 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
         QString texto; // empty: any clear text
     };
     const Caso casos[] = {
-        {"nao_existe.qpcx", "", "Arquivo não encontrado"},
+        {"nao_existe.qpcx", "", "Arquivo não encontrado: " + QDir::toNativeSeparators(em("nao_existe.qpcx"))},
         {"invalido.qpcx", "", "Erro ao decodificar o arquivo"},
         {"forma.qpcx", "Erro ao abrir o arquivo", ""},
         {"lista.qpcx", "Erro ao abrir o arquivo", ""},
@@ -257,7 +257,8 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.caixas.empty(); }));
     dialogos.ao_mostrar = nullptr;
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "Arquivo não encontrado: " + QDir::toNativeSeparators(pasta.filePath("falta.qpcx")));
     EXPECT_EQ(dialogos.caixas[0].dono, root_falta);
     EXPECT_TRUE(dono_visivel);
     EXPECT_EQ(root_falta->findChild<Principal_ux*>()->registro().valor("data_calibracao"), "15/08/2026");

@@ -359,3 +359,22 @@ TEST_F(DialogoConfiguracoes, FailedSaveKeepsTheDialogOpenWithItsEdits)
     EXPECT_TRUE(fechou());
     EXPECT_EQ(ler_configuracoes_certificado(falta, nullptr).texto("nome_emissor"), "Emissor");
 }
+
+TEST_F(DialogoConfiguracoes, SaveNamesTheCharactersTheCertificateCannotPrintAndSavesAllTheSame)
+{
+    escrever(configuracoes_padrao_json());
+    abrir();
+    dialogos.caixas.clear();
+    escrever_em(w<QLineEdit>("nome_emissor"), "Lab Ω → 1");
+    escrever_em(w<QLineEdit>("info1"), "µ e μ, ±, °");
+    clicar("Salvar");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Caracteres que o certificado não imprime");
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains("(nome_emissor) tem \"Ω\", \"→\", que sai como \"?\""))
+        << dialogos.caixas[0].texto.toStdString();
+    EXPECT_FALSE(dialogos.caixas[0].texto.contains("info1"));
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(salvo()["tk_vars"]["nome_emissor"], "Lab Ω → 1");
+}

@@ -326,7 +326,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
          curta,
          {},
          {{TipoCaixa::erro, "Erro de Comunicação",
-           "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes"}},
+           "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. "
+           "Tente descarregar de novo."}},
          1,
          false},
         {"linha que cai",

@@ -315,3 +315,18 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     opcoes[3]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
 }
+
+TEST(Opener, CtrlQQuitsAsSairDoes)
+{
+    teste::DialogosRoteirizados dialogos;
+    for (const Qt::KeyboardModifiers modificadores :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        Opener opener;
+        QPointer<QWidget> root = opener.construir();
+        root->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(root));
+        QTest::keyClick(root->findChild<Principal_ux*>()->caixa_nome_arquivo(), Qt::Key_Q, modificadores);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
+    }
+    EXPECT_TRUE(dialogos.caixas.empty());
+}

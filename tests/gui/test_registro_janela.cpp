@@ -1,6 +1,7 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
+#include "core/modelo_resultados.h"
 #include "core/registro.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "registry/registro_certificados.h"
@@ -57,6 +58,9 @@ protected:
         ux = new Principal_ux(&root, theme_style());
         root.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+        // Nothing for the checks before emission to ask about.
+        ux->registro().definir("validate_certificado", "01/01/2027");
+        ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
     }
     void TearDown() override
     {
@@ -100,19 +104,18 @@ TEST_F(RegistroNaJanela, ARepeatedNumberAsksAndOnlyARevisionIsWritten)
     ASSERT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
     ASSERT_EQ(pdfs().size(), 1);
 
-    dialogos.responder(Resposta::nao);
+    dialogos.apertar("Cancelar");
     emitir("0042/2026", "Outro Cliente");
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].dono, &root);
     EXPECT_EQ(dialogos.caixas[0].texto,
               "O certificado N° 0042/2026 já foi emitido em 05/03/2026 para Usina Sol. "
               "Emitir de novo com o mesmo número?");
-    EXPECT_EQ(dialogos.caixas[0].botoes.sim, "Emitir como revisão");
-    EXPECT_EQ(dialogos.caixas[0].botoes.nao, "Cancelar");
+    EXPECT_EQ(dialogos.caixas[0].botoes, QStringList({"Emitir como revisão", "Cancelar"}));
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_EQ(registrados().size(), 1u);
 
-    dialogos.responder(Resposta::sim);
+    dialogos.apertar("Emitir como revisão");
     emitir("0042/2026", "Outro Cliente");
     EXPECT_EQ(pdfs().size(), 2);
     const std::vector<CertificadoEmitido> linhas = registrados();

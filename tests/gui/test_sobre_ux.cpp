@@ -107,3 +107,13 @@ TEST_F(DialogoSobre, LinkAsksForThePageAtEveryClickAndFecharCloses)
     EXPECT_TRUE(fechou());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window takes input again";
 }
+
+TEST_F(DialogoSobre, EscapeClosesAsFecharDoes)
+{
+    abrir();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    QTest::keyClick(janela, Qt::Key_Escape);
+    EXPECT_TRUE(fechou());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

@@ -1,13 +1,13 @@
 #include "core/dialogos.h"
 #include "core/registro.h"
 #include "resources/imgs.h"
-#include "support/interacao.h"
 #include "support/relogio_fixo.h"
 #include "widgets/dialogos_qt.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 #include "widgets/vinculo.h"
+#include "support/interacao.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -204,9 +204,7 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
         TipoCaixa tipo;
         const char* botao; // nullptr: Escape
         Resposta resposta;
-        TextosBotoes proprios = {};
     };
-    const TextosBotoes revisao{"Emitir como revisão", "Cancelar", {}};
     const Caso casos[] = {
         {TipoCaixa::erro, "OK", Resposta::ok},
         {TipoCaixa::informacao, "OK", Resposta::ok},
@@ -216,11 +214,6 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
         {TipoCaixa::pergunta_sim_nao_cancelar, "Não", Resposta::nao},
         {TipoCaixa::pergunta_sim_nao_cancelar, "Cancelar", Resposta::cancelar},
         {TipoCaixa::pergunta_sim_nao_cancelar, nullptr, Resposta::cancelar},
-        // A question's own texts replace the standard ones, answers unchanged.
-        {TipoCaixa::pergunta_sim_nao, "Emitir como revisão", Resposta::sim, revisao},
-        {TipoCaixa::pergunta_sim_nao, "Cancelar", Resposta::nao, revisao},
-        {TipoCaixa::pergunta_sim_nao, nullptr, Resposta::nao, revisao},
-        {TipoCaixa::pergunta_sim_nao_cancelar, "Sair", Resposta::cancelar, {{}, {}, "Sair"}},
     };
     QWidget dono;
     dono.show();
@@ -242,17 +235,8 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
                 if (b->text() == QString::fromUtf8(c.botao))
                     b->click();
         });
-        EXPECT_EQ(dialogos.caixa(c.tipo, &dono, "Título", "Texto", c.proprios), c.resposta) << c.botao;
+        EXPECT_EQ(dialogos.caixa(c.tipo, &dono, "Título", "Texto"), c.resposta) << c.botao;
         EXPECT_EQ(titulo, "Título");
-        // The box orders its buttons by role and platform.
-        botoes.sort();
-        if (!c.proprios.sim.isEmpty()) {
-            EXPECT_EQ(botoes, QStringList({"Cancelar", "Emitir como revisão"}))
-                << botoes.join(',').toStdString();
-        }
-        if (!c.proprios.cancelar.isEmpty()) {
-            EXPECT_EQ(botoes, QStringList({"Não", "Sair", "Sim"})) << botoes.join(',').toStdString();
-        }
         if (c.botao) {
             EXPECT_TRUE(botoes.contains(QString::fromUtf8(c.botao))) << botoes.join(',').toStdString();
         }

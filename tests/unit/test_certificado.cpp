@@ -553,17 +553,22 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
     const struct {
         const char* nome;
         const char* config; // null: no config.json
-        std::vector<std::pair<TipoCaixa, const char*>> caixas;
+        struct Caixa {
+            TipoCaixa tipo;
+            const char* titulo;
+            const char* texto;
+        };
+        std::vector<Caixa> caixas;
         bool gravado;
     } casos[] = {
-        {"sem arquivo", nullptr, {{TipoCaixa::aviso, "Arquivo não encontrado: config.json"}}, true},
+        {"sem arquivo", nullptr, {{TipoCaixa::aviso, "", "Arquivo não encontrado: config.json"}}, true},
         {"logo inválido",
          R"({"img_base64": "***", "tk_vars": {"pasta": "PASTA"}})",
-         {{TipoCaixa::erro, "base64"}},
+         {{TipoCaixa::erro, "Erro ao ler as configurações de relatório", "base64"}},
          false},
         {"título ilegível",
          R"({"tk_vars": {"pasta": "PASTA", "tam_txt": "grande"}})",
-         {{TipoCaixa::erro, "tam_txt"}},
+         {{TipoCaixa::erro, "", "tam_txt"}},
          false},
         {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
     };
@@ -587,9 +592,9 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         g.PDF();
         ASSERT_EQ(dialogos.caixas.size(), c.caixas.size()) << c.nome;
         for (size_t i = 0; i < c.caixas.size(); ++i) {
-            EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].first) << c.nome;
-            EXPECT_EQ(dialogos.caixas[i].titulo, "") << c.nome;
-            EXPECT_THAT(dialogos.caixas[i].texto.toStdString(), HasSubstr(c.caixas[i].second)) << c.nome;
+            EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].tipo) << c.nome;
+            EXPECT_EQ(dialogos.caixas[i].titulo, c.caixas[i].titulo) << c.nome;
+            EXPECT_THAT(dialogos.caixas[i].texto.toStdString(), HasSubstr(c.caixas[i].texto)) << c.nome;
         }
         EXPECT_EQ(salvos.size(), c.gravado ? 1u : 0u) << c.nome;
         if (!salvos.empty()) {

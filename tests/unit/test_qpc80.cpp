@@ -309,7 +309,7 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
         {"cortada no meio da etiqueta",
          Quadro().cortado(30),
          {{"n_serie_ger", "QPC8000123"}, {"validate_certificado", "15/08/2026"}, {"tag_procedimento", "PX"}},
-         "Resposta incompleta: falta o código de tipo de instrumento (byte 42)"},
+         "Resposta incompleta: falta o código de tipo de instrumento (byte 42). Tente descarregar de novo."},
         {"cortada na data",
          Quadro().cortado(25),
          {{"certificado_gerador", "CAL00042"}},
@@ -318,11 +318,13 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
         {"cortada em pressao_low",
          Quadro().cortado(47),
          {{"contato_pressostato", "Normalmente aberto"}},
-         "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes"},
+         "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes. Tente descarregar de "
+         "novo."},
         {"cortada nos pontos",
          Quadro().cortado(100),
          {{"20ma", "OFF"}},
-         "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes"},
+         "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. Tente "
+         "descarregar de novo."},
     };
     for (const Caso& c : casos) {
         Troca t(c.resposta);

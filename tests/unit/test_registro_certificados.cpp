@@ -334,17 +334,16 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
     EXPECT_TRUE(emissao().confirmar_numero(""));
     EXPECT_TRUE(dialogos.caixas.empty());
 
-    dialogos.responder(Resposta::nao);
+    dialogos.apertar("Cancelar");
     EXPECT_FALSE(emissao().confirmar_numero(" 0042/2025"));
-    dialogos.responder(Resposta::sim);
+    dialogos.apertar("Emitir como revisão");
     EXPECT_TRUE(emissao().confirmar_numero("0042/2025"));
     ASSERT_EQ(dialogos.caixas.size(), 2u);
     for (const teste::CaixaMostrada& c : dialogos.caixas) {
         EXPECT_EQ(c.tipo, TipoCaixa::pergunta_sim_nao);
         EXPECT_EQ(c.texto, "O certificado N° 0042/2025 já foi emitido em 05/03/2026 para Usina São João. "
                            "Emitir de novo com o mesmo número?");
-        EXPECT_EQ(c.botoes.sim, "Emitir como revisão");
-        EXPECT_EQ(c.botoes.nao, "Cancelar");
+        EXPECT_EQ(c.botoes, QStringList({"Emitir como revisão", "Cancelar"}));
     }
 }
 

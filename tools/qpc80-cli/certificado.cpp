@@ -5,9 +5,11 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/gerar_certificado.h"
+#include "certificate/verificacao_emissao.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
+#include "instrument/linhas_resultado.h"
 #include "registry/falha_banco.h"
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
@@ -16,9 +18,12 @@
 
 namespace {
 
+// The checks found something and --estrito was given.
+constexpr int SAIDA_VERIFICACAO = 6;
+
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--revisao]\n"
+    "                           [--estrito] [--revisao]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -26,13 +31,19 @@ const char* const ajuda =
     "  --saida CAMINHO            arquivo PDF a gravar (substituído por inteiro)\n"
     "  --pasta-instalacao PASTA   pasta de config.json e logo.png\n"
     "                             (padrão: a pasta do programa)\n"
+    "  --estrito                  não grava o certificado quando a verificação\n"
+    "                             encontra algo errado\n"
     "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
     "                             guarda a nova emissão como revisão da primeira\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
-    "Cada certificado gravado entra no registro de certificados de QPC80.db, na\n"
-    "mesma pasta; um banco que não pode ser gravado dá só um aviso.\n"
+    "Antes de gravar, confere as datas, o N° do certificado, a tabela e os\n"
+    "caracteres que o PDF não imprime; o que parecer errado vai para a saída de\n"
+    "erro, e o certificado é gravado assim mesmo (com --estrito, não é, e o código\n"
+    "de saída é 6). Um N° Certificado que o registro de certificados (QPC80.db,\n"
+    "na mesma pasta) já tem é recusado sem --revisao. Cada certificado gravado\n"
+    "entra no registro; um banco que não pode ser gravado dá só um aviso.\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
@@ -44,6 +55,7 @@ int uso(const QString& motivo)
 int rodar(const QStringList& args)
 {
     QString arquivo, saida, pasta;
+    bool estrito = false;
     bool revisao = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -51,8 +63,8 @@ int rodar(const QStringList& args)
             std::fputs(ajuda, stdout);
             return 0;
         }
-        if (a == "--revisao") {
-            revisao = true;
+        if (a == "--estrito" || a == "--revisao") {
+            (a == "--estrito" ? estrito : revisao) = true;
         } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -81,6 +93,15 @@ int rodar(const QStringList& args)
         for (const QStringList& linha : conteudo.tb)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
+        qpc::ConfiguracoesCertificado configuracoes = qpc::ler_configuracoes_certificado(pasta, nullptr);
+        const QStringList avisos =
+            qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
+        if (!avisos.isEmpty())
+            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toLocal8Bit().constData());
+        if (estrito && !avisos.isEmpty()) {
+            std::fprintf(stderr, "Certificado não gravado (--estrito).\n");
+            return SAIDA_VERIFICACAO;
+        }
         // A number issued before is refused before anything is written; a
         // register that cannot be read is reported when the row is written.
         std::optional<qpc::CertificadoEmitido> primeira;
@@ -93,10 +114,15 @@ int rodar(const QStringList& args)
                          qpc::RegistroEmissao::texto_ja_emitido(*primeira).toLocal8Bit().constData());
             return 1;
         }
-
-        qpc::Gerar_certificado gerar(registro, std::move(tabela),
-                                     qpc::ler_configuracoes_certificado(pasta, nullptr));
-        gerar.gravar(saida);
+        const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
+        const QByteArray bytes = gerar.montar();
+        try {
+            qpc::gravar_atomico(saida, bytes);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData(),
+                         qpc::texto_falha_gravacao(saida).toLocal8Bit().constData());
+            return 1;
+        }
         qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo);
         std::printf("%s\n", saida.toLocal8Bit().constData());
         return 0;

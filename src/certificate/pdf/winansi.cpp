@@ -38,4 +38,17 @@ QByteArray para_winansi(const QString& texto)
     return r;
 }
 
+QStringList fora_de_winansi(const QString& texto)
+{
+    QStringList r;
+    for (const char32_t c : texto.toUcs4()) {
+        if (c == '?' || byte_de(c) != '?')
+            continue;
+        const QString caractere = QString::fromUcs4(&c, 1);
+        if (!r.contains(caractere))
+            r << caractere;
+    }
+    return r;
+}
+
 } // namespace qpc::pdf
