@@ -25,15 +25,15 @@ qpc::ConfiguracoesCertificado configuracoes(const QString& logo)
           "chk_low",       "chk_high",      "chk_fab",         "chk_mod",     "chk_num_ser", "chk_num_ident",
           "chk_faixa_ind", "chk_res",       "chk_proc",        "chk_resul_1", "chk_resul_2", "chk_notas",
           "chk_pad",       "chk_inctz_txt", "chk_4ma",         "chk_20ma"})
-        c.chk_vars[k] = 1;
-    c.chk_vars["nome_emissor"] = "Laboratório de Pressão";
-    c.chk_vars["end_emissor"] = "Rua das Flores, 100 - São Paulo - SP";
-    c.chk_vars["info1"] = "Telefone (11) 5555-0000";
-    c.chk_vars["info2"] = "contato@laboratorio.example";
+        c.valores[k] = 1;
+    c.valores["nome_emissor"] = "Laboratório de Pressão";
+    c.valores["end_emissor"] = "Rua das Flores, 100 - São Paulo - SP";
+    c.valores["info1"] = "Telefone (11) 5555-0000";
+    c.valores["info2"] = "contato@laboratorio.example";
     QString texto;
     for (int i = 0; i < 8; ++i)
         texto += "A calibração foi feita por comparação com o padrão, em <b>pontos crescentes</b> da faixa. ";
-    for (auto& [chave, t] : c.tk_scrolled_txts)
+    for (auto& [chave, t] : c.textos)
         t = texto;
     qpc::LogoCertificado l;
     l.caminho = logo;

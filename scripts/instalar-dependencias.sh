@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACOTES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libhpdf-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
             opener.descarregar(*memoria);
         if (const auto captura = argumentos.opcao(QStringLiteral("captura")); captura && !captura->isEmpty())
             opener.capturar(*captura);
-        codigo = opener.start();
+        codigo = opener.executar();
     }
     qpc::definir_dialogos(nullptr);
     // A download the closed window left running is neither waited for nor

@@ -1,4 +1,5 @@
 #include "app/principal.h"
+#include "core/chaves_registro.h"
 
 #include "app/descarga_trabalho.h"
 #include "certificate/gerar_certificado.h"
@@ -84,8 +85,8 @@ void Principal::abrir(const QString& nome)
         return;
     }
     limpar_registro();
-    resultados_.substituir(QList<QStringList>(conteudo.tb.begin(), conteudo.tb.end()));
-    for (const auto& [chave, valor] : conteudo.tk_vars)
+    resultados_.substituir(QList<QStringList>(conteudo.linhas.begin(), conteudo.linhas.end()));
+    for (const auto& [chave, valor] : conteudo.registro)
         registro_.definir(chave, valor);
     nome_arquivo_.definir(caminho);
 }
@@ -115,7 +116,7 @@ Principal::ResultadoSalvar Principal::salvar_como()
 bool Principal::ha_dados() const
 {
     for (const QString& chave : RegistroCalibracao::chaves())
-        if (chave != QLatin1String("data_calibracao") && chave != QLatin1String("data_emissao") &&
+        if (chave != chave_registro::data_calibracao && chave != chave_registro::data_emissao &&
             !registro_.valor(chave).isEmpty())
             return true;
     return resultados_.numero_linhas() > 0;
@@ -136,8 +137,8 @@ void Principal::limpar_registro()
 void Principal::carregar_dados_iniciais()
 {
     const QString hoje = formatar_data(relogio().hoje());
-    registro_.definir(QStringLiteral("data_calibracao"), hoje);
-    registro_.definir(QStringLiteral("data_emissao"), hoje);
+    registro_.definir(chave_registro::data_calibracao, hoje);
+    registro_.definir(chave_registro::data_emissao, hoje);
 }
 
 void Principal::emitir_certificados()
@@ -146,7 +147,7 @@ void Principal::emitir_certificados()
     // The register sees only a complete PDF: its row is written after the
     // file, and a number issued before is confirmed first.
     const RegistroEmissao registro_emissao(local_instalado(), dono_);
-    Gerar_certificado composer(
+    Gerar_certificado emissao(
         registro_, tabela, dono_,
         [this, &registro_emissao](const QString& caminho) {
             registro_emissao.registrar(registro_, caminho, nome_arquivo_.texto());
@@ -154,9 +155,9 @@ void Principal::emitir_certificados()
         },
         local_instalado());
     // The content checks first, then whether the number was issued before.
-    if (composer.confirmar(&erro_esperado) &&
-        registro_emissao.confirmar_numero(registro_.valor(QStringLiteral("n_certificado"))))
-        composer.PDF();
+    if (emissao.confirmar(&erro_esperado) &&
+        registro_emissao.confirmar_numero(registro_.valor(chave_registro::n_certificado)))
+        emissao.emitir();
 }
 
 void Principal::verif_conexao()
@@ -188,7 +189,7 @@ std::optional<AlvoDescarga> Principal::alvo_descarga()
         dialogos().erro(dono_, TITULO_COMUNICACAO, TEXTO_SEM_INSTRUMENTO);
         return std::nullopt;
     }
-    return AlvoDescarga{*porta_, registro_.valor(QStringLiteral("mem_selecionada"))};
+    return AlvoDescarga{*porta_, registro_.valor(chave_registro::mem_selecionada)};
 }
 
 void Principal::erro_comunicacao(const QString& texto)

@@ -30,7 +30,7 @@ bool e_utf8(const QByteArray& bytes)
 
 }  // namespace
 
-const std::vector<ChaveConfiguracao>& chaves_tk_vars()
+const std::vector<ChaveConfiguracao>& chaves_variaveis()
 {
     using T = TipoConfiguracao;
     static const std::vector<ChaveConfiguracao> tabela = [] {
@@ -195,17 +195,17 @@ const json* grupo_configuracoes(const json& dados, const char* nome)
 
 bool ConfiguracoesCertificado::flag(const QString& chave) const
 {
-    return valor_ligado(chk_vars.at(chave.toStdString()));
+    return valor_ligado(valores.at(chave.toStdString()));
 }
 
 QString ConfiguracoesCertificado::texto(const QString& chave) const
 {
-    return texto_de(chk_vars.at(chave.toStdString()));
+    return texto_de(valores.at(chave.toStdString()));
 }
 
 QString ConfiguracoesCertificado::texto_padrao(const QString& chave) const
 {
-    for (const auto& [k, v] : tk_scrolled_txts)
+    for (const auto& [k, v] : textos)
         if (k == chave)
             return v;
     throw std::out_of_range("texto padrão desconhecido: " + chave.toStdString());
@@ -213,17 +213,17 @@ QString ConfiguracoesCertificado::texto_padrao(const QString& chave) const
 
 int ConfiguracoesCertificado::tam_txt() const
 {
-    return inteiro_de(chk_vars.at("tam_txt"), "tam_txt");
+    return inteiro_de(valores.at("tam_txt"), "tam_txt");
 }
 
 ConfiguracoesCertificado configuracoes_padrao()
 {
     ConfiguracoesCertificado c;
-    c.chk_vars = json::object();
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
-        c.chk_vars[k.chave.toStdString()] = k.padrao;
+    c.valores = json::object();
+    for (const ChaveConfiguracao& k : chaves_variaveis())
+        c.valores[k.chave.toStdString()] = k.padrao;
     for (const QString& k : chaves_textos())
-        c.tk_scrolled_txts.emplace_back(k, QString());
+        c.textos.emplace_back(k, QString());
     return c;
 }
 
@@ -258,10 +258,10 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
     const json& dados = arquivo.dados;
     if (const json* vars = grupo_configuracoes(dados, "tk_vars"))
         for (const auto& [chave, valor] : vars->items())
-            if (c.chk_vars.contains(chave))
-                c.chk_vars[chave] = valor;
+            if (c.valores.contains(chave))
+                c.valores[chave] = valor;
     if (const json* textos = grupo_configuracoes(dados, "tk_scrolled_txts"))
-        for (auto& [chave, texto] : c.tk_scrolled_txts)
+        for (auto& [chave, texto] : c.textos)
             if (const auto it = textos->find(chave.toStdString()); it != textos->end())
                 texto = texto_de(*it);
 

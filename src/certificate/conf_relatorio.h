@@ -30,8 +30,8 @@ struct ChaveConfiguracao {
 };
 
 // The 30 "tk_vars" members in file order, with types and defaults.
-const std::vector<ChaveConfiguracao>& chaves_tk_vars();
-// The 10 "tk_scrolled_txts" members in file order (default "").
+const std::vector<ChaveConfiguracao>& chaves_variaveis();
+// The 10 "textos" members in file order (default "").
 const QStringList& chaves_textos();
 
 // Drawn size of the logo in points from its pixel size, with the truncating
@@ -51,8 +51,8 @@ struct LogoCertificado {
 
 // The settings as the certificate composer reads them.
 struct ConfiguracoesCertificado {
-    json chk_vars; // each "tk_vars" key -> value as it came, or its default
-    std::vector<std::pair<QString, QString>> tk_scrolled_txts; // each text key -> text, in table order
+    json valores;                                    // each "tk_vars" key -> value as it came, or its default
+    std::vector<std::pair<QString, QString>> textos; // each text key -> text, in table order
     std::optional<LogoCertificado> logo;
 
     // On for any value other than numeric zero (false counts as zero).

@@ -167,10 +167,10 @@ QStringList verificar_caracteres_configuracoes(const ConfiguracoesCertificado& c
         if (!aviso.isEmpty())
             avisos << aviso;
     };
-    for (const ChaveConfiguracao& c : chaves_tk_vars())
+    for (const ChaveConfiguracao& c : chaves_variaveis())
         if (c.tipo == TipoConfiguracao::texto && c.chave != QLatin1String("pasta"))
             avisar(c.chave, configuracoes.texto(c.chave));
-    for (const auto& [chave, texto] : configuracoes.tk_scrolled_txts)
+    for (const auto& [chave, texto] : configuracoes.textos)
         avisar(chave, texto);
     return avisos;
 }

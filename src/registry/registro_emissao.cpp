@@ -1,5 +1,6 @@
 #include "registry/registro_emissao.h"
 
+#include "core/chaves_registro.h"
 #include "core/dialogos.h"
 #include "core/registro.h"
 #include "core/relogio.h"
@@ -54,25 +55,25 @@ bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
                                    {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")}) == 0;
 }
 
-CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,
+CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
                                           const QString& caminho_qpcx)
 {
     CertificadoEmitido c;
     const std::pair<QString*, const char*> campos[] = {
-        {&c.n_certificado, "n_certificado"},
-        {&c.data_emissao, "data_emissao"},
-        {&c.data_calibracao, "data_calibracao"},
-        {&c.nome_cliente, "nome_cliente"},
-        {&c.solicitante, "solicitante"},
-        {&c.tipo_inst_calibrado, "tipo_inst_calibrado"},
-        {&c.fabricante, "fabricante"},
-        {&c.modelo, "modelo"},
-        {&c.n_serie, "n_serie"},
-        {&c.n_identificacao, "n_identificacao"},
-        {&c.n_serie_ger, "n_serie_ger"},
+        {&c.n_certificado, chave_registro::n_certificado},
+        {&c.data_emissao, chave_registro::data_emissao},
+        {&c.data_calibracao, chave_registro::data_calibracao},
+        {&c.nome_cliente, chave_registro::nome_cliente},
+        {&c.solicitante, chave_registro::solicitante},
+        {&c.tipo_inst_calibrado, chave_registro::tipo_inst_calibrado},
+        {&c.fabricante, chave_registro::fabricante},
+        {&c.modelo, chave_registro::modelo},
+        {&c.n_serie, chave_registro::n_serie},
+        {&c.n_identificacao, chave_registro::n_identificacao},
+        {&c.n_serie_ger, chave_registro::n_serie_ger},
     };
     for (const auto& [destino, chave] : campos)
-        *destino = tk_vars.valor(QLatin1String(chave));
+        *destino = registro.valor(chave);
     c.caminho_pdf = caminho_completo(caminho_pdf);
     c.sha256_pdf = sha256_arquivo(caminho_pdf);
     c.caminho_qpcx = caminho_completo(caminho_qpcx);
@@ -80,11 +81,11 @@ CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& tk_vars, con
     return c;
 }
 
-void RegistroEmissao::registrar(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,
+void RegistroEmissao::registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
                                 const QString& caminho_qpcx) const
 {
     try {
-        banco_.registrar(linha(tk_vars, caminho_pdf, caminho_qpcx));
+        banco_.registrar(linha(registro, caminho_pdf, caminho_qpcx));
     } catch (const std::exception& e) {
         dialogos().aviso(dono_, TITULO_REGISTRO,
                          QStringLiteral("O certificado foi gravado, mas não entrou no registro de "
@@ -93,7 +94,7 @@ void RegistroEmissao::registrar(const RegistroCalibracao& tk_vars, const QString
     }
 }
 
-void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& tk_vars) const
+void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& registro) const
 {
     QStringList numeros;
     try {
@@ -106,7 +107,7 @@ void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& tk_vars) cons
     const QString titulo = QStringLiteral("Próximo número");
     switch (proximo.situacao) {
     case ProximoNumero::Situacao::achado:
-        tk_vars.definir(QStringLiteral("n_certificado"), proximo.numero);
+        registro.definir(chave_registro::n_certificado, proximo.numero);
         return;
     case ProximoNumero::Situacao::registro_vazio:
         dialogos().informacao(

@@ -25,18 +25,18 @@ public:
     bool confirmar_numero(const QString& n_certificado) const;
     // Records the certificate just written at `caminho_pdf`. A register that
     // cannot be written only warns: the certificate stands.
-    void registrar(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,
+    void registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
                    const QString& caminho_qpcx) const;
     // Fills "n_certificado" with the number after the register's highest, or
     // says why there is none.
-    void preencher_proximo_numero(RegistroCalibracao& tk_vars) const;
+    void preencher_proximo_numero(RegistroCalibracao& registro) const;
 
     // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE."
     static QString texto_ja_emitido(const CertificadoEmitido& primeira);
-    // The row of a certificate written now at `caminho_pdf` from `tk_vars`,
+    // The row of a certificate written now at `caminho_pdf` from `registro`,
     // with the file's SHA-256; throws std::runtime_error when the file
     // cannot be read.
-    static CertificadoEmitido linha(const RegistroCalibracao& tk_vars, const QString& caminho_pdf,
+    static CertificadoEmitido linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
                                     const QString& caminho_qpcx);
 
 private:

@@ -16,8 +16,8 @@ namespace qpc {
 MolduraRegistro montar_moldura(QWidget* janela, const QString& titulo, const QString& cabecalho)
 {
     janela->setWindowTitle(titulo);
-    theme_style(QStringLiteral("dark"), janela);
-    put_ico(janela, imgs::ico_qpc);
+    aplicar_tema(QStringLiteral("dark"), janela);
+    definir_icone(janela, imgs::ico_qpc);
 
     auto* raiz = new QVBoxLayout(janela);
     raiz->setContentsMargins(0, 0, 0, 0);

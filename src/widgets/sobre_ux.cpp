@@ -59,7 +59,7 @@ void Sobre_ux::ux()
     coluna->addSpacing(50);
     imagem2_ = new QLabel(grupo);
     imagem2_->setObjectName(QStringLiteral("imagem2"));
-    put_image(imagem2_, imgs::ico_qpc);
+    mostrar_imagem(imagem2_, imgs::ico_qpc);
     coluna->addWidget(imagem2_, 0, Qt::AlignHCenter);
     coluna->addSpacing(10);
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style());
+        ux = new Principal_ux(root.get(), aplicar_tema());
         ASSERT_TRUE(pasta.isValid());
     }
 
@@ -243,7 +243,7 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     gravar_atomico(arquivo, R"({"tb": [["1", "2", "1", ""]], "tk_vars": {"data_emissao": "01/01/2025"}})");
 
     QWidget root_arquivo;
-    auto* com_arquivo = new Principal_ux(&root_arquivo, theme_style(), arquivo);
+    auto* com_arquivo = new Principal_ux(&root_arquivo, aplicar_tema(), arquivo);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com_arquivo->resultados().numero_linhas() == 1; }));
     EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
     EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
@@ -264,7 +264,7 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     EXPECT_EQ(root_falta->findChild<Principal_ux*>()->registro().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
-    new Principal_ux(&root_vazio, theme_style(), QString());
+    new Principal_ux(&root_vazio, aplicar_tema(), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.escolhas.empty(); }));
     ASSERT_EQ(dialogos.escolhas.size(), 1u) << "an empty first argument asks for the file";
     EXPECT_EQ(dialogos.escolhas[0].tipo, teste::EscolhaMostrada::abrir);

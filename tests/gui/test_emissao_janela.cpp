@@ -47,7 +47,7 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
 
     QWidget root;
-    auto* ux = new Principal_ux(&root, theme_style());
+    auto* ux = new Principal_ux(&root, aplicar_tema());
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
     ux->registro().definir("nome_cliente", "A & B <Ltda>");

@@ -55,7 +55,7 @@ protected:
         instalacao.executar(BancoTemporario::esquema());
         definir_local_instalado(instalacao.pasta());
         configurar(certificados.path());
-        ux = new Principal_ux(&root, theme_style());
+        ux = new Principal_ux(&root, aplicar_tema());
         root.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
         // Nothing for the checks before emission to ask about.

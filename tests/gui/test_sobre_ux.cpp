@@ -22,7 +22,7 @@ class DialogoSobre : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theme_style();
+        aplicar_tema();
         principal.show();
     }
     void TearDown() override { delete janela.data(); }

@@ -25,7 +25,7 @@ class TamanhoJanela : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ux = new Principal_ux(&root, theme_style());
+        ux = new Principal_ux(&root, aplicar_tema());
         root.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     }

@@ -27,7 +27,7 @@ protected:
         instalacao.executar(teste::BancoTemporario::esquema());
         definir_local_instalado(instalacao.pasta());
         configurar_pasta(certificados.path());
-        ux = new Principal_ux(&root, theme_style());
+        ux = new Principal_ux(&root, aplicar_tema());
         root.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
     }

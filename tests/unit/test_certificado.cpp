@@ -58,19 +58,19 @@ ConfiguracoesCertificado conf(std::initializer_list<const char*> ligados = {})
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
     for (const char* k : ligados)
-        c.chk_vars[k] = 1;
-    c.chk_vars["nome_emissor"] = "Laboratório Exemplo";
-    c.chk_vars["end_emissor"] = "Rua das Flores, 100";
-    c.chk_vars["info1"] = "Telefone 5555";
-    c.chk_vars["info2"] = "Rede 777";
-    for (auto& [chave, texto] : c.tk_scrolled_txts)
+        c.valores[k] = 1;
+    c.valores["nome_emissor"] = "Laboratório Exemplo";
+    c.valores["end_emissor"] = "Rua das Flores, 100";
+    c.valores["info1"] = "Telefone 5555";
+    c.valores["info2"] = "Rede 777";
+    for (auto& [chave, texto] : c.textos)
         texto = QString("texto %1 com <b>negrito</b>").arg(chave);
     return c;
 }
 
 void definir_texto(ConfiguracoesCertificado& c, const QString& chave, const QString& texto)
 {
-    for (auto& [k, t] : c.tk_scrolled_txts)
+    for (auto& [k, t] : c.textos)
         if (k == chave)
             t = texto;
 }
@@ -460,10 +460,10 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         if (c.escolha)
             dialogos.escolher(*c.escolha);
         ConfiguracoesCertificado cf = conf();
-        cf.chk_vars["pasta"] = c.pasta.toStdString();
-        cf.chk_vars["chk_pasta"] = c.chk_pasta ? 1 : 0;
+        cf.valores["pasta"] = c.pasta.toStdString();
+        cf.valores["chk_pasta"] = c.chk_pasta ? 1 : 0;
         std::vector<QString> salvos;
-        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString& p) { salvos.push_back(p); }).PDF();
+        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString& p) { salvos.push_back(p); }).emitir();
 
         ASSERT_EQ(dialogos.escolhas.size(), c.escolha ? 1u : 0u) << c.nome;
         if (c.escolha) {
@@ -516,11 +516,11 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
     } casos[] = {
         {"marcação",
          [](ConfiguracoesCertificado& c) {
-             c.chk_vars["chk_proc"] = 1;
+             c.valores["chk_proc"] = 1;
              definir_texto(c, "man_proc_txts", "<i>itálico</i>");
          },
          false, "Marcação inválida", false},
-        {"título", [](ConfiguracoesCertificado& c) { c.chk_vars["tam_txt"] = "grande"; }, false, "tam_txt",
+        {"título", [](ConfiguracoesCertificado& c) { c.valores["tam_txt"] = "grande"; }, false, "tam_txt",
          false},
         {"logo", [&](ConfiguracoesCertificado& c) { c.logo = logo(lixo.fileName(), 60, 60); }, false,
          "Não foi possível ler a imagem", false},
@@ -531,12 +531,12 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
         ConfiguracoesCertificado cf = conf();
-        cf.chk_vars["pasta"] = alvo.toStdString();
+        cf.valores["pasta"] = alvo.toStdString();
         c.preparar(cf);
         Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString&) {
             if (c.toast_falha)
                 throw std::runtime_error("toast indisponível");
-        }).PDF();
+        }).emitir();
         ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
         EXPECT_EQ(dialogos.caixas[0].titulo, "");
@@ -589,7 +589,7 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         std::vector<QString> salvos;
         Gerar_certificado g(
             r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); }, pasta);
-        g.PDF();
+        g.emitir();
         ASSERT_EQ(dialogos.caixas.size(), c.caixas.size()) << c.nome;
         for (size_t i = 0; i < c.caixas.size(); ++i) {
             EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].tipo) << c.nome;

@@ -55,7 +55,7 @@ void espera_padroes(const ConfiguracoesCertificado& c)
     EXPECT_EQ(c.tam_txt(), 22);
     for (const char* k : {"pasta", "nome_emissor", "end_emissor", "info1", "info2"})
         EXPECT_EQ(c.texto(k), "") << k;
-    for (const ChaveConfiguracao& k : chaves_tk_vars()) {
+    for (const ChaveConfiguracao& k : chaves_variaveis()) {
         if (k.tipo == TipoConfiguracao::flag) {
             EXPECT_FALSE(c.flag(k.chave)) << k.chave.toStdString();
         }
@@ -88,7 +88,7 @@ class Dialogo {
 public:
     explicit Dialogo(const QString& subpasta = "") : subpasta_(subpasta)
     {
-        for (const ChaveConfiguracao& k : chaves_tk_vars())
+        for (const ChaveConfiguracao& k : chaves_variaveis())
             vars[k.chave];
         for (const QString& k : chaves_textos())
             caixas[k];
@@ -130,7 +130,7 @@ private:
 
 void espera_padroes(const Dialogo& d)
 {
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         EXPECT_EQ(d.vars.at(k.chave).v, k.padrao) << k.chave.toStdString();
     for (const QString& k : chaves_textos())
         EXPECT_EQ(d.caixas.at(k).t, "") << k.toStdString();
@@ -183,7 +183,7 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
 
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
-    const auto& vars = chaves_tk_vars();
+    const auto& vars = chaves_variaveis();
     ASSERT_EQ(vars.size(), 30u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
@@ -223,7 +223,7 @@ TEST(LeituraCompositor, FileWithLogoAndUnknownMembers)
     const ConfiguracoesCertificado lidas = ler_configuracoes_certificado(pasta.caminho(), DONO);
     EXPECT_TRUE(d.caixas.empty());
 
-    EXPECT_FALSE(lidas.chk_vars.contains("campo_velho"));
+    EXPECT_FALSE(lidas.valores.contains("campo_velho"));
     EXPECT_EQ(lidas.texto("titulo_txt"), "Relatório de Calibração");
     EXPECT_EQ(lidas.texto("nome_emissor"), "Laboratório São José");
     EXPECT_EQ(lidas.tam_txt(), 18);
@@ -399,7 +399,7 @@ TEST(LeituraAmbosOsLados, PartialFileKeepsDefaultsForTheRestAndSaveWritesEveryMe
     DialogosRoteirizados caixas;
     ConfiguracoesCertificado lidas = ler_configuracoes_certificado(d.pasta(), DONO);
     EXPECT_TRUE(lidas.flag("chk_cli"));
-    lidas.chk_vars["chk_cli"] = 0;
+    lidas.valores["chk_cli"] = 0;
     espera_padroes(lidas);
 
     d.relatorio->carregar_configuracoes();
@@ -445,7 +445,7 @@ TEST(RelatorioCarregar, LogoRoundTripDropsUnknownMembers)
     std::vector<std::string> ordem, esperada;
     for (const auto& [k, v] : salvo["tk_vars"].items())
         ordem.push_back(k);
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         esperada.push_back(k.chave.toStdString());
     EXPECT_EQ(ordem, esperada);
 }

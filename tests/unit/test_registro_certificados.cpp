@@ -279,16 +279,16 @@ protected:
 
     teste::DialogosRoteirizados dialogos;
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
-    RegistroCalibracao tk_vars;
+    RegistroCalibracao calibracao;
 };
 
 TEST_F(Emissao, TheRowHoldsTheRecordThePathsAndThePdfsSha256)
 {
-    tk_vars.definir("n_certificado", "0427/2026");
-    tk_vars.definir("nome_cliente", "Indústria Exemplo");
-    tk_vars.definir("n_serie_ger", "QPC0012345");
-    tk_vars.definir("data_emissao", "05/03/2026");
-    emissao().registrar(tk_vars, pdf(), tmp.pasta() + "calibracao.qpcx");
+    calibracao.definir("n_certificado", "0427/2026");
+    calibracao.definir("nome_cliente", "Indústria Exemplo");
+    calibracao.definir("n_serie_ger", "QPC0012345");
+    calibracao.definir("data_emissao", "05/03/2026");
+    emissao().registrar(calibracao, pdf(), tmp.pasta() + "calibracao.qpcx");
     EXPECT_TRUE(dialogos.caixas.empty());
     const std::vector<CertificadoEmitido> linhas = registro().listar();
     ASSERT_EQ(linhas.size(), 1u);
@@ -317,7 +317,7 @@ TEST_F(Emissao, ARegisterThatCannotBeWrittenOnlyWarns)
     const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
     // Unreadable too: no question, the emission goes on.
     EXPECT_TRUE(emissao().confirmar_numero("0001"));
-    emissao().registrar(tk_vars, pdf(), {});
+    emissao().registrar(calibracao, pdf(), {});
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
     EXPECT_EQ(dialogos.caixas[0].titulo, "Registro de certificados");
@@ -327,9 +327,9 @@ TEST_F(Emissao, ARegisterThatCannotBeWrittenOnlyWarns)
 
 TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
 {
-    tk_vars.definir("n_certificado", "0042/2025");
-    tk_vars.definir("nome_cliente", "Usina São João");
-    emissao().registrar(tk_vars, pdf(), {});
+    calibracao.definir("n_certificado", "0042/2025");
+    calibracao.definir("nome_cliente", "Usina São João");
+    emissao().registrar(calibracao, pdf(), {});
     EXPECT_TRUE(emissao().confirmar_numero("0043/2025"));
     EXPECT_TRUE(emissao().confirmar_numero(""));
     EXPECT_TRUE(dialogos.caixas.empty());
@@ -349,22 +349,22 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
 
 TEST_F(Emissao, TheNextNumberFillsTheRecordOrSaysWhyNot)
 {
-    emissao().preencher_proximo_numero(tk_vars);
+    emissao().preencher_proximo_numero(calibracao);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, "Nenhum certificado no registro ainda: digite o primeiro número.");
-    EXPECT_TRUE(tk_vars.valor("n_certificado").isEmpty());
+    EXPECT_TRUE(calibracao.valor("n_certificado").isEmpty());
 
     registro().registrar(certificado("CAL-0099"));
-    emissao().preencher_proximo_numero(tk_vars);
-    EXPECT_EQ(tk_vars.valor("n_certificado"), "CAL-0100");
+    emissao().preencher_proximo_numero(calibracao);
+    EXPECT_EQ(calibracao.valor("n_certificado"), "CAL-0100");
     EXPECT_EQ(dialogos.caixas.size(), 1u);
 
     registro().registrar(certificado("avulso 7b"));
-    emissao().preencher_proximo_numero(tk_vars);
+    emissao().preencher_proximo_numero(calibracao);
     ASSERT_EQ(dialogos.caixas.size(), 2u);
     EXPECT_EQ(dialogos.caixas[1].titulo, "Próximo número");
     EXPECT_EQ(dialogos.caixas[1].texto,
               "O número \"avulso 7b\" do registro não segue um padrão (dígitos, com "
               "prefixo ou \"/ano\"): digite o número.");
-    EXPECT_EQ(tk_vars.valor("n_certificado"), "CAL-0100");
+    EXPECT_EQ(calibracao.valor("n_certificado"), "CAL-0100");
 }

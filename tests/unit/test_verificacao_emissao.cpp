@@ -86,7 +86,7 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
         {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
         {"caractere das configurações",
-         [](Certificado& c) { c.configuracoes.chk_vars["nome_emissor"] = "Lab → Ω"; },
+         [](Certificado& c) { c.configuracoes.valores["nome_emissor"] = "Lab → Ω"; },
          "Configurações de Relatório (nome_emissor) tem \"→\", \"Ω\""},
     };
     for (const Caso& caso : casos) {
@@ -124,10 +124,10 @@ TEST(VerificacaoEmissao, CharactersOutsideWindows1252AreNamedOnce)
 TEST(VerificacaoEmissao, SettingsTextsAreCheckedButNotTheFolder)
 {
     ConfiguracoesCertificado cf = configuracoes_padrao();
-    cf.chk_vars["pasta"] = "C:/Certificados Ω";
+    cf.valores["pasta"] = "C:/Certificados Ω";
     EXPECT_EQ(verificar_caracteres_configuracoes(cf), QStringList());
-    cf.tk_scrolled_txts.front().second = "até ≤ 0,5%";
+    cf.textos.front().second = "até ≤ 0,5%";
     const QStringList avisos = verificar_caracteres_configuracoes(cf);
     ASSERT_EQ(avisos.size(), 1);
-    EXPECT_THAT(avisos[0].toStdString(), HasSubstr(cf.tk_scrolled_txts.front().first.toStdString()));
+    EXPECT_THAT(avisos[0].toStdString(), HasSubstr(cf.textos.front().first.toStdString()));
 }

@@ -5,8 +5,8 @@
 // output folder.
 
 #include "certificate_ux/conf_relatorio_ux.h"
-#include "registry_ux/certificados_emitidos_ux.h"
 #include "registry/registro_certificados.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "capturar-dialogos: não foi possível copiar %s\n", qPrintable(args[2]));
         return 1;
     }
-    qpc::theme_style();
+    qpc::aplicar_tema();
     // An empty file is an empty SQLite database; the register makes its table.
     if (QFile banco(instalacao.filePath("QPC80.db")); !banco.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "capturar-dialogos: não foi possível criar QPC80.db\n");

@@ -8,6 +8,7 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
+#include "core/chaves_registro.h"
 #include "core/registro.h"
 #include "instrument/linhas_resultado.h"
 #include "registry/falha_banco.h"
@@ -86,11 +87,11 @@ int rodar(const QStringList& args)
     try {
         const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
         qpc::RegistroCalibracao registro;
-        for (const auto& [chave, valor] : conteudo.tk_vars)
+        for (const auto& [chave, valor] : conteudo.registro)
             registro.definir(chave, valor);
         qpc::DadosTabela tabela;
         tabela.colunas = qpc::colunas_resultados();
-        for (const QStringList& linha : conteudo.tb)
+        for (const QStringList& linha : conteudo.linhas)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
         qpc::ConfiguracoesCertificado configuracoes = qpc::ler_configuracoes_certificado(pasta, nullptr);
@@ -106,10 +107,11 @@ int rodar(const QStringList& args)
         // register that cannot be read is reported when the row is written.
         std::optional<qpc::CertificadoEmitido> primeira;
         try {
-            primeira = qpc::RegistroCertificados(pasta).primeira_emissao(registro.valor("n_certificado"));
+            primeira = qpc::RegistroCertificados(pasta).primeira_emissao(
+                registro.valor(qpc::chave_registro::n_certificado));
         } catch (const qpc::FalhaBanco&) {
         }
-        if (primeira && !revisao && !registro.valor("n_certificado").trimmed().isEmpty()) {
+        if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
             std::fprintf(stderr, "%s Use --revisao para emiti-lo de novo com o mesmo número.\n",
                          qpc::RegistroEmissao::texto_ja_emitido(*primeira).toLocal8Bit().constData());
             return 1;
