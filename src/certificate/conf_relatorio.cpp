@@ -1,11 +1,11 @@
 #include "certificate/conf_relatorio.h"
 
+#include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -28,7 +28,7 @@ bool e_utf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<ChaveConfiguracao>& chaves_variaveis()
 {
@@ -131,17 +131,6 @@ QByteArray decodificar_base64(const QString& texto)
     return r.decoded;
 }
 
-QImage decodificar_imagem(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader leitor(&buffer);
-    QImage imagem;
-    if (!leitor.read(&imagem))
-        throw falha("A imagem não pôde ser lida: " + leitor.errorString());
-    return imagem;
-}
-
 QByteArray serializar_configuracoes(const json& objeto)
 {
     return QByteArray::fromStdString(objeto.dump(4, ' ', true));
@@ -233,19 +222,33 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
 {
     LogoCertificado logo;
     logo.caminho = pasta_instalacao + ARQUIVO_LOGO;
+    // A logo.png that already holds these bytes stays as it is: the same
+    // file, without a write and a disk sync at every emission.
+    QFile atual(logo.caminho);
+    const bool igual =
+        atual.size() == bytes.size() && atual.open(QIODevice::ReadOnly) && atual.readAll() == bytes;
+    atual.close();
     try {
-        gravar_atomico(logo.caminho, bytes);
+        if (!igual)
+            gravar_atomico(logo.caminho, bytes);
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
     }
-    logo.imagem = decodificar_imagem(bytes);
-    const auto [altura, largura] = maniplogo(logo.imagem.height(), logo.imagem.width());
+    try {
+        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(bytes);
+        logo.largura_px = cabecalho.largura;
+        logo.altura_px = cabecalho.altura;
+    } catch (const std::runtime_error& e) {
+        throw falha("A imagem não pôde ser lida: " + QString::fromUtf8(e.what()));
+    }
+    logo.png = bytes;
+    const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
     logo.altura = altura;
     logo.largura = largura;
     return logo;
 }
 
-}  // namespace
+} // namespace
 
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
@@ -277,4 +280,4 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
     return c;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -5,7 +5,6 @@
 // logic (relatorio.h) shares with it.
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +43,11 @@ struct LogoCertificado {
     QString caminho;
     int altura = 0;  // points
     int largura = 0; // points
-    // The decoded pixels of logo.png, so the page writer can hand the PDF
-    // library a freshly encoded image instead of the user's file.
-    QImage imagem;
+    // The bytes written to logo.png and their size in pixels, so the page
+    // writer does not read the file back.
+    QByteArray png;
+    int largura_px = 0;
+    int altura_px = 0;
 };
 
 // The settings as the certificate composer reads them.
@@ -102,10 +103,6 @@ const json* grupo_configuracoes(const json& dados, const char* nome);
 // throws std::runtime_error otherwise.
 QByteArray decodificar_base64(const QString& texto);
 
-// Decodes image bytes (any format the image plugins read); throws
-// std::runtime_error with the decoder's own reason.
-QImage decodificar_imagem(const QByteArray& bytes);
-
 // The flag rule: off for false and numeric zero, on for everything else.
 bool valor_ligado(const json& valor);
 // A string's text; any other JSON value as its JSON text.
@@ -118,4 +115,4 @@ int inteiro_de(const json& valor, const QString& chave);
 // no final line break.
 QByteArray serializar_configuracoes(const json& objeto);
 
-}  // namespace qpc
+} // namespace qpc

@@ -211,8 +211,8 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
                               .arg(configuracoes_.texto("titulo_txt"), valor(chave_registro::n_certificado));
     Tabela::Conteudo logo = QString();
     if (configuracoes_.logo)
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->imagem,
-                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png, configuracoes_.logo->largura,
+                                        configuracoes_.logo->altura);
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{
@@ -296,6 +296,7 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     const QString unidade = registro_.valor(chave_registro::unidade);
 
     std::vector<std::vector<Tabela::Conteudo>> linhas;
+    linhas.reserve(tabela_.linhas.size() + 1);
     std::vector<Tabela::Conteudo> cabeca;
     for (int c = 0; c < n; ++c)
         cabeca.push_back(tabela_.colunas[c] + " (" + unidade + ")");
@@ -303,6 +304,7 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     // A row shorter than the header (a hand-edited file) gets empty cells.
     for (const Linha& l : tabela_.linhas) {
         std::vector<Tabela::Conteudo> linha;
+        linha.reserve(n);
         for (int c = 0; c < n; ++c)
             linha.push_back(c < static_cast<int>(l.size()) ? virgula(l[c].texto) : QString());
         linhas.push_back(std::move(linha));
@@ -406,10 +408,12 @@ QByteArray Gerar_certificado::montar() const
 
     const QString emissor[4] = {configuracoes_.texto("nome_emissor"), configuracoes_.texto("end_emissor"),
                                 configuracoes_.texto("info1"), configuracoes_.texto("info2")};
+    Documento doc;
+    // Every page has the same header: laid out once.
+    const double h = cab->dispor(doc, LARGURA_UTIL).altura;
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         pdf::EstadoSalvo estado(tela);
-        const double h = cab->dispor(tela.documento(), LARGURA_UTIL).altura;
         cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
         const double meio = LARGURA_A4 / 2;
         tela.texto_centro(meio, h, "Helvetica-Bold", 14, emissor[0]);
@@ -424,7 +428,6 @@ QByteArray Gerar_certificado::montar() const
             tela.texto_direita(527.24, 751.18, "Helvetica", 9,
                                QString("Página %1 de %2").arg(pagina).arg(total));
     });
-    Documento doc;
     return m.montar(doc, std::move(itens));
 }
 

@@ -2,7 +2,7 @@
 // and save logic through its three seams.
 
 #include "certificate/conf_relatorio.h"
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 #include "core/arquivos.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/imagens.h"
@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -179,7 +183,7 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
     return caixas[0].texto;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
@@ -240,10 +244,39 @@ TEST(LeituraCompositor, FileWithLogoAndUnknownMembers)
     EXPECT_EQ(pasta.ler("logo.png"),
               QByteArray::fromBase64(QByteArray::fromStdString(arquivo["img_base64"].get<std::string>())));
     // The fixture's logo is 3 px wide and 2 px high.
-    EXPECT_EQ(lidas.logo->imagem.size(), QSize(3, 2));
+    EXPECT_EQ(lidas.logo->largura_px, 3);
+    EXPECT_EQ(lidas.logo->altura_px, 2);
+    EXPECT_EQ(lidas.logo->png, pasta.ler("logo.png"));
     EXPECT_EQ(lidas.logo->altura, 60);
     EXPECT_EQ(lidas.logo->largura, 90);
 }
+
+#ifndef _WIN32
+// logo.png ends up holding the settings' logo: replaced when it holds
+// anything else, left as it is (the same file, not written again) when it
+// already holds those bytes.
+TEST(LeituraCompositor, LogoPngIsReplacedOnlyWhenItHoldsSomethingElse)
+{
+    const json arquivo = json::parse(fixture("com_logo.json").toStdString());
+    const QByteArray logo =
+        QByteArray::fromBase64(QByteArray::fromStdString(arquivo["img_base64"].get<std::string>()));
+    const auto inode = [](const QString& caminho) {
+        struct stat s {};
+        return ::stat(caminho.toLocal8Bit().constData(), &s) == 0 ? s.st_ino : ino_t(0);
+    };
+    QByteArray trocado = logo; // same size, one byte off
+    trocado[trocado.size() / 2] = static_cast<char>(trocado[trocado.size() / 2] ^ 1);
+    for (const QByteArray& antes : {QByteArray("antigo"), trocado, logo}) {
+        PastaTeste pasta;
+        pasta.escrever("config.json", fixture("com_logo.json"));
+        pasta.escrever("logo.png", antes);
+        const ino_t original = inode(pasta.caminho() + "logo.png");
+        ASSERT_TRUE(ler_configuracoes_certificado(pasta.caminho(), DONO).logo);
+        EXPECT_EQ(pasta.ler("logo.png"), logo);
+        EXPECT_EQ(inode(pasta.caminho() + "logo.png") == original, antes == logo) << antes.size();
+    }
+}
+#endif
 
 TEST(LeituraCompositor, EmptyOrAbsentLogoLeavesLogoPngAlone)
 {

@@ -1,13 +1,27 @@
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 
 #include "certificate/verificacao_emissao.h"
 #include "core/dialogos.h"
+
+#include <QBuffer>
+#include <QImageReader>
 
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
 namespace qpc {
+
+QImage decodificar_imagem(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader leitor(&buffer);
+    QImage imagem;
+    if (!leitor.read(&imagem))
+        throw std::runtime_error("A imagem não pôde ser lida: " + leitor.errorString().toStdString());
+    return imagem;
+}
 
 namespace {
 

@@ -35,6 +35,10 @@ public:
     virtual void definir_texto(const QString& texto) = 0;
 };
 
+// Decodes image bytes (any format the image plugins read); throws
+// std::runtime_error with the decoder's own reason.
+QImage decodificar_imagem(const QByteArray& bytes);
+
 // The label of the logo pane.
 class RotuloLogo {
 public:
@@ -89,4 +93,4 @@ private:
     QString img_base64_;
 };
 
-}  // namespace qpc
+} // namespace qpc
