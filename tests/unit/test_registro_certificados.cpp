@@ -14,6 +14,13 @@
 
 #include <sqlite3.h>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 #include <functional>
 #include <memory>
 
@@ -37,6 +44,43 @@ public:
 
 private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close_v2};
+};
+
+// Marks a file immutable for its life (Linux, where allowed): not even root
+// writes it then.
+class SomenteLeitura {
+public:
+    explicit SomenteLeitura(const QString& caminho)
+    {
+#ifdef __linux__
+        fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDONLY);
+        int atributos = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &atributos) == 0) {
+            atributos |= FS_IMMUTABLE_FL;
+            marcado_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &atributos) == 0;
+        }
+#else
+        (void)caminho;
+#endif
+    }
+    ~SomenteLeitura()
+    {
+#ifdef __linux__
+        int atributos = 0;
+        if (marcado_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &atributos) == 0) {
+            atributos &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &atributos);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+#endif
+    }
+    SomenteLeitura(const SomenteLeitura&) = delete;
+    SomenteLeitura& operator=(const SomenteLeitura&) = delete;
+
+private:
+    int fd_ = -1;
+    bool marcado_ = false;
 };
 
 // One value of one query, as text.
@@ -214,8 +258,11 @@ TEST_F(Registro, ALockedDatabaseFailsWithTheEngineTextAndKeepsNoHalfRow)
 TEST_F(Registro, AReadOnlyDatabaseFailsWithTheEngineText)
 {
     ASSERT_TRUE(QFile::setPermissions(tmp.caminho(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // Permissions do not stop root; an immutable file does, where the
+    // system lets this user set it.
+    const SomenteLeitura imutavel(tmp.caminho());
     if (QFile f(tmp.caminho()); f.open(QIODevice::ReadWrite))
-        GTEST_SKIP() << "this user writes read-only files (root)";
+        GTEST_SKIP() << "this user writes read-only files";
     try {
         registro().registrar(certificado("1"));
         ADD_FAILURE() << "no failure";
