@@ -81,6 +81,9 @@ public:
     void abrir_clientes();
     void abrir_configuracoes();
     void abrir_sobre();
+    void abrir_certificados_emitidos();
+    // Beside "N° Certificado:": the number after the register's highest.
+    QToolButton* botao_proximo_numero() const { return botao_proximo_numero_; }
     void sair();
 
 private:
@@ -131,6 +134,7 @@ private:
     QMenu* menu_memorias_ = nullptr;
     QActionGroup* memorias_ = nullptr;
     QLineEdit* caixa_nome_arquivo_ = nullptr;
+    QToolButton* botao_proximo_numero_ = nullptr;
     TabelaEditavel* tabela_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;
