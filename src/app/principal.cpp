@@ -10,6 +10,7 @@
 #include "core/registro.h"
 #include "core/relogio.h"
 #include "instrument/linhas_resultado.h"
+#include "registry/registro_emissao.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -216,10 +217,19 @@ void Principal::carregar_dados_iniciais()
 void Principal::emitir_certificados()
 {
     const DadosTabela tabela{resultados_.colunas(), resultados_.matriz()};
+    // The register sees only a complete PDF: its row is written after the
+    // file, and a number issued before is confirmed first.
+    const RegistroEmissao registro_emissao(local_instalado(), dono_);
     Gerar_certificado emissao(
-        registro_, tabela, dono_, [this](const QString& caminho) { emit certificado_gravado(caminho); },
+        registro_, tabela, dono_,
+        [this, &registro_emissao](const QString& caminho) {
+            registro_emissao.registrar(registro_, caminho, nome_arquivo_.texto());
+            emit certificado_gravado(caminho);
+        },
         local_instalado());
-    if (emissao.confirmar(&erro_esperado))
+    // The content checks first, then whether the number was issued before.
+    if (emissao.confirmar(&erro_esperado) &&
+        registro_emissao.confirmar_numero(registro_.valor(chave_registro::n_certificado)))
         emissao.emitir();
 }
 

@@ -5,6 +5,8 @@
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/modelo_resultados.h"
+#include "registry/registro_emissao.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
 #include "widgets/area_rolagem.h"
@@ -294,6 +296,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
     connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
             &Principal_ux::abrir_sobre);
+    connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")),
+            &QAction::triggered, this, &Principal_ux::abrir_certificados_emitidos);
     acao_menu_sair_ = menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair"));
     connect(acao_menu_sair_, &QAction::triggered, this, &Principal_ux::sair);
     botao_opcoes_->setMenu(menu_opcoes_);
@@ -433,6 +437,16 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
                   {3, 0, "Data de Calibração:", chave_registro::data_calibracao, 0, true},
                   {4, 0, "Data de Emissão:", chave_registro::data_emissao, 0, true},
               });
+    // Small, beside the field, like the date entries' calendar buttons.
+    botao_proximo_numero_ = new QToolButton(caixa);
+    botao_proximo_numero_->setText(QStringLiteral("+1"));
+    botao_proximo_numero_->setToolTip(QStringLiteral("Próximo número"));
+    botao_proximo_numero_->setFocusPolicy(Qt::NoFocus);
+    botao_proximo_numero_->setFixedHeight(
+        caixa->findChild<QLineEdit*>(chave_registro::n_certificado)->sizeHint().height());
+    g->addWidget(botao_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(botao_proximo_numero_, &QToolButton::clicked, this,
+            [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_); });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -587,6 +601,12 @@ void Principal_ux::abrir_configuracoes()
 void Principal_ux::abrir_sobre()
 {
     qpc::abrir_sobre(this);
+}
+
+void Principal_ux::abrir_certificados_emitidos()
+{
+    qpc::abrir_certificados_emitidos(
+        this, [this](const QString& caminho) { principal_->abrir(caminho); }, &QDesktopServices::openUrl);
 }
 
 void Principal_ux::sair()

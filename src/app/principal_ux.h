@@ -81,6 +81,9 @@ public:
     void abrir_clientes();
     void abrir_configuracoes();
     void abrir_sobre();
+    void abrir_certificados_emitidos();
+    // Beside "N° Certificado:": the number after the register's highest.
+    QToolButton* botao_proximo_numero() const { return botao_proximo_numero_; }
     // Closes the window as its close box does: unsaved work is asked about
     // first (Sair and any other quit command come here).
     void sair();
@@ -143,6 +146,7 @@ private:
     QMenu* menu_memorias_ = nullptr;
     QActionGroup* memorias_ = nullptr;
     QLineEdit* caixa_nome_arquivo_ = nullptr;
+    QToolButton* botao_proximo_numero_ = nullptr;
     TabelaEditavel* tabela_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;

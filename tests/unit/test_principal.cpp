@@ -7,6 +7,8 @@
 #include "core/registro.h"
 #include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/simulador_qpc80.h"
+#include "registry/registro_certificados.h"
+#include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/portas_roteirizadas.h"
 #include "support/relogio_fixo.h"
@@ -178,10 +180,11 @@ TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
 
 TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
 {
-    QTemporaryDir instalacao;
+    teste::BancoTemporario instalacao;
+    instalacao.executar(teste::BancoTemporario::esquema());
     QTemporaryDir certificados;
-    definir_local_instalado(instalacao.path());
-    gravar_atomico(instalacao.filePath("config.json"),
+    definir_local_instalado(instalacao.pasta());
+    gravar_atomico(instalacao.pasta() + "config.json",
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
     trabalho();
     resultados.definir_texto(0, 1, "1.234", ModeloResultados::Origem::usuario);
@@ -207,6 +210,9 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
     // The certificate writes decimal commas.
     EXPECT_TRUE(texto.contains("1,000 1,234 0,5")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("1,003")) << "the edited cell, not the old text";
+    const std::vector<CertificadoEmitido> registrados = RegistroCertificados(instalacao.pasta()).listar();
+    ASSERT_EQ(registrados.size(), 1u);
+    EXPECT_EQ(registrados[0].caminho_pdf, QDir::toNativeSeparators(esperado));
 }
 
 TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
