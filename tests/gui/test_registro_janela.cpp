@@ -162,6 +162,7 @@ TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
     EXPECT_EQ(root.findChild<QLineEdit*>("n_certificado")->text(), "CAL-0100");
     EXPECT_EQ(dialogos.caixas.size(), 1u);
     // New leaves the number empty, whatever the register holds.
+    dialogos.responder(Resposta::nao); // the unsaved work goes
     ux->acao_novo()->trigger();
     EXPECT_TRUE(ux->registro().valor("n_certificado").isEmpty());
 }
@@ -174,6 +175,7 @@ TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
     ux->acao_salvar()->trigger();
     ASSERT_TRUE(QFile::exists(qpcx));
     emitir("0007", "Usina Sol");
+    dialogos.responder(Resposta::nao); // the number and client typed since the save go
     ux->acao_novo()->trigger();
     ASSERT_TRUE(ux->registro().valor("n_serie").isEmpty());
 

@@ -2,18 +2,24 @@
 // the About dialog and the history of emitted certificates over a register
 // of sample rows, lets each settle, and writes one picture of each:
 // configuracoes-relatorio.png, sobre.png and certificados-emitidos.png in the
-// output folder.
+// output folder. Then closes a main window with a typed certificate number
+// and pictures the question about the unsaved work: pergunta-salvar.png.
 
+#include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "core/dialogos.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
+#include "widgets/dialogos_qt.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -78,6 +84,32 @@ int main(int argc, char** argv)
         }
         janela->close();
     };
+    // A settings store of this run only, so the window lists no one's recent
+    // files; and for its question the program's own boxes.
+    QTemporaryDir configuracoes_usuario;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuracoes_usuario.path());
+    qpc::DialogosQt caixas;
+    QWidget janela;
+    janela.setWindowTitle("QPC-80 v1.0");
+    const auto capturar_pergunta = [&] {
+        qpc::definir_dialogos(&caixas);
+        auto* ux = new qpc::Principal_ux(&janela, qpc::aplicar_tema(), std::nullopt);
+        janela.show();
+        ux->registro().definir("n_certificado", "2026-0153");
+        // Once the box is up: its picture, then Cancelar, which keeps the window.
+        QTimer::singleShot(500, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                capturar(caixa, "pergunta-salvar.png");
+            else {
+                std::fprintf(stderr, "capturar-dialogos: a pergunta não apareceu\n");
+                codigo = 1;
+            }
+        });
+        ux->sair();
+        // Not quit(): it would close the window, and so ask, again.
+        QCoreApplication::exit(0);
+    };
+
     // After the dialogs' own 200 ms and 500 ms steps.
     QPointer<qpc::Relatorio_ux> configuracoes = new qpc::Relatorio_ux(&principal, instalacao.path() + "/");
     QTimer::singleShot(800, [&] {
@@ -90,10 +122,11 @@ int main(int argc, char** argv)
                 janela, [](const QString&) {}, [](const QUrl&) { return true; }, instalacao.path() + "/");
             QTimer::singleShot(800, [&, janela] {
                 capturar(janela, "certificados-emitidos.png");
-                app.quit();
+                QTimer::singleShot(0, [&] { capturar_pergunta(); });
             });
         });
     });
     app.exec();
+    qpc::definir_dialogos(nullptr);
     return codigo;
 }
