@@ -5,6 +5,9 @@
 // the users have, run it under X (xvfb-run) rather than offscreen.
 
 #include "app/opener.h"
+#include "app/traducoes.h"
+#include "core/dialogos.h"
+#include "widgets/dialogos_qt.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,6 +41,9 @@ protected:
 int iniciar_ate_mostrar(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    qpc::instalar_traducoes_qt(app);
+    qpc::DialogosQt dialogos;
+    qpc::definir_dialogos(&dialogos);
     qpc::Opener opener;
     FimAoExpor fim;
     QWidget* root = opener.construir();
