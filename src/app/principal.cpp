@@ -12,10 +12,14 @@
 #include "instrument/linhas_resultado.h"
 #include "registry/registro_emissao.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace qpc {
 
@@ -24,6 +28,7 @@ namespace {
 const QList<FiltroArquivo> FILTRO_QPCX = {{QStringLiteral("Arquivo QPC80"), QStringLiteral("*.qpcx")}};
 
 constexpr int intervalo_vigia_ms = 1000;
+constexpr int espera_listagem_ao_fechar_ms = 3000;
 
 const QString TITULO_COMUNICACAO = QStringLiteral("Erro de Comunicação");
 
@@ -44,8 +49,14 @@ Principal::Principal(RegistroCalibracao& registro, ModeloResultados& resultados,
 }
 
 // A download still running goes on alone; its worker finds nobody to answer
-// and touches nothing of this session.
-Principal::~Principal() = default;
+// and touches nothing of this session. A listing still running is waited
+// for a moment, so the program does not end under it; one that hangs is left
+// to end alone, its result going nowhere.
+Principal::~Principal()
+{
+    if (listagem_)
+        listagem_->wait(QDeadlineTimer(espera_listagem_ao_fechar_ms));
+}
 
 void Principal::novo()
 {
@@ -235,9 +246,40 @@ void Principal::emitir_certificados()
 
 void Principal::verif_conexao()
 {
-    porta_ = porta_calibrador(meios_.portas->listar());
+    if (listagem_) {
+        outra_listagem_ = true;
+        return;
+    }
+    vigia_->stop();
+    // The thread owns what it reads: the listing, shared, and its result,
+    // read here once the thread has finished.
+    auto resultado = std::make_shared<std::vector<PortaListada>>();
+    listagem_ = QThread::create([portas = meios_.portas, resultado] { *resultado = portas->listar(); });
+    QThread* const listagem = listagem_;
+    // Queued before the deletion below, so the thread object still exists;
+    // gone with this controller, so a late result touches nothing.
+    connect(listagem, &QThread::finished, this, [this, listagem, resultado] {
+        if (listagem_ == listagem) {
+            listagem_ = nullptr;
+            receber_portas(*resultado);
+        }
+    });
+    connect(listagem, &QThread::finished, listagem, &QObject::deleteLater);
+    listagem->start();
+}
+
+void Principal::receber_portas(const std::vector<PortaListada>& portas)
+{
+    // A listing asked for meanwhile starts first, so whoever waits for the
+    // end of the listings sees this result only once it is the latest.
+    if (outra_listagem_) {
+        outra_listagem_ = false;
+        verif_conexao();
+    } else {
+        vigia_->start(intervalo_vigia_ms);
+    }
+    porta_ = porta_calibrador(portas);
     emit conexao_verificada(porta_.has_value(), porta_.value_or(QString()));
-    vigia_->start(intervalo_vigia_ms);
 }
 
 void Principal::iniciar_comunicacao()

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
+class QThread;
 class QTimer;
 class QWidget;
 
@@ -51,9 +53,14 @@ public:
     void limpar_dados();
     void carregar_dados_iniciais();
     void emitir_certificados();
-    // Lists the ports now and again every second; the first call starts the
-    // watch.
+    // Lists the ports on a thread of its own and hands the result to this
+    // object's thread; the next run starts a second after each result, so a
+    // slow listing never piles runs up. The first call starts the watch. A
+    // call while a listing runs asks for one more right after it, so the
+    // result that follows the call comes from a listing begun after it.
     void verif_conexao();
+    // From a listing's start until its result has been told.
+    bool listando_portas() const { return listagem_ != nullptr; }
     void iniciar_comunicacao();
 
     // The calibrator's port as the latest port watch saw it.
@@ -87,6 +94,7 @@ private:
     void erro_comunicacao(const QString& texto);
     std::optional<AlvoDescarga> perguntar_repeticao();
     void concluir_descarga(std::optional<DadosQPC80> resultado);
+    void receber_portas(const std::vector<PortaListada>& portas);
     void aplicar_descarga(const DadosQPC80& dados);
 
     RegistroCalibracao& registro_;
@@ -95,6 +103,8 @@ private:
     const MeiosInstrumento meios_;
     QWidget* dono_;
     QTimer* vigia_;
+    QThread* listagem_ = nullptr; // the listing running now, if any
+    bool outra_listagem_ = false;
     std::optional<QString> porta_;
     bool em_descarga_ = false;
     bool alterado_ = false;

@@ -91,6 +91,8 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     // Every close of the root (its close box, "Sair", the system) is asked
     // about here.
     root_->installEventFilter(this);
+    // Not connected until the first listing, on its own thread, says so.
+    mostrar_conexao(false);
     principal_->verif_conexao();
     // Once the event loop runs: the window is on screen by then, and a box
     // about the file comes up over it.

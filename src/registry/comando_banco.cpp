@@ -25,7 +25,10 @@ void FecharBanco::operator()(sqlite3* db) const
 BancoAberto abrir_banco(const QString& caminho)
 {
     sqlite3* bruto = nullptr;
-    const int rc = sqlite3_open_v2(caminho.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection lives for one operation on one thread: the engine's own
+    // locks around every call would only cost time (a tenth of a long list).
+    const int rc = sqlite3_open_v2(caminho.toUtf8().constData(), &bruto,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // The engine hands back a handle even when opening fails; it carries the
     // message and must be closed too.
     BancoAberto db(bruto);

@@ -4,6 +4,7 @@
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry/idioma.h"
+#include "registry_ux/modelo_clientes.h"
 #include "registry_ux/moldura_registro_ux.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
@@ -18,7 +19,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <array>
@@ -147,16 +148,24 @@ void Clientes_ux::ux_campos(QVBoxLayout* area)
 
 void Clientes_ux::ux_lista(QVBoxLayout* area)
 {
-    lista = new QTreeWidget(janela_);
-    preparar_lista(lista,
-                   {texto(texto_clientes::coluna_registro), texto(texto_clientes::coluna_nome),
-                    texto(texto_clientes::coluna_endereco)},
-                   {80, 200, 200}, linhas_visiveis);
+    lista = new QTreeView(janela_);
+    clientes = new ModeloClientes({texto(texto_clientes::coluna_registro), texto(texto_clientes::coluna_nome),
+                                   texto(texto_clientes::coluna_endereco)},
+                                  lista);
+    lista->setModel(clientes);
+    preparar_lista(lista, {80, 200, 200});
+    lista->setItemsExpandable(false);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    clientes->substituir({{QStringLiteral("0"), QString(), QString()}});
+    fixar_altura_lista(lista, linhas_visiveis);
+    clientes->substituir({});
     area->addSpacing(10);
     area->addWidget(lista);
     area->addSpacing(10);
 
-    connect(lista, &QTreeWidget::itemSelectionChanged, this, &Clientes_ux::copiar_selecionado);
+    connect(lista->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Clientes_ux::copiar_selecionado);
     auto* deletar = new QShortcut(QKeySequence(Qt::Key_Delete), lista);
     deletar->setContext(Qt::WidgetShortcut);
     connect(deletar, &QShortcut::activated, this, &Clientes_ux::deletar);
@@ -250,13 +259,9 @@ void Clientes_ux::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_a
     dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando), mensagem);
 }
 
-void Clientes_ux::preencher(const std::vector<Cliente>& linhas)
+void Clientes_ux::preencher(std::vector<Cliente> linhas)
 {
-    lista->clear();
-    QList<QTreeWidgetItem*> itens;
-    for (const Cliente& c : linhas)
-        itens << new QTreeWidgetItem(QStringList{c.id_cliente, c.des_cliente, c.end_cliente});
-    lista->addTopLevelItems(itens);
+    clientes->substituir(std::move(linhas));
 }
 
 void Clientes_ux::listar()
@@ -338,7 +343,7 @@ void Clientes_ux::procurar()
         return;
     }
     if (!achados.empty()) {
-        preencher(achados);
+        preencher(std::move(achados));
         lista_filtrada_ = true;
     } else {
         dialogos().informacao(janela_, texto(texto_clientes::titulo_nada_encontrado),
@@ -436,17 +441,27 @@ void Clientes_ux::cancelar()
     listar();
 }
 
+int Clientes_ux::linha_selecionada() const
+{
+    const QItemSelectionModel* selecao = lista->selectionModel();
+    const QModelIndexList selecionadas = selecao->selectedRows();
+    if (selecionadas.isEmpty())
+        return -1;
+    const QModelIndex atual = lista->currentIndex();
+    if (atual.isValid() && selecao->isRowSelected(atual.row()))
+        return atual.row();
+    return selecionadas.first().row();
+}
+
 void Clientes_ux::copiar_selecionado()
 {
-    const QList<QTreeWidgetItem*> selecionados = lista->selectedItems();
-    if (selecionados.isEmpty())
+    const int linha = linha_selecionada();
+    if (linha < 0)
         return;
-    QTreeWidgetItem* linha = lista->currentItem();
-    if (!linha || !linha->isSelected())
-        linha = selecionados.first();
-    campo_id->setText(linha->text(0));
-    campo_nome->setText(linha->text(1));
-    campo_endereco->setText(linha->text(2));
+    const Cliente& c = clientes->cliente(linha);
+    campo_id->setText(c.id_cliente);
+    campo_nome->setText(c.des_cliente);
+    campo_endereco->setText(c.end_cliente);
     habilitar_navegacao(true);
     botao_executar->setEnabled(false);
     botao_cancelar->setEnabled(false);
@@ -456,18 +471,19 @@ void Clientes_ux::copiar_selecionado()
 
 void Clientes_ux::adicionar_como(bool como_solicitante)
 {
-    const QList<QTreeWidgetItem*> selecionados = lista->selectedItems();
-    if (selecionados.isEmpty()) {
+    const QModelIndexList selecionadas = lista->selectionModel()->selectedRows();
+    if (selecionadas.isEmpty()) {
         dialogos().erro(janela_, QString(),
                         QStringLiteral("Selecione um cadastro a tabela e tente novamente"));
         return;
     }
-    const QTreeWidgetItem* linha = selecionados.first();
+    // Copied before the window closes and takes the list with it.
+    const Cliente c = clientes->cliente(selecionadas.first().row());
     registro_.definir(como_solicitante ? chave_registro::solicitante : chave_registro::nome_cliente,
-                      linha->text(1));
+                      c.des_cliente);
     registro_.definir(como_solicitante ? chave_registro::endereco_solicitante
                                        : chave_registro::endereco_cliente,
-                      linha->text(2));
+                      c.end_cliente);
     janela_->close();
 }
 

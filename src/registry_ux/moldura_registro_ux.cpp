@@ -50,10 +50,8 @@ QPushButton* botao_registro(const QString& legenda, const QString& papel, bool c
     return b;
 }
 
-void preparar_lista(QTreeWidget* lista, const QStringList& titulos, const QList<int>& larguras, int linhas)
+void preparar_lista(QTreeView* lista, const QList<int>& larguras)
 {
-    lista->setColumnCount(titulos.size());
-    lista->setHeaderLabels(titulos);
     lista->setRootIsDecorated(false);
     lista->setUniformRowHeights(true);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -62,12 +60,24 @@ void preparar_lista(QTreeWidget* lista, const QStringList& titulos, const QList<
         lista->setColumnWidth(c, larguras[c]);
     for (QWidget* w : std::initializer_list<QWidget*>{lista, lista->header(), lista->verticalScrollBar()})
         w->setProperty("papel", QStringLiteral("primary"));
+}
+
+void fixar_altura_lista(QTreeView* lista, int linhas)
+{
     // Measured on a sample row as the style draws it.
-    lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
     const int altura_linha = lista->sizeHintForRow(0);
-    lista->clear();
     lista->setFixedHeight(lista->header()->sizeHint().height() + linhas * altura_linha +
                           2 * lista->frameWidth());
+}
+
+void preparar_lista(QTreeWidget* lista, const QStringList& titulos, const QList<int>& larguras, int linhas)
+{
+    lista->setColumnCount(titulos.size());
+    lista->setHeaderLabels(titulos);
+    preparar_lista(lista, larguras);
+    lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
+    fixar_altura_lista(lista, linhas);
+    lista->clear();
 }
 
 } // namespace qpc

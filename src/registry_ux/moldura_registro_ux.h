@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
@@ -23,5 +24,9 @@ QPushButton* botao_registro(const QString& legenda, const QString& papel, bool c
 
 // Headings only, one selectable row, in the primary role, `linhas` rows high.
 void preparar_lista(QTreeWidget* lista, const QStringList& titulos, const QList<int>& larguras, int linhas);
+// The same for a view over a model of its own, which gives the headings;
+// then `fixar_altura_lista` while the model holds a sample row.
+void preparar_lista(QTreeView* lista, const QList<int>& larguras);
+void fixar_altura_lista(QTreeView* lista, int linhas);
 
 } // namespace qpc

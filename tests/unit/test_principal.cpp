@@ -124,7 +124,7 @@ TEST_F(Sessao, ABrokenFileChangesNothingAndSaysWhy)
 TEST_F(Sessao, DownloadFillsTheRecordAndReplacesTheRowsAtOnce)
 {
     QSignalSpy conexao(&principal, &Principal::conexao_verificada);
-    principal.verif_conexao();
+    ASSERT_TRUE(teste::verificar_conexao(principal));
     ASSERT_EQ(conexao.count(), 1);
     EXPECT_TRUE(conexao.at(0).at(0).toBool());
     EXPECT_EQ(conexao.at(0).at(1).toString(), "QPC80-SIMULADO");
@@ -166,7 +166,7 @@ TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
                          }});
     QSignalSpy conexao(&sem_porta, &Principal::conexao_verificada);
     QSignalSpy inicio(&sem_porta, &Principal::descarga_iniciada);
-    sem_porta.verif_conexao();
+    ASSERT_TRUE(teste::verificar_conexao(sem_porta));
     ASSERT_EQ(conexao.count(), 1);
     EXPECT_FALSE(conexao.at(0).at(0).toBool());
     EXPECT_EQ(conexao.at(0).at(1).toString(), "");
@@ -220,7 +220,7 @@ TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
     trabalho();
     dialogos.escolher(em("cal.qpcx"));
     principal.salvar();
-    principal.verif_conexao();
+    ASSERT_TRUE(teste::verificar_conexao(principal));
     QSignalSpy marcas(&principal, &Principal::alteracao_mudou);
     struct Caso {
         const char* nome;
