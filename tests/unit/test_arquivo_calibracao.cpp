@@ -53,11 +53,16 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
 {
     RegistroCalibracao r;
     preencher(r);
-    const Matriz linhas = {ler_linha({"007", "-3", "OFF", ""}), ler_linha({"2.50", "2.48", "-0.02", "0.01"})};
+    // A whole number beyond 64 bits (the decoder makes such values) is kept
+    // as its text, not as a number the file cannot hold.
+    const QString enorme = "340282346638528859811704183484516925440";
+    const Matriz linhas = {ler_linha({"007", "-3", "OFF", ""}), ler_linha({"2.50", "2.48", "-0.02", "0.01"}),
+                           ler_linha({enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"})};
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(gerar_arquivo_calibracao(r, linhas));
-    ASSERT_EQ(lido.tb.size(), 2u);
+    ASSERT_EQ(lido.tb.size(), 3u);
     EXPECT_EQ(lido.tb[0], (QStringList{"7", "-3", "OFF", ""}));
     EXPECT_EQ(lido.tb[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
+    EXPECT_EQ(lido.tb[2], (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
     for (const auto& [chave, valor] : lido.tk_vars)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
 }
@@ -92,16 +97,57 @@ TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
         {"{\"tb\":[],\"tk_vars\":[]}", FalhaArquivoCalibracao::formato_invalido},
         {"{\"tb\":[],\"tk_vars\":{\"unidade\":3}}", FalhaArquivoCalibracao::formato_invalido},
         {"{\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[true]],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[\"1\",false]],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[1e400]],\"tk_vars\":{}}", FalhaArquivoCalibracao::json_invalido},
+        // Nesting that once overflowed the stack while the tree was copied.
+        {"{\"tb\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"tk_vars\":{}}",
+         FalhaArquivoCalibracao::json_invalido},
+        {"{\"tb\":[],\"tk_vars\":{\"extra\":" + QByteArray(PROFUNDIDADE_MAXIMA_JSON - 1, '[') +
+             QByteArray(PROFUNDIDADE_MAXIMA_JSON - 1, ']') + "}}",
+         FalhaArquivoCalibracao::json_invalido},
+        {"{\"tb\":[],\"tk_vars\":{\"unidade\":\"" + QByteArray(TAMANHO_MAXIMO_CALIBRACAO, 'a') + "\"}}",
+         FalhaArquivoCalibracao::ilegivel},
     };
     for (const Caso& c : casos) {
         try {
             interpretar_arquivo_calibracao(c.dados);
-            ADD_FAILURE() << "accepted: " << c.dados.toStdString();
+            ADD_FAILURE() << "accepted: " << c.dados.left(80).toStdString();
         } catch (const FalhaArquivoCalibracao& f) {
-            EXPECT_EQ(f.tipo(), c.tipo) << c.dados.toStdString();
+            EXPECT_EQ(f.tipo(), c.tipo) << c.dados.left(80).toStdString();
+            if (c.tipo == FalhaArquivoCalibracao::json_invalido) {
+                EXPECT_EQ(f.texto(), "Erro ao decodificar o arquivo");
+            }
             EXPECT_FALSE(f.texto().isEmpty());
         }
     }
+}
+
+TEST(ArquivoCalibracao, NestingUpToTheLimitIsReadAndSkipped)
+{
+    const int niveis = PROFUNDIDADE_MAXIMA_JSON - 2; // inside the top object and "tk_vars"
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(
+        "{\"tb\":[[\"1\"]],\"tk_vars\":{\"extra\":" + QByteArray(niveis, '[') + QByteArray(niveis, ']') +
+        ",\"unidade\":\"bar\"}}");
+    EXPECT_EQ(lido.tb, (std::vector<QStringList>{{"1"}}));
+    EXPECT_EQ(lido.tk_vars, (std::vector<std::pair<QString, QString>>{{"unidade", "bar"}}));
+}
+
+TEST(ArquivoCalibracao, TooLargeFilesAreRefusedOnOpenAndNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("grande.qpcx");
+    gravar_atomico(caminho, QByteArray(TAMANHO_MAXIMO_CALIBRACAO + 1, ' '));
+    try {
+        ler_arquivo_calibracao(caminho);
+        ADD_FAILURE() << "accepted";
+    } catch (const FalhaArquivoCalibracao& f) {
+        EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::ilegivel);
+        EXPECT_EQ(f.texto(), "O arquivo passa de 4 MB, o tamanho máximo de um arquivo de calibração.");
+    }
+    RegistroCalibracao r;
+    r.definir("n_serie", QString(TAMANHO_MAXIMO_CALIBRACAO, 'x'));
+    EXPECT_THROW(gerar_arquivo_calibracao(r, {}), std::runtime_error);
 }
 
 TEST(ArquivoCalibracao, MissingFileIsReportedAsNotFound)
