@@ -3,12 +3,13 @@
 // answers or throws std::runtime_error.
 
 #include "certificate/conf_relatorio.h"
-#include "core/arquivos.h"
 #include "core/dialogos.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -40,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     qpc::definir_dialogos(&mudos);
     static QTemporaryDir pasta;
     static const QString caminho = pasta.path() + "/";
-    qpc::gravar_atomico(caminho + qpc::ARQUIVO_CONFIGURACOES,
-                        QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)));
+    // A plain write: the atomic one syncs to disk, which would set the pace.
+    QFile arquivo(caminho + qpc::ARQUIVO_CONFIGURACOES);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        arquivo.write(reinterpret_cast<const char*>(dados), static_cast<qint64>(tamanho)) !=
+            static_cast<qint64>(tamanho))
+        std::abort();
+    arquivo.close();
     try {
         const qpc::ConfiguracoesCertificado c = qpc::ler_configuracoes_certificado(caminho, nullptr);
         for (const qpc::ChaveConfiguracao& k : qpc::chaves_tk_vars()) {
