@@ -62,7 +62,7 @@ void Opener::descarregar(const QString& memoria)
 void Opener::escolher_memoria()
 {
     const auto* ux = root_->findChild<Principal_ux*>();
-    if (!ux->btn_res()->isEnabled()) {
+    if (!ux->botao_descarregar()->isEnabled()) {
         std::fprintf(stderr, "Nenhum calibrador conectado para descarregar %s\n",
                      memoria_.toLocal8Bit().constData());
         return;

@@ -376,7 +376,7 @@ QByteArray Gerar_certificado::montar() const
                                 chk_vars_.texto("info1"), chk_vars_.texto("info2")};
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
-        tela.salvar_estado();
+        pdf::EstadoSalvo estado(tela);
         const double h = cab->dispor(tela.documento(), LARGURA_UTIL).altura;
         cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
         const double meio = PAGE_WIDTH / 2;
@@ -385,7 +385,7 @@ QByteArray Gerar_certificado::montar() const
         tela.texto_centro(meio, h - 21, "Helvetica", 9, emissor[2]);
         tela.texto_centro(meio, h - 30, "Helvetica", 9, emissor[3]);
         tela.linha(MARGEM_LADO, h + 14, PAGE_WIDTH - MARGEM_LADO, h + 14, 0.5);
-        tela.restaurar_estado();
+        estado.restaurar();
     });
     m.ao_terminar_pagina([](Tela& tela, int pagina, int total) {
         if (total > 0)

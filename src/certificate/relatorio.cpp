@@ -2,9 +2,26 @@
 
 #include "core/dialogos.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace qpc {
+
+namespace {
+
+// A flag kept as it stands: a whole number that fits the settings' integers.
+bool flag_inteira(const json& valor)
+{
+    if (valor.is_number_unsigned())
+        return valor.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (valor.is_number_integer())
+        return valor.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               valor.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    return false;
+}
+
+} // namespace
 
 Relatorio::Relatorio(QWidget* janela, MapaVariaveis tk_vars, MapaTextos tk_scrolled_txts, RotuloLogo& frm_img,
                      std::function<void()> fechar, QString pasta_instalacao)
@@ -73,8 +90,9 @@ json Relatorio::objeto_configuracoes() const
         const std::string chave = k.chave.toStdString();
         if (k.tipo == TipoConfiguracao::texto)
             vars[chave] = texto_de(valor).toStdString();
-        else if (k.tipo == TipoConfiguracao::flag && valor.is_boolean())
-            vars[chave] = valor.get<bool>() ? 1 : 0;
+        else if (k.tipo == TipoConfiguracao::flag && !flag_inteira(valor))
+            // Saved as its box shows it, ticked or not.
+            vars[chave] = valor_ligado(valor) ? 1 : 0;
         else
             vars[chave] = inteiro_de(valor, k.chave);
     }
@@ -136,4 +154,4 @@ void Relatorio::selecionar_diretorio()
         tk_vars_.at("pasta")->definir(pasta->toStdString());
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -133,14 +133,21 @@ void QPC80::get_results(const QString& mem)
 {
     const QByteArray pedido = quadro_pedido(mem);
     dados_.limpar();
+    // Bytes of an earlier answer would be read as the start of this one.
+    ser_->descartar_entrada(0);
     ser_->escrever(pedido);
     const QByteArray r = ser_->ler(q::tamanho_resposta);
     if (r.isEmpty())
         throw NoSerialDataReceived();
     // Only the last byte that arrived is tested, whatever the length: a cut
     // answer that still checks out fails later, at the first field it lacks.
-    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1))
+    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1)) {
+        // A cut answer may still be on its way: its rest must not open the
+        // next attempt's answer, and a rotated frame can pass the checksum.
+        if (r.size() < q::tamanho_resposta)
+            ser_->descartar_entrada(LinkSerial::tempo_limite_ms);
         throw ChecksumError();
+    }
 
     dados_.definir("memoria", mem);
     dados_.definir("modelo_gerador", "QPC-80");

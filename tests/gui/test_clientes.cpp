@@ -1,6 +1,6 @@
 #include "core/registro.h"
 #include "registry/bancodedados.h"
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientedb_ux.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
@@ -237,7 +237,17 @@ TEST_F(Clientes, OpeningFailuresShowTheEnginesText)
         const BancoTemporario outro;
         c.preparar(outro);
         definir_local_instalado(outro.pasta());
+        // Over the dialog, already on screen above the main window.
+        bool dono_visivel = false;
+        QRect onde;
+        dialogos.ao_mostrar = [&](const CaixaMostrada& caixa) {
+            dono_visivel = caixa.dono->isVisible();
+            onde = caixa.dono->geometry();
+        };
         abrir();
+        dialogos.ao_mostrar = nullptr;
+        EXPECT_TRUE(dono_visivel);
+        EXPECT_TRUE(principal.geometry().contains(onde.center()));
         caixa_unica(TipoCaixa::erro, janela, c.titulo, c.texto);
         EXPECT_EQ(d->construido(), c.construido);
         // Built or empty, the window holds its grab until it is closed.
@@ -313,6 +323,17 @@ TEST_F(Clientes, SelectFillsTheFieldsAndChangeSavesTheRow)
     // Return keeps the mode last entered: with the fields emptied it asks for them.
     enter(d->entend_cliente);
     caixa_unica(TipoCaixa::erro, janela, "Informação", "Faltam parâmetros a serem preenchidos");
+
+    // The row deleted meanwhile by another program: a failure, and the edit stays.
+    selecionar(0);
+    const QString id = d->entid_cliente->text();
+    clicar(d->btnUpdate);
+    apagar_e_digitar(d->entdes_cliente, "Editado");
+    tmp.executar("DELETE FROM CLIENTE WHERE id_cliente = " + id + ";");
+    clicar(d->btnExct);
+    caixa_unica(TipoCaixa::erro, janela, "Erro", "Não há registro com o parâmetro informado");
+    em_modo(CLIENTEDB::Acao::alterar);
+    EXPECT_EQ(d->entdes_cliente->text(), "Editado");
 }
 
 TEST_F(Clientes, DeleteAsksFirstAndOnlyYesDeletes)
@@ -354,17 +375,23 @@ TEST_F(Clientes, SearchShowsMatchesUntilReloadedOrSaysNothingWasFound)
     clicar(d->btnDisplay);
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
-    // The typed "%" is a percent sign, not "anything".
+    // A typed "%" or "_" is a wildcard.
     clicar(d->btnSearch);
-    teste::digitar(d->entend_cliente, "100%");
+    teste::digitar(d->entend_cliente, "Rua%1");
     enter(d->entend_cliente);
-    EXPECT_EQ(nomes_na_lista(), QStringList{"Metrologia d'Ajuda"});
+    EXPECT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
     QTest::keyClick(d->object_records, Qt::Key_Escape);
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
     clicar(d->btnSearch);
-    teste::digitar(d->entdes_cliente, "10%");
+    teste::digitar(d->entdes_cliente, "S_o ");
     enter(d->entdes_cliente);
+    EXPECT_EQ(nomes_na_lista(), QStringList{"São Pedro Ltda"});
+    QTest::keyClick(d->object_records, Qt::Key_Escape);
+
+    clicar(d->btnSearch);
+    teste::digitar(d->entend_cliente, "Rua%Brasil");
+    enter(d->entend_cliente);
     caixa_unica(TipoCaixa::informacao, janela, "Informação", "Não há registro com o parâmetro informado");
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
     navegando("", "", "");

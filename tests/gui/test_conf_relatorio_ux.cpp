@@ -152,7 +152,7 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     escrever_em(procedimento, "linha 1");
     QTest::keyClick(procedimento, Qt::Key_Return);
     digitar(procedimento, "linha 2");
-    QTest::keyClick(procedimento, Qt::Key_Return);
+    QTest::keyClick(procedimento, Qt::Key_Return, Qt::ShiftModifier);
     aba(2);
     escrever_em(w<QPlainTextEdit>("tr_nts_txts"), "nota");
 
@@ -172,7 +172,8 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     ASSERT_EQ(dialogos.caixas.size(), 1u) << "only the missing-file warning";
     const ConfiguracoesCertificado c = ler_configuracoes_certificado(instalacao(), nullptr);
     EXPECT_EQ(c.texto("nome_emissor"), "Laboratório Ação");
-    EXPECT_EQ(c.texto_padrao("man_proc_txts"), "linha 1\nlinha 2\n") << "a typed final line break stays";
+    EXPECT_EQ(c.texto_padrao("man_proc_txts"), "linha 1\nlinha 2\n")
+        << "a typed final line break stays; Shift+Enter is a plain one too";
     EXPECT_EQ(c.texto_padrao("tr_nts_txts"), "nota");
     EXPECT_EQ(c.texto_padrao("man_nts_txts"), "");
     EXPECT_EQ(c.texto("titulo_txt"), "Relatório");
@@ -200,6 +201,7 @@ TEST_F(DialogoConfiguracoes, SavingWithoutEditsWritesTheSameFile)
     arquivo["tk_scrolled_txts"]["man_proc_txts"] = "20\u00a0°C e <b>negrito</b>";
     arquivo["tk_scrolled_txts"]["man_res1_txts"] = "quebra\u2028de linha";
     arquivo["tk_scrolled_txts"]["tr_nts_txts"] = "\n\nfim\n";
+    arquivo["tk_scrolled_txts"]["tr_proc_txts"] = "linha 1\r\nlinha 2\r\n";
     escrever(arquivo);
     const QByteArray antes = ler_arquivo(config());
 
@@ -216,6 +218,27 @@ TEST_F(DialogoConfiguracoes, SavingWithoutEditsWritesTheSameFile)
     clicar("Salvar");
     ASSERT_TRUE(fechou());
     EXPECT_EQ(ler_arquivo(config()).toStdString(), antes.toStdString());
+}
+
+TEST_F(DialogoConfiguracoes, AFlagThatIsNoNumberIsSavedAsItShows)
+{
+    struct Caso {
+        json valor;
+        int salvo;
+    };
+    const Caso casos[] = {{"sim", 1}, {"0", 1}, {true, 1}, {false, 0}, {0.5, 1}, {0.0, 0}, {5000000000LL, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.dump());
+        json arquivo = configuracoes_padrao_json();
+        arquivo["tk_vars"]["chk_notas"] = c.valor;
+        escrever(arquivo);
+        abrir();
+        EXPECT_EQ(w<QAbstractButton>("chk_notas")->isChecked(), c.salvo == 1);
+        clicar("Salvar");
+        ASSERT_TRUE(fechou());
+        EXPECT_TRUE(dialogos.caixas.empty());
+        EXPECT_EQ(salvo()["tk_vars"]["chk_notas"], c.salvo);
+    }
 }
 
 TEST_F(DialogoConfiguracoes, LeavingWithoutSavingKeepsTheFile)

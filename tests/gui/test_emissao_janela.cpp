@@ -4,7 +4,7 @@
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
-#include "widgets/powertable.h"
+#include "widgets/tabela_editavel.h"
 #include "widgets/util_ux.h"
 
 #include <QApplication>
@@ -47,8 +47,8 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     auto* ux = new Principal_ux(&root, theme_style());
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-    ux->tk_vars().definir("nome_cliente", "A & B <Ltda>");
-    ux->tb()->adicionar_linha({"1.000", "1.003", "0.003", ""});
+    ux->registro().definir("nome_cliente", "A & B <Ltda>");
+    ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
 
     QTest::keyClick(&root, Qt::Key_F5);
     EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();

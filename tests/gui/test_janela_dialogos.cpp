@@ -1,7 +1,7 @@
 #include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/arquivos.h"
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientedb_ux.h"
 #include "support/dialogos_roteirizados.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"

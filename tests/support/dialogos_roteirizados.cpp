@@ -16,6 +16,8 @@ Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QStrin
                                      const QString& texto)
 {
     caixas.push_back({tipo, dono, titulo, texto});
+    if (ao_mostrar)
+        ao_mostrar(caixas.back());
     if (!respostas.empty()) {
         const Resposta r = respostas.front();
         respostas.pop_front();
@@ -63,4 +65,4 @@ std::optional<QString> DialogosRoteirizados::escolher_pasta(QWidget* dono, const
     return proximo_caminho();
 }
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,9 +50,11 @@ public:
     std::vector<EscolhaMostrada> escolhas;
     std::deque<Resposta> respostas;
     std::deque<std::optional<QString>> caminhos;
+    // Called as each box comes up, to look at the screen at that moment.
+    std::function<void(const CaixaMostrada&)> ao_mostrar;
 
 private:
     std::optional<QString> proximo_caminho();
 };
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

@@ -27,6 +27,7 @@ public:
     void abrir(const QString&) override {}
     void escrever(const QByteArray& bytes) override { registro_->escrito += bytes; }
     QByteArray ler(int maximo) override { return resposta_.left(maximo); }
+    void descartar_entrada(int) override {}
     void fechar() override { registro_->fechado = true; }
 
 private:

@@ -124,8 +124,18 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
         {"silêncio", f([](auto& r) { r.silencio = true; }), Fim::sem_dados, 1, nullptr},
         {"190 bytes", f([](auto& r) { r.resposta_curta = 190; }), Fim::sucesso, 1, nullptr},
         {"resposta curta", f([](auto& r) { r.resposta_curta = 100; }), Fim::falha, 1, "Resposta incompleta"},
-        {"linha cai no meio", f([](auto& r) { r.fechar_linha = 95; }), Fim::falha, 1, "a linha caiu"},
-        {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1, "a linha caiu"},
+        {"linha cai no meio", f([](auto& r) { r.fechar_linha = 95; }), Fim::falha, 1,
+         "A conexão com a porta QPC80-SIMULADO foi perdida"},
+        {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1,
+         "A conexão com a porta QPC80-SIMULADO foi perdida"},
+        {"pausa além do prazo", f([](auto& r) {
+             r.pausa = PausaSimulada{100, 5000, 1};
+         }),
+         Fim::sucesso, 2, nullptr},
+        {"pausa além do prazo sempre", f([](auto& r) {
+             r.pausa = PausaSimulada{100, 5000, 9};
+         }),
+         Fim::checksum, 3, nullptr},
     };
     for (const Caso& c : casos) {
         MemoriaSimulada m = memoria_mbar();
@@ -253,6 +263,10 @@ TEST(Simulador, BadScenariosSayWhatIsWrong)
         {R"({"memorias": {"MEM1": {"pontos": [[1]]}}})", "par [padrão, teste]"},
         {R"({"memorias": {"MEM1": {"falhas": {"resposta_curta": 0}}}})", "inteiro de 1 a 191"},
         {R"({"memorias": {"MEM1": {"falhas": {"atraso": 1}}}})", "chave desconhecida em MEM1.falhas: atraso"},
+        {R"({"memorias": {"MEM1": {"falhas": {"pausa": {"ms": -1}}}}})",
+         "MEM1.falhas.pausa.ms deve ser um inteiro"},
+        {R"({"memorias": {"MEM1": {"falhas": {"pausa": {"depois": 1}}}}})",
+         "chave desconhecida em MEM1.falhas.pausa"},
     };
     for (const auto& [json, descricao] : casos) {
         try {

@@ -73,6 +73,13 @@ void Documento::verificar(HPDF_STATUS estado, const char* operacao)
         falhar(operacao);
 }
 
+void Documento::esquecer_erro() noexcept
+{
+    erro_ = HPDF_OK;
+    detalhe_ = HPDF_OK;
+    HPDF_ResetError(doc_);
+}
+
 void Documento::verificar_objeto(const void* objeto, const char* operacao)
 {
     if (!objeto || erro_ != HPDF_OK)

@@ -44,6 +44,8 @@ public:
     // Throws when `estado` or the recorded error says a call failed.
     void verificar(HPDF_STATUS estado, const char* operacao);
     void verificar_objeto(const void* objeto, const char* operacao);
+    // Clears a recorded failure that is not to be reported (clean-up calls).
+    void esquecer_erro() noexcept;
 
 private:
     struct Fonte {

@@ -79,4 +79,23 @@ void Tela::restaurar_estado()
     doc_.verificar(HPDF_Page_GRestore(pagina_), "estado da página");
 }
 
+unsigned Tela::profundidade_estado() const
+{
+    return HPDF_Page_GetGStateDepth(pagina_);
+}
+
+void Tela::voltar_ao_estado(unsigned profundidade) noexcept
+{
+    const HPDF_UINT16 modo = HPDF_Page_GetGMode(pagina_);
+    if (modo == HPDF_GMODE_TEXT_OBJECT)
+        HPDF_Page_EndText(pagina_);
+    else if (modo == HPDF_GMODE_PATH_OBJECT)
+        HPDF_Page_EndPath(pagina_);
+    while (HPDF_Page_GetGStateDepth(pagina_) > profundidade)
+        if (HPDF_Page_GRestore(pagina_) != HPDF_OK)
+            break;
+    // What these calls recorded is not a failure to report.
+    doc_.esquecer_erro();
+}
+
 } // namespace qpc::pdf

@@ -30,10 +30,43 @@ public:
 
     void salvar_estado();
     void restaurar_estado();
+    unsigned profundidade_estado() const;
+    // Back to `profundidade` saved states, closing a text or path object that
+    // a failure left open. Never throws: it runs while unwinding.
+    void voltar_ao_estado(unsigned profundidade) noexcept;
 
 private:
     Documento& doc_;
     HPDF_Page pagina_;
+};
+
+// The page's graphics state saved for a scope and restored on every exit of
+// it, a failed drawing included: a state left saved is never freed.
+class EstadoSalvo {
+public:
+    explicit EstadoSalvo(Tela& tela) : tela_(tela), profundidade_(tela.profundidade_estado())
+    {
+        tela_.salvar_estado();
+    }
+    ~EstadoSalvo()
+    {
+        if (!restaurado_)
+            tela_.voltar_ao_estado(profundidade_);
+    }
+    EstadoSalvo(const EstadoSalvo&) = delete;
+    EstadoSalvo& operator=(const EstadoSalvo&) = delete;
+
+    // At the scope's normal end, checked like every other call.
+    void restaurar()
+    {
+        tela_.restaurar_estado();
+        restaurado_ = true;
+    }
+
+private:
+    Tela& tela_;
+    unsigned profundidade_;
+    bool restaurado_ = false;
 };
 
 } // namespace qpc::pdf

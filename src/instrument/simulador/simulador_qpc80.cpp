@@ -108,9 +108,15 @@ RespostaSimulada SimuladorQPC80::responder(int indice)
         --f.checksum_errado;
         quadro[ultimo] = static_cast<char>(quadro[ultimo] ^ 0x01);
     }
+    RespostaSimulada resposta{quadro, false};
     if (f.fechar_linha)
-        return {quadro.left(*f.fechar_linha), true};
-    return {quadro, false};
+        resposta = {quadro.left(*f.fechar_linha), true};
+    if (f.pausa && f.pausa->vezes > 0) {
+        --f.pausa->vezes;
+        resposta.pausa_apos = f.pausa->apos_byte;
+        resposta.pausa_ms = f.pausa->ms;
+    }
+    return resposta;
 }
 
 int SimuladorQPC80::pedidos(const QString& memoria) const

@@ -1,4 +1,4 @@
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientedb_ux.h"
 
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
@@ -74,8 +74,11 @@ CLIENTEDB::CLIENTEDB(QWidget* janela, RegistroCalibracao& tk_vars)
     if (construido_)
         ux();
     // Shown at once, so the grab holds from the first moment (a second click
-    // on the clients button cannot open a second dialog).
+    // on the clients button cannot open a second dialog), and before the
+    // list is read, so a box about it comes up over the window.
     janela_->show();
+    if (construido_)
+        DisplayData();
 }
 
 bool CLIENTEDB::variaveis()
@@ -84,6 +87,11 @@ bool CLIENTEDB::variaveis()
     try {
         codigos = banco_.conectar().idiomas();
     } catch (const FalhaBanco& f) {
+        // The box is placed over its owner: the empty window goes on screen
+        // first, over the main window, not at the screen's corner.
+        if (const QWidget* principal = janela_->parentWidget())
+            janela_->move(principal->window()->geometry().center() - janela_->rect().center());
+        janela_->show();
         dialogos().erro(janela_, QString::fromUtf8(f.what()), QString());
         return false;
     }
@@ -120,7 +128,6 @@ void CLIENTEDB::ux()
 
     ux_campos(area);
     ux_lista(area);
-    DisplayData();
     ux_botoes();
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), janela_);
@@ -271,8 +278,9 @@ QWidget* CLIENTEDB::janela_principal() const
 
 void CLIENTEDB::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura, int titulo_comando)
 {
-    dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando),
-                    QString::fromUtf8(f.what()));
+    const QString mensagem =
+        f.etapa() == FalhaBanco::Etapa::registro_ausente ? texto(264) : QString::fromUtf8(f.what());
+    dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando), mensagem);
 }
 
 void CLIENTEDB::preencher(const std::vector<Cliente>& linhas)
