@@ -21,8 +21,8 @@ qpc::Matriz linhas(int quantas)
         if (i % 2)
             m.push_back(qpc::ler_linha({QString::number(1000 + i), QString::number(1003 + i), "3", ""}));
         else
-            m.push_back(qpc::ler_linha({QString::number(i * 0.125, 'f', 3), QString::number(i * 0.125 + 0.003, 'f', 3),
-                                        "0.003", "0.01"}));
+            m.push_back(qpc::ler_linha({QString::number(i * 0.125, 'f', 3),
+                                        QString::number(i * 0.125 + 0.003, 'f', 3), "0.003", "0.01"}));
     }
     return m;
 }
@@ -61,9 +61,14 @@ void abrir(benchmark::State& estado)
     estado.SetComplexityN(estado.range(0));
 }
 
-}  // namespace
+} // namespace
 
-BENCHMARK(salvar)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(salvar)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(abrir)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@ qpc::Matriz matriz(const qpc::ConteudoCalibracao& c)
     return m;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     try {
         escrito = qpc::gerar_arquivo_calibracao(lido.tk_vars, matriz(lido));
     } catch (const std::runtime_error&) {
-        return 0;  // over the size limit once written out
+        return 0; // over the size limit once written out
     }
     const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
     if (relido.tk_vars != lido.tk_vars || matriz(relido) != matriz(lido))

@@ -33,7 +33,7 @@ public:
     std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

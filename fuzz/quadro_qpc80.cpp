@@ -29,13 +29,13 @@ private:
     QByteArray resposta_;
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     std::ostringstream despejo;
-    qpc::QPC80 driver(std::make_unique<LinkFixo>(QByteArray(reinterpret_cast<const char*>(dados),
-                                                            static_cast<qsizetype>(tamanho))),
+    qpc::QPC80 driver(std::make_unique<LinkFixo>(
+                          QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho))),
                       despejo);
     try {
         driver.get_results("MEM1");

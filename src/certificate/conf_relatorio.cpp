@@ -25,15 +25,16 @@ struct ProfundidadeExcedida {};
 
 json interpretar_json(const QByteArray& bruto)
 {
-    return json::parse(bruto.constBegin(), bruto.constEnd(), [](int profundidade, json::parse_event_t evento, json&) {
-        if ((evento == json::parse_event_t::object_start || evento == json::parse_event_t::array_start) &&
-            profundidade >= PROFUNDIDADE_MAXIMA_JSON)
-            throw ProfundidadeExcedida{};
-        return true;
-    });
+    return json::parse(
+        bruto.constBegin(), bruto.constEnd(), [](int profundidade, json::parse_event_t evento, json&) {
+            if ((evento == json::parse_event_t::object_start || evento == json::parse_event_t::array_start) &&
+                profundidade >= PROFUNDIDADE_MAXIMA_JSON)
+                throw ProfundidadeExcedida{};
+            return true;
+        });
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<ChaveConfiguracao>& chaves_tk_vars()
 {
@@ -268,7 +269,7 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
     return logo;
 }
 
-}  // namespace
+} // namespace
 
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
@@ -300,4 +301,4 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
     return c;
 }
 
-}  // namespace qpc
+} // namespace qpc

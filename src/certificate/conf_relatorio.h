@@ -126,4 +126,4 @@ int inteiro_de(const json& valor, const QString& chave);
 // no final line break. Throws std::runtime_error past the size limit.
 QByteArray serializar_configuracoes(const json& objeto);
 
-}  // namespace qpc
+} // namespace qpc

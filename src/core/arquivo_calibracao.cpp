@@ -173,10 +173,11 @@ private:
                 v.texto = tipo == Escalar::texto;
                 v.valor = v.texto ? std::move(texto) : QString();
             }
-        } else if (profundidade_ == 3 && membro_ == Membro::tb && tb_ == Estado::certo && erro_linha_.isEmpty()) {
+        } else if (profundidade_ == 3 && membro_ == Membro::tb && tb_ == Estado::certo &&
+                   erro_linha_.isEmpty()) {
             if (tipo == Escalar::outro)
-                erro_linha_ =
-                    QString("a linha %1 de \"tb\" tem um valor que não é texto nem número.").arg(numero_linha_);
+                erro_linha_ = QString("a linha %1 de \"tb\" tem um valor que não é texto nem número.")
+                                  .arg(numero_linha_);
             else
                 linhas_.back() << std::move(texto);
         }
@@ -199,7 +200,7 @@ private:
             valor(Escalar::outro, {}, !objeto, objeto);
             // Only the top object, "tb" with its rows and "tk_vars" are
             // walked; everything else is skipped whole.
-            const bool seguir = profundidade_ == 0 ? objeto
+            const bool seguir = profundidade_ == 0   ? objeto
                                 : profundidade_ == 1 ? (membro_ == Membro::tb && !objeto) ||
                                                            (membro_ == Membro::tk_vars && objeto)
                                 : profundidade_ == 2 ? membro_ == Membro::tb && !objeto
@@ -232,7 +233,7 @@ private:
     int chave_ = -1;
 };
 
-}  // namespace
+} // namespace
 
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
                                     const Matriz& linhas)
@@ -319,4 +320,4 @@ ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho)
     return interpretar_arquivo_calibracao(dados);
 }
 
-}  // namespace qpc
+} // namespace qpc

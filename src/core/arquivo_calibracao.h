@@ -18,8 +18,8 @@ namespace qpc {
 class RegistroCalibracao;
 
 struct ConteudoCalibracao {
-    std::vector<QStringList> tb;                        // rows, cell texts as they will show
-    std::vector<std::pair<QString, QString>> tk_vars;   // record members in file order, known keys only
+    std::vector<QStringList> tb;                      // rows, cell texts as they will show
+    std::vector<std::pair<QString, QString>> tk_vars; // record members in file order, known keys only
 };
 
 // Why a file could not be opened; `texto()` is the message the user sees.
@@ -27,7 +27,9 @@ class FalhaArquivoCalibracao : public std::runtime_error {
 public:
     enum Tipo { nao_encontrado, ilegivel, json_invalido, formato_invalido };
     FalhaArquivoCalibracao(Tipo tipo, const QString& texto)
-        : std::runtime_error(texto.toStdString()), tipo_(tipo), texto_(texto) {}
+        : std::runtime_error(texto.toStdString()), tipo_(tipo), texto_(texto)
+    {
+    }
     Tipo tipo() const { return tipo_; }
     const QString& texto() const { return texto_; }
 
@@ -52,4 +54,4 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
 ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados);
 ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho);
 
-}  // namespace qpc
+} // namespace qpc

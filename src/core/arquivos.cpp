@@ -34,7 +34,7 @@ std::runtime_error falha_sistema(int numero, const QString& reserva)
     return std::runtime_error(reserva.toStdString());
 }
 
-}  // namespace
+} // namespace
 
 QString local_instalado()
 {
@@ -73,7 +73,8 @@ void gravar_atomico(const QString& caminho, const QByteArray& dados)
 }
 
 ArquivoGrandeDemais::ArquivoGrandeDemais(qint64 limite)
-    : std::runtime_error(("O arquivo passa de " + texto_megabytes(limite) + ".").toStdString()), limite_(limite)
+    : std::runtime_error(("O arquivo passa de " + texto_megabytes(limite) + ".").toStdString()),
+      limite_(limite)
 {
 }
 
@@ -99,4 +100,4 @@ QByteArray ler_arquivo(const QString& caminho, qint64 limite)
     return dados;
 }
 
-}  // namespace qpc
+} // namespace qpc

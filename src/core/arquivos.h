@@ -45,4 +45,4 @@ QString texto_megabytes(qint64 bytes);
 // more than `limite` bytes (reading stops there; negative: no limit).
 QByteArray ler_arquivo(const QString& caminho, qint64 limite = -1);
 
-}  // namespace qpc
+} // namespace qpc

@@ -31,5 +31,5 @@ private:
     void (*sinal_)(int) = nullptr;
 };
 
-}  // namespace qpc::teste
+} // namespace qpc::teste
 #endif

@@ -27,7 +27,7 @@ void preencher(RegistroCalibracao& r)
     r.definir("nome_cliente", "João \"Z\" & Cia");
 }
 
-}  // namespace
+} // namespace
 
 TEST(ArquivoCalibracao, WritesTheKnownLayoutByteForByte)
 {
@@ -42,7 +42,8 @@ TEST(ArquivoCalibracao, EmptyTableIsAnEmptyArrayAndAllKeysAreWritten)
     RegistroCalibracao r;
     r.definir("data_calibracao", "01/02/2026");
     const QByteArray texto = gerar_arquivo_calibracao(r, {});
-    EXPECT_TRUE(texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
+    EXPECT_TRUE(
+        texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
     EXPECT_TRUE(texto.endsWith("\"endereco_solicitante\": \"\"\n    }\n}"));
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
     EXPECT_EQ(lido.tk_vars.size(), 32u);
@@ -126,9 +127,9 @@ TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
 TEST(ArquivoCalibracao, NestingUpToTheLimitIsReadAndSkipped)
 {
     const int niveis = PROFUNDIDADE_MAXIMA_JSON - 2; // inside the top object and "tk_vars"
-    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(
-        "{\"tb\":[[\"1\"]],\"tk_vars\":{\"extra\":" + QByteArray(niveis, '[') + QByteArray(niveis, ']') +
-        ",\"unidade\":\"bar\"}}");
+    const ConteudoCalibracao lido =
+        interpretar_arquivo_calibracao("{\"tb\":[[\"1\"]],\"tk_vars\":{\"extra\":" + QByteArray(niveis, '[') +
+                                       QByteArray(niveis, ']') + ",\"unidade\":\"bar\"}}");
     EXPECT_EQ(lido.tb, (std::vector<QStringList>{{"1"}}));
     EXPECT_EQ(lido.tk_vars, (std::vector<std::pair<QString, QString>>{{"unidade", "bar"}}));
 }

@@ -153,7 +153,7 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
     return caixas[0].texto;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
@@ -348,8 +348,8 @@ TEST(LeituraAmbosOsLados, MissingOrUndecodableFileShowsItsBoxAndTheDefaults)
          "{\"tk_vars\": {\"titulo_txt\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}}",
          TipoCaixa::erro, "Erro ao decodificar o arquivo"},
         {"aninhado demais num membro desconhecido",
-         "{\"extra\": " + QByteArray(PROFUNDIDADE_MAXIMA_JSON, '[') + QByteArray(PROFUNDIDADE_MAXIMA_JSON, ']') +
-             "}",
+         "{\"extra\": " + QByteArray(PROFUNDIDADE_MAXIMA_JSON, '[') +
+             QByteArray(PROFUNDIDADE_MAXIMA_JSON, ']') + "}",
          TipoCaixa::erro, "Erro ao decodificar o arquivo"},
         {"grande demais", "{\"info1\": \"" + QByteArray(TAMANHO_MAXIMO_CONFIGURACOES, 'a') + "\"}",
          TipoCaixa::erro, "O arquivo config.json passa de 16 MB, o tamanho máximo das configurações."},
@@ -382,7 +382,8 @@ TEST(LeituraAmbosOsLados, PartialFileKeepsDefaultsForTheRestAndSaveWritesEveryMe
     Dialogo d;
     // Nesting up to the limit is still read.
     const int niveis = PROFUNDIDADE_MAXIMA_JSON - 1;
-    d.escrever("{\"extra\": " + QByteArray(niveis, '[') + QByteArray(niveis, ']') + R"(, "tk_vars": {"chk_cli": 1}})");
+    d.escrever("{\"extra\": " + QByteArray(niveis, '[') + QByteArray(niveis, ']') +
+               R"(, "tk_vars": {"chk_cli": 1}})");
     DialogosRoteirizados caixas;
     ConfiguracoesCertificado lidas = ler_configuracoes_certificado(d.pasta(), DONO);
     EXPECT_TRUE(lidas.flag("chk_cli"));

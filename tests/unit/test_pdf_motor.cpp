@@ -329,13 +329,14 @@ TEST(Quebra, AWordBetweenOneAndTwoWidthsIsCutAndStaysInside)
     Documento medidas;
     const double w = medidas.largura(QByteArray("W"), "Helvetica", 10);
     struct Caso {
-        double largura;  // of the paragraph or of the table cell
+        double largura; // of the paragraph or of the table cell
         bool em_celula;
         double fator;
     };
     const Caso casos[] = {{200, false, 1.2}, {200, false, 1.9}, {79.2, true, 1.2}, {79.2, true, 1.9}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.largura << (c.em_celula ? " célula " : " parágrafo ") << c.fator);
+        SCOPED_TRACE(testing::Message()
+                     << c.largura << (c.em_celula ? " célula " : " parágrafo ") << c.fator);
         const QString palavra(static_cast<int>(std::ceil(c.fator * c.largura / w)), 'W');
         Geometria g;
         double esquerda = g.quadro_x, direita = g.quadro_x + c.largura;
@@ -345,7 +346,7 @@ TEST(Quebra, AWordBetweenOneAndTwoWidthsIsCutAndStaysInside)
                                               std::vector<std::optional<double>>{c.largura});
             t->grade(0.25).alinhar({}, Alinhamento::esquerda);
             elemento = t;
-            esquerda = 36 + (523.28 - c.largura) / 2 + 6;  // centred table, 6 pt paddings
+            esquerda = 36 + (523.28 - c.largura) / 2 + 6; // centred table, 6 pt paddings
             direita = esquerda + c.largura - 12;
         } else {
             g.quadro_largura = c.largura;
@@ -380,7 +381,8 @@ TEST(Quebra, ATableIsNeverCutRightAfterItsHeading)
         return t;
     };
     PdfLido sozinha = montar({tabela()});
-    const double passo = sozinha.paginas[0].achar("linha0")->base() - sozinha.paginas[0].achar("linha1")->base();
+    const double passo =
+        sozinha.paginas[0].achar("linha0")->base() - sozinha.paginas[0].achar("linha1")->base();
     ASSERT_GT(passo, 0);
     // What is left at the foot holds the heading and half a row.
     PdfLido pdf = montar({std::make_shared<Espaco>(661.09 - 1.5 * passo), tabela()});
