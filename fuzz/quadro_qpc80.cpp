@@ -23,6 +23,7 @@ public:
         resposta_.remove(0, parte.size());
         return parte;
     }
+    void descartar_entrada(int) override {}
     void fechar() override {}
 
 private:
