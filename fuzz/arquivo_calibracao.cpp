@@ -13,7 +13,7 @@ namespace {
 qpc::Matriz matriz(const qpc::ConteudoCalibracao& c)
 {
     qpc::Matriz m;
-    for (const QStringList& linha : c.tb)
+    for (const QStringList& linha : c.linhas)
         m.push_back(qpc::ler_linha(linha));
     return m;
 }
@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     QByteArray escrito;
     try {
-        escrito = qpc::gerar_arquivo_calibracao(lido.tk_vars, matriz(lido));
+        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido));
     } catch (const std::runtime_error&) {
         return 0; // over the size limit once written out
     }
     const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
-    if (relido.tk_vars != lido.tk_vars || matriz(relido) != matriz(lido))
+    if (relido.registro != lido.registro || matriz(relido) != matriz(lido))
         std::abort();
-    if (qpc::gerar_arquivo_calibracao(relido.tk_vars, matriz(relido)) != escrito)
+    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido)) != escrito)
         std::abort();
     return 0;
 }

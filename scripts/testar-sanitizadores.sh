@@ -9,7 +9,7 @@ segundos="${QPC80_FUZZ_SEGUNDOS:-60}"
 build="$raiz/build-asan"
 
 "$raiz/scripts/instalar-dependencias.sh"
-CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQPC80_WERROR="${QPC80_WERROR:-OFF}" \
   -DQPC80_SANITIZADORES=ON -DQPC80_FUZZ=ON -DQPC80_BENCH=OFF
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")

@@ -2,6 +2,7 @@
 #include "app/descarga_meios.h"
 #include "app/descarga_trabalho.h"
 #include "app/opener.h"
+#include "app/traducoes.h"
 #include "core/dialogos.h"
 #include "widgets/dialogos_qt.h"
 
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);
 
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
             opener.descarregar(*memoria);
         if (const auto captura = argumentos.opcao(QStringLiteral("captura")); captura && !captura->isEmpty())
             opener.capturar(*captura);
-        codigo = opener.start();
+        codigo = opener.executar();
     }
     qpc::definir_dialogos(nullptr);
     // A download the closed window left running is neither waited for nor

@@ -1,4 +1,5 @@
 #include "app/principal.h"
+#include "core/chaves_registro.h"
 
 #include "app/descarga_trabalho.h"
 #include "certificate/gerar_certificado.h"
@@ -75,13 +76,16 @@ void Principal::abrir(const QString& nome)
     } catch (const FalhaArquivoCalibracao& falha) {
         const bool conhecida = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado ||
                                falha.tipo() == FalhaArquivoCalibracao::json_invalido;
-        dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"),
-                        falha.texto());
+        // A path from the command line was never seen in a chooser: name it.
+        const QString texto = falha.tipo() == FalhaArquivoCalibracao::nao_encontrado
+                                  ? falha.texto() + QStringLiteral(": ") + QDir::toNativeSeparators(caminho)
+                                  : falha.texto();
+        dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"), texto);
         return;
     }
     limpar_registro();
-    resultados_.substituir(QList<QStringList>(conteudo.tb.begin(), conteudo.tb.end()));
-    for (const auto& [chave, valor] : conteudo.tk_vars)
+    resultados_.substituir(QList<QStringList>(conteudo.linhas.begin(), conteudo.linhas.end()));
+    for (const auto& [chave, valor] : conteudo.registro)
         registro_.definir(chave, valor);
     nome_arquivo_.definir(caminho);
 }
@@ -111,7 +115,7 @@ Principal::ResultadoSalvar Principal::salvar_como()
 bool Principal::ha_dados() const
 {
     for (const QString& chave : RegistroCalibracao::chaves())
-        if (chave != QLatin1String("data_calibracao") && chave != QLatin1String("data_emissao") &&
+        if (chave != chave_registro::data_calibracao && chave != chave_registro::data_emissao &&
             !registro_.valor(chave).isEmpty())
             return true;
     return resultados_.numero_linhas() > 0;
@@ -132,17 +136,18 @@ void Principal::limpar_registro()
 void Principal::carregar_dados_iniciais()
 {
     const QString hoje = formatar_data(relogio().hoje());
-    registro_.definir(QStringLiteral("data_calibracao"), hoje);
-    registro_.definir(QStringLiteral("data_emissao"), hoje);
+    registro_.definir(chave_registro::data_calibracao, hoje);
+    registro_.definir(chave_registro::data_emissao, hoje);
 }
 
 void Principal::emitir_certificados()
 {
     const DadosTabela tabela{resultados_.colunas(), resultados_.matriz()};
-    Gerar_certificado composer(
+    Gerar_certificado emissao(
         registro_, tabela, dono_, [this](const QString& caminho) { emit certificado_gravado(caminho); },
         local_instalado());
-    composer.PDF();
+    if (emissao.confirmar(&erro_esperado))
+        emissao.emitir();
 }
 
 void Principal::verif_conexao()
@@ -174,7 +179,7 @@ std::optional<AlvoDescarga> Principal::alvo_descarga()
         dialogos().erro(dono_, TITULO_COMUNICACAO, TEXTO_SEM_INSTRUMENTO);
         return std::nullopt;
     }
-    return AlvoDescarga{*porta_, registro_.valor(QStringLiteral("mem_selecionada"))};
+    return AlvoDescarga{*porta_, registro_.valor(chave_registro::mem_selecionada)};
 }
 
 void Principal::erro_comunicacao(const QString& texto)

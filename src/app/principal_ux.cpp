@@ -1,11 +1,13 @@
 #include "app/principal_ux.h"
+#include "core/chaves_registro.h"
 
 #include "app/despejo.h"
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/modelo_resultados.h"
-#include "registry_ux/clientedb_ux.h"
+#include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
+#include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/sobre_ux.h"
@@ -54,6 +56,18 @@ void barra_de_altura_total(QWidget* w)
     w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+// 50 characters wide as the window opens; on a narrow screen it gives way
+// first, so the emit button stays in view.
+class CaixaNomeArquivo : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {largura_caracteres(this, 50), QLineEdit::sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {largura_caracteres(this, 10), QLineEdit::minimumSizeHint().height()};
+    }
+};
+
 } // namespace
 
 Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
@@ -94,12 +108,12 @@ void Principal_ux::ligar_sessao()
 {
     connect(principal_.get(), &Principal::conexao_verificada, this, &Principal_ux::mostrar_conexao);
     connect(principal_.get(), &Principal::descarga_iniciada, this, [this] {
-        disable_all_widgets(root_);
+        bloquear_widgets(root_);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     });
     connect(principal_.get(), &Principal::descarga_encerrada, this, [this] {
         QGuiApplication::restoreOverrideCursor();
-        enable_all_widgets(root_);
+        desbloquear_widgets(root_);
     });
     // The wait cursor covers the window while the exchange runs, but not a
     // box the user has to read and answer meanwhile.
@@ -156,6 +170,7 @@ void Principal_ux::ux()
     acao_salvar_ = fora_da_descarga([this] { principal_->salvar(); });
     acao_emitir_ = fora_da_descarga([this] { principal_->emitir_certificados(); });
     acao_despejo_ = comando([this] { despejar(); });
+    acao_sair_ = comando([this] { sair(); });
 
     // The root holds this main frame, with 5 px at its sides, and under it
     // an empty strip across the window.
@@ -169,19 +184,29 @@ void Principal_ux::ux()
     principal->setSpacing(0);
     ux_menu_superior(principal);
 
+    // The groups scroll on a screen smaller than they are (a 1366 × 768
+    // laptop); the toolbar stays in view.
+    area_rolagem_ = new AreaRolagem(this);
+    auto* conteudo = new QWidget(area_rolagem_);
+    auto* corpo = new QVBoxLayout(conteudo);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(0);
+
     auto* superior = new QHBoxLayout;
     superior->setSpacing(0);
     superior->setContentsMargins(0, folga_grupo, 0, 0);
+    corpo->addLayout(superior, 0);
     ux_dados_certificado(superior);
     ux_dados_obtidos(superior);
     ux_cliente(superior);
-    principal->addLayout(superior, 0);
 
     auto* inferior = new QHBoxLayout;
     inferior->setSpacing(0);
+    corpo->addLayout(inferior, 1);
     ux_instrumento(inferior);
     ux_tabela(inferior);
-    principal->addLayout(inferior, 1);
+    area_rolagem_->setWidget(conteudo);
+    principal->addWidget(area_rolagem_, 1);
 
     auto* faixa = new QWidget(root_);
     faixa->setFixedHeight(25);
@@ -244,16 +269,15 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
         a->setData(QStringLiteral("MEM%1").arg(m));
         memorias_->addAction(a);
     }
-    vincular(memorias_, registro_->campo(QStringLiteral("mem_selecionada")));
+    vincular(memorias_, registro_->campo(chave_registro::mem_selecionada));
     // After the binding, so the memory is recorded before the download starts.
     connect(memorias_, &QActionGroup::triggered, this, [this] { principal_->iniciar_comunicacao(); });
     botao_descarregar_->setMenu(menu_memorias_);
     linha->addWidget(botao_descarregar_);
 
-    caixa_nome_arquivo_ = new QLineEdit(barra);
+    caixa_nome_arquivo_ = new CaixaNomeArquivo(barra);
     caixa_nome_arquivo_->setReadOnly(true);
     caixa_nome_arquivo_->setFont(fonte_padrao(12));
-    caixa_nome_arquivo_->setMinimumWidth(largura_caracteres(caixa_nome_arquivo_, 50));
     caixa_nome_arquivo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     vincular(caixa_nome_arquivo_, *nome_arquivo_);
     linha->addSpacing(20);
@@ -343,11 +367,11 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
     campos(g, {
-                  {0, 0, "N° Certificado:", "n_certificado", 20},
-                  {1, 0, "Resp. Técnico:", "resp_tecnico", 20},
+                  {0, 0, "N° Certificado:", chave_registro::n_certificado, 20},
+                  {1, 0, "Resp. Técnico:", chave_registro::resp_tecnico, 20},
                   {2, 0, nullptr, nullptr},
-                  {3, 0, "Data de Calibração:", "data_calibracao", 0, true},
-                  {4, 0, "Data de Emissão:", "data_emissao", 0, true},
+                  {3, 0, "Data de Calibração:", chave_registro::data_calibracao, 0, true},
+                  {4, 0, "Data de Emissão:", chave_registro::data_emissao, 0, true},
               });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
@@ -358,18 +382,19 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
-    campos(g, {
-                  {0, 0, "N° Série do Gerador:", "n_serie_ger"},
-                  {1, 0, "Certificado do Gerador:", "certificado_gerador"},
-                  {2, 0, "Validade do Certificado do Gerador:", "validate_certificado", 0, true},
-                  {3, 0, "Tag do Procedimento:", "tag_procedimento"},
-                  {4, 0, "Tipo do Instrumento Calibrado:", "tipo_inst_calibrado"},
-                  {0, 2, "Unidade:", "unidade"},
-                  {1, 2, "Pressão Low:", "pressao_low"},
-                  {2, 2, "Pressão High:", "pressao_high"},
-                  {3, 2, "4 mA:", "4ma"},
-                  {4, 2, "20 mA:", "20ma"},
-              });
+    campos(g,
+           {
+               {0, 0, "N° Série do Gerador:", chave_registro::n_serie_ger},
+               {1, 0, "Certificado do Gerador:", chave_registro::certificado_gerador},
+               {2, 0, "Validade do Certificado do Gerador:", chave_registro::validade_certificado, 0, true},
+               {3, 0, "Tag do Procedimento:", chave_registro::tag_procedimento},
+               {4, 0, "Tipo do Instrumento Calibrado:", chave_registro::tipo_inst_calibrado},
+               {0, 2, "Unidade:", chave_registro::unidade},
+               {1, 2, "Pressão Low:", chave_registro::pressao_low},
+               {2, 2, "Pressão High:", chave_registro::pressao_high},
+               {3, 2, "4 mA:", chave_registro::ma4},
+               {4, 2, "20 mA:", chave_registro::ma20},
+           });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -380,11 +405,11 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
     campos(g, {
-                  {0, 0, "Nome do Cliente:", "nome_cliente", 40},
-                  {1, 0, "Endereço:", "endereco_cliente", 40},
+                  {0, 0, "Nome do Cliente:", chave_registro::nome_cliente, 40},
+                  {1, 0, "Endereço:", chave_registro::endereco_cliente, 40},
                   {2, 0, nullptr, nullptr},
-                  {3, 0, "Solicitante:", "solicitante", 40},
-                  {4, 0, "Endereço:", "endereco_solicitante", 40},
+                  {3, 0, "Solicitante:", chave_registro::solicitante, 40},
+                  {4, 0, "Endereço:", chave_registro::endereco_solicitante, 40},
               });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
@@ -398,13 +423,13 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
     campos(g, {
-                  {0, 0, "Tipo do Instrumento:", "tipo_inst_calibrado"},
-                  {1, 0, "Fabricante:", "fabricante"},
-                  {2, 0, "Modelo:", "modelo"},
-                  {3, 0, "N° de Série:", "n_serie"},
-                  {4, 0, "N° de Identificação:", "n_identificacao"},
-                  {5, 0, "Faixa de Indicação:", "faixa_indicacao"},
-                  {6, 0, "Resolução:", "resolucao"},
+                  {0, 0, "Tipo do Instrumento:", chave_registro::tipo_inst_calibrado},
+                  {1, 0, "Fabricante:", chave_registro::fabricante},
+                  {2, 0, "Modelo:", chave_registro::modelo},
+                  {3, 0, "N° de Série:", chave_registro::n_serie},
+                  {4, 0, "N° de Identificação:", chave_registro::n_identificacao},
+                  {5, 0, "Faixa de Indicação:", chave_registro::faixa_indicacao},
+                  {6, 0, "Resolução:", chave_registro::resolucao},
               });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
@@ -419,7 +444,7 @@ void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(5, 5, 5, 5);
     auto* foto = new QLabel(caixa);
-    put_image(foto, imgs::img_qpc);
+    mostrar_imagem(foto, imgs::img_qpc);
     foto->setToolTip(
         QStringLiteral("Calibrador Automático de Pressão\nModelo: QPC-80\nRange: -800 a 80000 mbar"));
     v->addWidget(foto, 0, Qt::AlignHCenter | Qt::AlignTop);
@@ -472,6 +497,7 @@ void Principal_ux::atalhos()
     atalho(acao_salvar_, letra(Qt::Key_S));
     atalho(acao_emitir_, {QKeySequence(Qt::Key_F5)});
     atalho(acao_despejo_, {QKeySequence(Qt::Key_F1)});
+    atalho(acao_sair_, letra(Qt::Key_Q));
 }
 
 void Principal_ux::definir_saida_despejo(std::ostream* saida)

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -54,6 +55,8 @@ public:
     QToolButton* botao_descarregar() const { return botao_descarregar_; }
     QToolButton* botao_opcoes() const { return botao_opcoes_; }
     QLineEdit* caixa_nome_arquivo() const { return caixa_nome_arquivo_; }
+    // The groups and the table, which scroll when the window is smaller.
+    QScrollArea* area_rolagem() const { return area_rolagem_; }
     TabelaEditavel* tabela() const { return tabela_; }
     Principal& principal() const { return *principal_; }
 
@@ -63,6 +66,7 @@ public:
     QAction* acao_salvar() const { return acao_salvar_; }
     QAction* acao_emitir() const { return acao_emitir_; }
     QAction* acao_despejo() const { return acao_despejo_; }
+    QAction* acao_sair() const { return acao_sair_; }
     QMenu* menu_opcoes() const { return menu_opcoes_; }
     QMenu* menu_memorias() const { return menu_memorias_; }
 
@@ -113,6 +117,7 @@ private:
     QPushButton* botao_barra(const QString& texto, const QString& dica, QAction* acao);
 
     QWidget* root_;
+    QScrollArea* area_rolagem_ = nullptr;
     const DefinicaoTema tema_;
     std::unique_ptr<RegistroCalibracao> registro_;
     std::unique_ptr<ModeloResultados> resultados_;
@@ -132,6 +137,7 @@ private:
     QAction* acao_salvar_ = nullptr;
     QAction* acao_emitir_ = nullptr;
     QAction* acao_despejo_ = nullptr;
+    QAction* acao_sair_ = nullptr;
 
     // Last, so it goes first: it holds references to the session above.
     std::unique_ptr<Principal> principal_;

@@ -123,11 +123,11 @@ public:
         if (!erro_linha_.isEmpty())
             throw formato(erro_linha_);
         ConteudoCalibracao c;
-        c.tb = std::move(linhas_);
+        c.linhas = std::move(linhas_);
         for (ValorLido& v : valores_) {
             if (!v.texto)
                 throw formato(QString("o valor de \"%1\" em \"tk_vars\" não é texto.").arg(v.chave));
-            c.tk_vars.emplace_back(std::move(v.chave), std::move(v.valor));
+            c.registro.emplace_back(std::move(v.chave), std::move(v.valor));
         }
         return c;
     }

@@ -71,6 +71,7 @@ TabelaEditavel::TabelaEditavel(QWidget* pai, ModeloResultados& resultados, Opcoe
     layout_barra->setContentsMargins(0, 0, 0, 0);
     layout_barra->setSpacing(0);
     rotulo_selecionados_ = new QLabel(texto_contador(0), barra);
+    rotulo_selecionados_->setObjectName("selecionados");
     botao_apagar_ = botao_link(opcoes_.rotulos.value(0), "danger", barra);
     botao_adicionar_ = botao_link(opcoes_.rotulos.value(1), "primary", barra);
     layout_barra->addSpacing(10);
@@ -174,11 +175,6 @@ QList<int> TabelaEditavel::linhas_selecionadas() const
         linhas << i.row();
     std::sort(linhas.begin(), linhas.end());
     return linhas;
-}
-
-QString TabelaEditavel::texto_selecionados() const
-{
-    return rotulo_selecionados_->text();
 }
 
 void TabelaEditavel::atualizar_selecionados()

@@ -59,7 +59,6 @@ public:
     void apagar_selecionadas();
     QList<int> linhas_selecionadas() const; // top to bottom
 
-    QString texto_selecionados() const;
     QLabel* rotulo_verificacao() const { return rotulo_verificacao_; }
 
     // Editing state: the open editor (or null), the row and column it edits.

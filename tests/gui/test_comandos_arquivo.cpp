@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style());
+        ux = new Principal_ux(root.get(), aplicar_tema());
         ASSERT_TRUE(pasta.isValid());
     }
 
@@ -140,7 +140,7 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
         QString texto; // empty: any clear text
     };
     const Caso casos[] = {
-        {"nao_existe.qpcx", "", "Arquivo não encontrado"},
+        {"nao_existe.qpcx", "", "Arquivo não encontrado: " + QDir::toNativeSeparators(em("nao_existe.qpcx"))},
         {"invalido.qpcx", "", "Erro ao decodificar o arquivo"},
         {"forma.qpcx", "Erro ao abrir o arquivo", ""},
         {"lista.qpcx", "Erro ao abrir o arquivo", ""},
@@ -274,7 +274,7 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     gravar_atomico(arquivo, R"({"tb": [["1", "2", "1", ""]], "tk_vars": {"data_emissao": "01/01/2025"}})");
 
     QWidget root_arquivo;
-    auto* com_arquivo = new Principal_ux(&root_arquivo, theme_style(), arquivo);
+    auto* com_arquivo = new Principal_ux(&root_arquivo, aplicar_tema(), arquivo);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com_arquivo->resultados().numero_linhas() == 1; }));
     EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
     EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
@@ -288,13 +288,14 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.caixas.empty(); }));
     dialogos.ao_mostrar = nullptr;
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "Arquivo não encontrado: " + QDir::toNativeSeparators(pasta.filePath("falta.qpcx")));
     EXPECT_EQ(dialogos.caixas[0].dono, root_falta);
     EXPECT_TRUE(dono_visivel);
     EXPECT_EQ(root_falta->findChild<Principal_ux*>()->registro().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
-    new Principal_ux(&root_vazio, theme_style(), QString());
+    new Principal_ux(&root_vazio, aplicar_tema(), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.escolhas.empty(); }));
     ASSERT_EQ(dialogos.escolhas.size(), 1u) << "an empty first argument asks for the file";
     EXPECT_EQ(dialogos.escolhas[0].tipo, teste::EscolhaMostrada::abrir);

@@ -37,7 +37,7 @@ namespace {
 json configuracoes_padrao_json()
 {
     json vars = json::object();
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         vars[k.chave.toStdString()] = k.padrao;
     json textos = json::object();
     for (const QString& k : chaves_textos())
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        tema = theme_style();
+        tema = aplicar_tema();
         principal.show();
     }
     void TearDown() override { delete janela.data(); }
@@ -125,7 +125,7 @@ TEST_F(DialogoConfiguracoes, OpeningWithoutAFileWarnsShowsTheDefaultsAndSaveCrea
     EXPECT_EQ(w<QComboBox>("tam_txt")->currentText(), "22");
     for (const char* k : {"nome_emissor", "end_emissor", "info1", "info2", "pasta"})
         EXPECT_EQ(w<QLineEdit>(k)->text(), "") << k;
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         if (k.tipo == TipoConfiguracao::flag) {
             auto* marca = w<QAbstractButton>(k.chave);
             EXPECT_TRUE(marca && !marca->isChecked()) << k.chave.toStdString();
@@ -178,7 +178,7 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     EXPECT_EQ(c.texto_padrao("man_nts_txts"), "");
     EXPECT_EQ(c.texto("titulo_txt"), "Relatório");
     EXPECT_EQ(c.tam_txt(), 26);
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         if (k.tipo == TipoConfiguracao::flag) {
             EXPECT_EQ(c.flag(k.chave), k.chave == "chk_cli" || k.chave == "chk_pasta")
                 << k.chave.toStdString();
@@ -358,4 +358,23 @@ TEST_F(DialogoConfiguracoes, FailedSaveKeepsTheDialogOpenWithItsEdits)
     clicar("Salvar");
     EXPECT_TRUE(fechou());
     EXPECT_EQ(ler_configuracoes_certificado(falta, nullptr).texto("nome_emissor"), "Emissor");
+}
+
+TEST_F(DialogoConfiguracoes, SaveNamesTheCharactersTheCertificateCannotPrintAndSavesAllTheSame)
+{
+    escrever(configuracoes_padrao_json());
+    abrir();
+    dialogos.caixas.clear();
+    escrever_em(w<QLineEdit>("nome_emissor"), "Lab Ω → 1");
+    escrever_em(w<QLineEdit>("info1"), "µ e μ, ±, °");
+    clicar("Salvar");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Caracteres que o certificado não imprime");
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains("(nome_emissor) tem \"Ω\", \"→\", que sai como \"?\""))
+        << dialogos.caixas[0].texto.toStdString();
+    EXPECT_FALSE(dialogos.caixas[0].texto.contains("info1"));
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(salvo()["tk_vars"]["nome_emissor"], "Lab Ω → 1");
 }

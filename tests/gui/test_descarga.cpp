@@ -43,7 +43,7 @@ MemoriaSimulada memoria_mbar()
     MemoriaSimulada m;
     m.n_serie_ger = "QPC8001234";
     m.certificado_gerador = "CAL04521";
-    m.validate_certificado = "15082026";
+    m.validade_certificado = "15082026";
     m.tag_procedimento = "PC-MAN-001";
     m.tipo_inst_calibrado = 1;
     m.unidade = 1;
@@ -87,7 +87,7 @@ CenarioSimulado cenario(const FalhasSimuladas& falhas = {})
     c.memorias[0] = memoria_mbar();
     c.memorias[0]->falhas = falhas;
     MemoriaSimulada vazia;
-    vazia.validate_certificado = "01012030";
+    vazia.validade_certificado = "01012030";
     c.memorias[1] = vazia;
     return c;
 }
@@ -126,7 +126,7 @@ protected:
     {
         portas->portas = {LinkSerialSimulado::porta_listada()};
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style(), std::nullopt, {portas, Bancada::fabrica(bancada)});
+        ux = new Principal_ux(root.get(), aplicar_tema(), std::nullopt, {portas, Bancada::fabrica(bancada)});
         root->show();
         root->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
@@ -326,7 +326,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
          curta,
          {},
          {{TipoCaixa::erro, "Erro de Comunicação",
-           "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes"}},
+           "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. "
+           "Tente descarregar de novo."}},
          1,
          false},
         {"linha que cai",
@@ -473,7 +474,7 @@ TEST(DescargaAoFechar, TheWindowClosesAtOnceAndTheWorkerEndsAloneTouchingNothing
     root->findChild<Principal_ux*>()->menu_memorias()->actions().at(0)->trigger();
     bancada->esperar_retencao();
     QTimer::singleShot(0, root, [&] { root->close(); });
-    EXPECT_EQ(opener.start(), 0);
+    EXPECT_EQ(opener.executar(), 0);
     EXPECT_TRUE(root.isNull());
     EXPECT_EQ(TrabalhoDescarga::em_andamento(), 1) << "the download was not waited for";
 

@@ -31,7 +31,7 @@ QStringList textos_toast()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
 {
@@ -44,10 +44,13 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
 
     QWidget root;
-    auto* ux = new Principal_ux(&root, theme_style());
+    auto* ux = new Principal_ux(&root, aplicar_tema());
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
     ux->registro().definir("nome_cliente", "A & B <Ltda>");
+    // A certificate the checks find nothing wrong with: no box at all.
+    ux->registro().definir("n_certificado", "123/26");
+    ux->registro().definir("validate_certificado", "05/03/2027");
     ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
 
     QTest::keyClick(&root, Qt::Key_F5);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style());
+        ux = new Principal_ux(root.get(), aplicar_tema());
         root->show();
         root->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
@@ -279,13 +279,13 @@ TEST_F(JanelaPrincipal, LockingNestsAndGivesEveryStateBack)
                 return false;
         return true;
     };
-    disable_all_widgets(root.get());
+    bloquear_widgets(root.get());
     EXPECT_TRUE(todos_desabilitados());
     EXPECT_TRUE(campo_do_dialogo->isEnabled());
-    disable_all_widgets(root.get());
-    enable_all_widgets(root.get());
+    bloquear_widgets(root.get());
+    desbloquear_widgets(root.get());
     EXPECT_TRUE(todos_desabilitados()) << "the inner enabling must not restore";
-    enable_all_widgets(root.get());
+    desbloquear_widgets(root.get());
 
     for (QWidget* w : std::initializer_list<QWidget*>{nome, certificado, data->campo(), data->botao(), novo,
                                                       ux->botao_opcoes(), ux->rotulo_conexao(), ux->tabela()})
@@ -313,4 +313,19 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     EXPECT_EQ(opcoes[2]->text(), glifo(0xE10A) + " Sair");
     opcoes[2]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
+}
+
+TEST(Opener, CtrlQQuitsAsSairDoes)
+{
+    teste::DialogosRoteirizados dialogos;
+    for (const Qt::KeyboardModifiers modificadores :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        Opener opener;
+        QPointer<QWidget> root = opener.construir();
+        root->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(root));
+        QTest::keyClick(root->findChild<Principal_ux*>()->caixa_nome_arquivo(), Qt::Key_Q, modificadores);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
+    }
+    EXPECT_TRUE(dialogos.caixas.empty());
 }

@@ -172,6 +172,8 @@ public:
                               centro(linhas[i], 0));
     }
 
+    QString selecionados() const { return tabela->moldura()->findChild<QLabel*>("selecionados")->text(); }
+
     QStringList coluna0() const
     {
         QStringList r;
@@ -394,7 +396,7 @@ TEST_F(Tabela, InsertLineGoesAfterTheLastSelectedRowAndOpensItsFirstCell)
         SCOPED_TRACE(caso.posicao);
         montar(opcoes_resultados(), linhas_numeradas(caso.linhas));
         selecionar(caso.selecao);
-        EXPECT_EQ(tabela->texto_selecionados(), "Selecionado(s): " + QString::number(caso.selecao.size()));
+        EXPECT_EQ(selecionados(), "Selecionado(s): " + QString::number(caso.selecao.size()));
         QTest::mouseClick(botao("+ Adicionar linha"), Qt::LeftButton);
 
         QStringList esperado;
@@ -404,7 +406,7 @@ TEST_F(Tabela, InsertLineGoesAfterTheLastSelectedRowAndOpensItsFirstCell)
         EXPECT_EQ(coluna0(), esperado);
         EXPECT_EQ(modelo.textos_linha(caso.posicao), (QStringList{"", "", "", ""}));
         EXPECT_EQ(tabela->linhas_selecionadas(), QList<int>{caso.posicao});
-        EXPECT_EQ(tabela->texto_selecionados(), "Selecionado(s): 1");
+        EXPECT_EQ(selecionados(), "Selecionado(s): 1");
         ASSERT_TRUE(esperar([&] { return tabela->editor() != nullptr; }));
         editor_em(caso.posicao, 0, "");
         EXPECT_TRUE(vista()->rect().contains(tabela->editor()->geometry()));
@@ -433,7 +435,7 @@ TEST_F(Tabela, DeleteRemovesTheSelectedRowsAndResetsTheCounter)
             QTest::mouseClick(botao("Deletar selecionados"), Qt::LeftButton);
         EXPECT_EQ(coluna0(), caso.restantes);
         EXPECT_TRUE(tabela->linhas_selecionadas().isEmpty());
-        EXPECT_EQ(tabela->texto_selecionados(), "Selecionado(s): 0");
+        EXPECT_EQ(selecionados(), "Selecionado(s): 0");
     }
 }
 

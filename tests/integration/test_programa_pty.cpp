@@ -44,7 +44,7 @@ TEST(ProgramaPty, DownloadsAMemoryThroughTheRealSerialLink)
         dialogos.respostas.assign(c.respostas.begin(), c.respostas.end());
 
         QWidget root;
-        auto* ux = new Principal_ux(&root, theme_style(), std::nullopt,
+        auto* ux = new Principal_ux(&root, aplicar_tema(), std::nullopt,
                                     {portas, [] { return std::make_unique<LinkSerialQt>(); }});
         ux->registro().definir("nome_cliente", "Cliente A");
         ux->menu_memorias()->actions().at(0)->trigger();

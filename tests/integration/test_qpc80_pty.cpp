@@ -76,7 +76,7 @@ TEST(LinhaPty, ChecksumErrorsAreRetriedUpToThreeAttempts)
     EXPECT_EQ(duas.sim->pedidos("MEM1"), 3);
 
     Linha tres(checksum_errado(3), false);
-    EXPECT_THROW(tres.descarregar(), ChecksumError);
+    EXPECT_THROW(tres.descarregar(), ErroChecksum);
     EXPECT_EQ(tres.sim->pedidos("MEM1"), 3);
 }
 
@@ -98,7 +98,7 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
         try {
             l.descarregar();
             ADD_FAILURE() << "sem falha";
-        } catch (const NoSerialDataReceived&) {
+        } catch (const SemDadosRecebidos&) {
             EXPECT_EQ(descricao, nullptr);
         } catch (const std::runtime_error& e) {
             ASSERT_NE(descricao, nullptr) << e.what();
@@ -126,7 +126,7 @@ TEST(LinhaPty, BytesLeftOverFromAnEarlierAttemptNeverStartTheNextAnswer)
     FalhasSimuladas pausa_antes;
     pausa_antes.pausa = PausaSimulada{0, 1200, 1};
     Linha antes(pausa_antes, false);
-    EXPECT_THROW(antes.descarregar(), NoSerialDataReceived);
+    EXPECT_THROW(antes.descarregar(), SemDadosRecebidos);
     for (int i = 0; i < 300 && antes.servidor.enviados() < 191; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(antes.servidor.enviados(), 191);

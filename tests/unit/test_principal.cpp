@@ -181,10 +181,16 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
     trabalho();
     resultados.definir_texto(0, 1, "1.234", ModeloResultados::Origem::usuario);
     QSignalSpy gravado(&principal, &Principal::certificado_gravado);
+    // The edited reading no longer matches its error: the checks say so, and
+    // the certificate is emitted as it stands.
+    dialogos.apertar("Emitir assim mesmo");
     principal.emitir_certificados();
     definir_local_instalado(QString());
 
-    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Verificação do certificado");
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains("Linha 1: Erro \"0.003\" não confere"))
+        << dialogos.caixas[0].texto.toStdString();
     const QString esperado = certificados.path() + "/2026-08-15_10-00-00.pdf";
     ASSERT_EQ(gravado.count(), 1);
     EXPECT_EQ(gravado.at(0).at(0).toString(), esperado);

@@ -20,7 +20,7 @@ MemoriaSimulada memoria_mbar()
 {
     MemoriaSimulada m;
     m.n_serie_ger = "QPC8001234";
-    m.validate_certificado = "15082026";
+    m.validade_certificado = "15082026";
     m.pontos = {{1000.0, 1003.0}, {std::nullopt, 2000.0}};
     return m;
 }
@@ -145,9 +145,9 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
         try {
             const DadosQPC80 d = b.descarregar("MEM1");
             EXPECT_EQ(d.pontos("pontos_teste").value(0), "1003") << c.nome;
-        } catch (const ChecksumError&) {
+        } catch (const ErroChecksum&) {
             fim = Fim::checksum;
-        } catch (const NoSerialDataReceived&) {
+        } catch (const SemDadosRecebidos&) {
             fim = Fim::sem_dados;
         } catch (const std::runtime_error& e) {
             fim = Fim::falha;
@@ -175,7 +175,7 @@ TEST(Simulador, AfterThreeChecksumErrorsTheQuestionMayStartAFreshRound)
                                       ++perguntas;
                                       return std::nullopt;
                                   }),
-                 ChecksumError);
+                 ErroChecksum);
     EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(nega.sim->pedidos("MEM1"), 3);
 

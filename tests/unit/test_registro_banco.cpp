@@ -1,4 +1,4 @@
-#include "registry/bancodedados.h"
+#include "registry/banco_clientes.h"
 #include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
 #include "support/banco_temporario.h"
@@ -52,7 +52,7 @@ const std::vector<std::pair<QString, QString>> clientes_dificeis = {
     {"JOAO SILVA", "Rua A"},
 };
 
-class BancoClientes : public ::testing::Test {
+class Banco : public ::testing::Test {
 protected:
     void SetUp() override { tmp.executar(BancoTemporario::esquema()); }
 
@@ -63,20 +63,20 @@ protected:
     }
 
     BancoTemporario tmp;
-    BANCODEDADOS banco{tmp.pasta()};
+    BancoClientes banco{tmp.pasta()};
 };
 
 } // namespace
 
-TEST_F(BancoClientes, DatabaseFileIsQpc80DbInTheGivenOrInstallFolder)
+TEST_F(Banco, DatabaseFileIsQpc80DbInTheGivenOrInstallFolder)
 {
     EXPECT_EQ(banco.nome_banco(), tmp.pasta() + "QPC80.db");
     definir_local_instalado(tmp.pasta());
-    EXPECT_EQ(BANCODEDADOS().nome_banco(), tmp.caminho());
+    EXPECT_EQ(BancoClientes().nome_banco(), tmp.caminho());
     definir_local_instalado(QString());
 }
 
-TEST_F(BancoClientes, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
+TEST_F(Banco, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
 {
     semear();
     banco.conectar().adicionar("JOAO SILVA", "Rua A"); // the same pair again is a new client
@@ -95,7 +95,7 @@ TEST_F(BancoClientes, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
     EXPECT_EQ(ids.size(), static_cast<int>(linhas.size()));
 }
 
-TEST_F(BancoClientes, ChangeAndDeleteTouchOnlyTheRowWithThatId)
+TEST_F(Banco, ChangeAndDeleteTouchOnlyTheRowWithThatId)
 {
     semear();
     const std::vector<Cliente> antes = banco.conectar().listar();
@@ -110,7 +110,7 @@ TEST_F(BancoClientes, ChangeAndDeleteTouchOnlyTheRowWithThatId)
     EXPECT_EQ(banco.conectar().listar(), esperado);
 }
 
-TEST_F(BancoClientes, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
+TEST_F(Banco, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
 {
     semear();
     struct Caso {
@@ -139,7 +139,7 @@ TEST_F(BancoClientes, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildca
             << c.nome.toStdString() << " / " << c.endereco.toStdString();
 }
 
-TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
+TEST_F(Banco, FailuresCarryTheEnginesTextAndStage)
 {
     using Op = std::function<void(ConexaoBanco&)>;
     const std::pair<const char*, Op> operacoes[] = {
@@ -173,7 +173,7 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
         for (const auto& [nome, op] : operacoes) {
             SCOPED_TRACE(std::string(caso.banco) + " / " + nome);
             try {
-                ConexaoBanco c = BANCODEDADOS(b.pasta()).conectar();
+                ConexaoBanco c = BancoClientes(b.pasta()).conectar();
                 op(c);
                 ADD_FAILURE() << "no failure";
             } catch (const FalhaBanco& f) {
@@ -186,7 +186,7 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
     }
 }
 
-TEST_F(BancoClientes, RefusedChangeLeavesTheDataAndNoLockBehind)
+TEST_F(Banco, RefusedChangeLeavesTheDataAndNoLockBehind)
 {
     semear();
     const std::vector<Cliente> antes = banco.conectar().listar();
@@ -210,7 +210,7 @@ TEST_F(BancoClientes, RefusedChangeLeavesTheDataAndNoLockBehind)
     }
 }
 
-TEST_F(BancoClientes, ChangeOfARowDeletedMeanwhileFailsAndChangesNothing)
+TEST_F(Banco, ChangeOfARowDeletedMeanwhileFailsAndChangesNothing)
 {
     semear();
     const Cliente alvo = banco.conectar().listar()[2];
@@ -228,7 +228,7 @@ TEST_F(BancoClientes, ChangeOfARowDeletedMeanwhileFailsAndChangesNothing)
         banco.conectar().alterar(antes[0].id_cliente, antes[0].des_cliente, antes[0].end_cliente));
 }
 
-TEST_F(BancoClientes, AChangeWaitsForAnotherProgramReadingTheFile)
+TEST_F(Banco, AChangeWaitsForAnotherProgramReadingTheFile)
 {
     semear();
     // Another program in the middle of a read holds the file shared; it lets
@@ -275,7 +275,7 @@ TEST(BancoInstalado, ToolMakesAnEmptyPortugueseDatabaseAndNeverOverwritesIt)
     const BancoTemporario b;
     const auto criar = [&] { return QProcess::execute(QPC80_BIN "/criar-banco", {b.caminho()}); };
     ASSERT_EQ(criar(), 0);
-    const BANCODEDADOS banco(b.pasta());
+    const BancoClientes banco(b.pasta());
     EXPECT_EQ(banco.conectar().idiomas(), QStringList{"pt_BR"});
     EXPECT_TRUE(banco.conectar().listar().empty());
     banco.conectar().adicionar("Cliente guardado", "Rua 1");
@@ -286,7 +286,7 @@ TEST(BancoInstalado, ToolMakesAnEmptyPortugueseDatabaseAndNeverOverwritesIt)
     EXPECT_FALSE(QFile::exists(b.caminho() + ".novo"));
 
     // The build put one beside the program.
-    const BANCODEDADOS junto(QPC80_BIN "/");
+    const BancoClientes junto(QPC80_BIN "/");
     EXPECT_FALSE(junto.conectar().idiomas().isEmpty());
     EXPECT_NO_THROW(junto.conectar().listar());
 }

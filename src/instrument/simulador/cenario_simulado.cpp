@@ -113,7 +113,7 @@ MemoriaSimulada ler_memoria(const json& m, const QString& onde)
     MemoriaSimulada r;
     r.n_serie_ger = ler_texto(m, "n_serie_ger", q::tamanho_n_serie, onde);
     r.certificado_gerador = ler_texto(m, "certificado_gerador", q::tamanho_certificado, onde);
-    r.validate_certificado = ler_texto(m, "validate_certificado", q::tamanho_data, onde);
+    r.validade_certificado = ler_texto(m, "validate_certificado", q::tamanho_data, onde);
     r.tag_procedimento = ler_texto(m, "tag_procedimento", q::tamanho_tag, onde);
     r.tipo_inst_calibrado = ler_inteiro(m, "tipo_inst_calibrado", 1, 0, 255, onde);
     r.unidade = ler_inteiro(m, "unidade", 1, 0, 255, onde);
@@ -146,7 +146,7 @@ MemoriaSimulada memoria_padrao(int i)
     MemoriaSimulada m;
     m.n_serie_ger = "QPC8000001";
     m.certificado_gerador = "CAL12345";
-    m.validate_certificado = "15082026";
+    m.validade_certificado = "15082026";
     m.tag_procedimento = QString("PROC-MEM%1").arg(i + 1);
     m.tipo_inst_calibrado = 1;
     m.unidade = 2; // bar

@@ -38,7 +38,7 @@ using ValorSimulado = std::optional<double>;
 struct MemoriaSimulada {
     QString n_serie_ger;          // up to 10 ASCII characters, padded with blanks
     QString certificado_gerador;  // up to 8
-    QString validate_certificado; // DDMMYYYY
+    QString validade_certificado; // DDMMYYYY
     QString tag_procedimento;     // up to 14
     int tipo_inst_calibrado = 1;  // codes as they go on the line, listed or not
     int unidade = 1;
