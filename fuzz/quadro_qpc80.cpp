@@ -1,7 +1,7 @@
 // The driver's answer decoding: any bytes the line brings end in the decoded
 // result or in one of the driver's exceptions.
 
-#include "instrument/comunicacao_serial.h"
+#include "instrument/calibrador_qpc80.h"
 #include "instrument/link_serial.h"
 
 #include <cstdint>
@@ -35,11 +35,12 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     std::ostringstream despejo;
-    qpc::QPC80 driver(std::make_unique<LinkFixo>(
-                          QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho))),
-                      despejo);
+    qpc::CalibradorQPC80 calibrador(
+        std::make_unique<LinkFixo>(
+            QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho))),
+        despejo);
     try {
-        driver.get_results("MEM1");
+        calibrador.ler_memoria("MEM1");
     } catch (const std::exception&) {
     }
     return 0;
