@@ -31,6 +31,11 @@ public:
         return std::nullopt;
     }
     std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
+    int caixa_botoes(qpc::TipoCaixa, QWidget*, const QString&, const QString&,
+                     const QStringList& botoes) override
+    {
+        return static_cast<int>(botoes.size()) - 1; // the one that changes nothing
+    }
 };
 
 } // namespace
@@ -50,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     arquivo.close();
     try {
         const qpc::ConfiguracoesCertificado c = qpc::ler_configuracoes_certificado(caminho, nullptr);
-        for (const qpc::ChaveConfiguracao& k : qpc::chaves_tk_vars()) {
+        for (const qpc::ChaveConfiguracao& k : qpc::chaves_variaveis()) {
             c.flag(k.chave);
             c.texto(k.chave);
         }
