@@ -89,7 +89,8 @@ void Opener::gravar_captura()
         std::fprintf(stderr, "Não foi possível gravar a captura %s\n", captura_.toLocal8Bit().constData());
         captura_falhou_ = true;
     }
-    root_->close();
+    // Without the unsaved-work question: a picture's download is nobody's work.
+    root_->deleteLater();
 }
 
 int Opener::executar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/arquivos_recentes.h"
 
 #include <QObject>
 #include <QString>
@@ -29,9 +30,23 @@ public:
               MeiosInstrumento meios, QWidget* dono = nullptr, QObject* pai = nullptr);
     ~Principal() override;
 
+    // New and Open first ask about unsaved work (confirmar_descarte).
     void novo();
     void abrir(const QString& nome = {});
     void salvar();
+    // Opens one of arquivos_recentes(); one that is gone leaves the list with
+    // a message.
+    void abrir_recente(const QString& caminho);
+    QStringList arquivos_recentes() const { return recentes_.lista(); }
+
+    // Whether the record or the results changed since the last New, Open or
+    // Save (a download, an edit, a client copied in, rows added or deleted).
+    bool alterado() const { return alterado_; }
+    // Before the work on screen goes (New, Open, closing the window): with
+    // unsaved changes, asks whether to save them. True when the work may go:
+    // nothing changed, the user said no, or it was saved; false when the user
+    // cancelled, or the save was cancelled or failed.
+    bool confirmar_descarte();
     bool ha_dados() const;
     void limpar_dados();
     void carregar_dados_iniciais();
@@ -54,11 +69,17 @@ signals:
     // A box of the download opens (true) or closes (false) meanwhile.
     void caixa_na_descarga(bool aberta);
     void certificado_gravado(const QString& caminho);
+    void alteracao_mudou(bool alterado);
+    void recentes_alterados();
 
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
     void limpar_registro();
+    void acompanhar_alteracoes();
+    void marcar_alterado();
+    void definir_alterado(bool alterado);
+    void lembrar_arquivo(const QString& caminho);
 
     // The port and memory for a download, or none after the box that says
     // there is no calibrator.
@@ -76,6 +97,10 @@ private:
     QTimer* vigia_;
     std::optional<QString> porta_;
     bool em_descarga_ = false;
+    bool alterado_ = false;
+    // While New or Open replace the work: a load is not a change.
+    bool carregando_ = false;
+    ArquivosRecentes recentes_;
 };
 
 } // namespace qpc

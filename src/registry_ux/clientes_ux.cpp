@@ -4,7 +4,7 @@
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry/idioma.h"
-#include "resources/imgs.h"
+#include "registry_ux/moldura_registro_ux.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 
@@ -12,12 +12,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -32,18 +30,6 @@ namespace {
 
 const QString texto_como_cliente = QStringLiteral("Cliente") + QString(35, QLatin1Char(' '));
 constexpr int linhas_visiveis = 12;
-
-QPushButton* botao(const QString& legenda, const char* papel, bool contorno, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setFont(fonte_simbolos(10, false));
-    if (contorno)
-        fazer_contorno(b, QLatin1String(papel));
-    else
-        definir_papel(b, QLatin1String(papel));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* rotulo(const QString& texto, QWidget* pai)
 {
@@ -106,26 +92,10 @@ bool Clientes_ux::variaveis()
 
 void Clientes_ux::ux()
 {
-    janela_->setWindowTitle(texto(texto_clientes::titulo_janela));
-    aplicar_tema(QStringLiteral("dark"), janela_);
-    definir_icone(janela_, imgs::ico_qpc);
-
-    auto* raiz = new QVBoxLayout(janela_);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    // Not resizable: the window keeps the size of its content.
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* area = new QVBoxLayout;
-    area->setContentsMargins(30, 10, 30, 0);
-    raiz->addLayout(area);
-
-    auto* titulo = new QLabel(QStringLiteral("CLIENTE/SOLICITANTE"), janela_);
-    QFont fonte = titulo->font();
-    fonte.setPointSize(12);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    titulo->setAlignment(Qt::AlignCenter);
-    area->addWidget(titulo);
+    const MolduraRegistro moldura =
+        montar_moldura(janela_, texto(texto_clientes::titulo_janela), QStringLiteral("CLIENTE/SOLICITANTE"));
+    QVBoxLayout* raiz = moldura.raiz;
+    QVBoxLayout* area = moldura.area;
 
     ux_campos(area);
     ux_lista(area);
@@ -178,24 +148,10 @@ void Clientes_ux::ux_campos(QVBoxLayout* area)
 void Clientes_ux::ux_lista(QVBoxLayout* area)
 {
     lista = new QTreeWidget(janela_);
-    lista->setColumnCount(3);
-    lista->setHeaderLabels({texto(texto_clientes::coluna_registro), texto(texto_clientes::coluna_nome),
-                            texto(texto_clientes::coluna_endereco)});
-    lista->setRootIsDecorated(false);
-    lista->setUniformRowHeights(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lista->setColumnWidth(0, 80);
-    lista->setColumnWidth(1, 200);
-    lista->setColumnWidth(2, 200);
-    for (QWidget* w : std::initializer_list<QWidget*>{lista, lista->header(), lista->verticalScrollBar()})
-        w->setProperty("papel", QStringLiteral("primary"));
-    // Twelve rows high, measured on a sample row as the style draws it.
-    lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
-    const int altura_linha = lista->sizeHintForRow(0);
-    lista->clear();
-    lista->setFixedHeight(lista->header()->sizeHint().height() + linhas_visiveis * altura_linha +
-                          2 * lista->frameWidth());
+    preparar_lista(lista,
+                   {texto(texto_clientes::coluna_registro), texto(texto_clientes::coluna_nome),
+                    texto(texto_clientes::coluna_endereco)},
+                   {80, 200, 200}, linhas_visiveis);
     area->addSpacing(10);
     area->addWidget(lista);
     area->addSpacing(10);
@@ -214,19 +170,20 @@ void Clientes_ux::ux_botoes()
     const auto com_glifo = [](char32_t codigo, const QString& texto) {
         return glifo(codigo) + QLatin1Char(' ') + texto;
     };
-    botao_executar = botao(texto(texto_clientes::botao_executar), "success", true, coluna_botoes_);
-    botao_resetar =
-        botao(com_glifo(0xE0F2, texto(texto_clientes::botao_resetar)), "primary", false, coluna_botoes_);
-    botao_alterar =
-        botao(com_glifo(0xE104, texto(texto_clientes::botao_alterar)), "primary", false, coluna_botoes_);
-    botao_deletar =
-        botao(com_glifo(0xE107, texto(texto_clientes::botao_deletar)), "primary", false, coluna_botoes_);
-    botao_procurar =
-        botao(com_glifo(0xE11A, texto(texto_clientes::botao_procurar)), "primary", false, coluna_botoes_);
-    botao_novo =
-        botao(QStringLiteral("+ ") + texto(texto_clientes::botao_novo), "primary", false, coluna_botoes_);
-    botao_cancelar =
-        botao(com_glifo(0xE10A, texto(texto_clientes::botao_cancelar)), "danger", true, coluna_botoes_);
+    botao_executar = botao_registro(texto(texto_clientes::botao_executar), QStringLiteral("success"), true,
+                                    coluna_botoes_);
+    botao_resetar = botao_registro(com_glifo(0xE0F2, texto(texto_clientes::botao_resetar)),
+                                   QStringLiteral("primary"), false, coluna_botoes_);
+    botao_alterar = botao_registro(com_glifo(0xE104, texto(texto_clientes::botao_alterar)),
+                                   QStringLiteral("primary"), false, coluna_botoes_);
+    botao_deletar = botao_registro(com_glifo(0xE107, texto(texto_clientes::botao_deletar)),
+                                   QStringLiteral("primary"), false, coluna_botoes_);
+    botao_procurar = botao_registro(com_glifo(0xE11A, texto(texto_clientes::botao_procurar)),
+                                    QStringLiteral("primary"), false, coluna_botoes_);
+    botao_novo = botao_registro(QStringLiteral("+ ") + texto(texto_clientes::botao_novo),
+                                QStringLiteral("primary"), false, coluna_botoes_);
+    botao_cancelar = botao_registro(com_glifo(0xE10A, texto(texto_clientes::botao_cancelar)),
+                                    QStringLiteral("danger"), true, coluna_botoes_);
     for (QPushButton* b : {botao_executar, botao_resetar, botao_alterar, botao_deletar, botao_procurar,
                            botao_novo, botao_cancelar}) {
         b->setMinimumWidth(largura_caracteres(b, 12));
@@ -252,7 +209,8 @@ void Clientes_ux::ux_rodape(QVBoxLayout* raiz)
 
     auto* linha = new QHBoxLayout;
     linha->addStretch(1);
-    botao_fechar = botao(glifo(0xE10A) + QStringLiteral(" Fechar"), "danger", true, janela_);
+    botao_fechar =
+        botao_registro(glifo(0xE10A) + QStringLiteral(" Fechar"), QStringLiteral("danger"), true, janela_);
     linha->addSpacing(10);
     linha->addWidget(botao_fechar);
     linha->addSpacing(10);

@@ -454,6 +454,7 @@ TEST_F(Descarga, WhileItRunsTheWindowRefusesInputAndAPickStartsNothing)
     EXPECT_EQ(bancada->sim->pedidos("MEM3"), 0);
     janela_livre();
 
+    dialogos.responder(Resposta::nao); // the downloaded work is not to be saved
     QTest::keyClick(root.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogos.escolhas.size(), 1u) << "Open works again once the download has ended";
 }
