@@ -1,3 +1,4 @@
+#include "support/linha_comando.h"
 #include "unit/test_pdf_leitura.h"
 
 #include <QDir>
@@ -13,19 +14,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = qpc::teste::SaidaCli;
 
 Saida rodar(const QStringList& args)
 {
-    QProcess p;
-    p.start(QString(QPC80_BIN) + "/qpc80-cli", QStringList{"certificado"} + args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return qpc::teste::rodar_cli(QStringList{"certificado"} + args);
 }
 
 QByteArray ler(const QString& caminho)

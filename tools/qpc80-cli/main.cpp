@@ -1,5 +1,7 @@
 #include "comandos.h"
 
+#include "core/arquivos.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -8,6 +10,21 @@ std::map<QString, Comando>& comandos()
 {
     static std::map<QString, Comando> mapa;
     return mapa;
+}
+
+int uso_invalido(const QString& motivo, const char* ajuda)
+{
+    std::fprintf(stderr, "%s\n\n%s", motivo.toLocal8Bit().constData(), ajuda);
+    return SAIDA_USO;
+}
+
+QString pasta_instalacao(QString pasta)
+{
+    if (pasta.isEmpty())
+        pasta = qpc::local_instalado();
+    if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
+        pasta += '/';
+    return pasta;
 }
 
 namespace {
@@ -20,7 +37,7 @@ void ajuda_geral(FILE* saida)
     std::fprintf(saida, "\n'qpc80-cli COMANDO --help' explica cada comando.\n");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
