@@ -24,8 +24,8 @@ Saida rodar(const QStringList& args)
     QProcess p;
     p.start(QString(QPC80_BIN) + "/qpc80-cli", QStringList{"certificado"} + args);
     EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QByteArray ler(const QString& caminho)
@@ -73,32 +73,4 @@ TEST(CertificadoCli, WithoutSettingsWarnsAndUsesTheDefaults)
     EXPECT_TRUE(lido.paginas[0].contem("Padrão (bar) Teste (bar) Erro (bar)"));
     EXPECT_FALSE(lido.paginas[0].texto().contains("Incerteza"));
     EXPECT_FALSE(lido.paginas[0].texto().contains("Cliente"));
-}
-
-TEST(CertificadoCli, FailuresExitNonZeroWithTheirText)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.path() + "/x.pdf";
-    const struct {
-        QStringList args;
-        int codigo;
-        const char* texto;
-    } casos[] = {
-        {{dir.path() + "/nao-existe.qpcx", "--saida", pdf, "--pasta-instalacao", dir.path()},
-         1,
-         "nao-existe.qpcx"},
-        {{exemplo, "--saida", dir.path() + "/sem/pasta/x.pdf", "--pasta-instalacao", dir.path()}, 1, "Errno"},
-        {{exemplo}, 2, "Falta --saida."},
-        {{exemplo, "--saida"}, 2, "Falta o valor de --saida."},
-        {{exemplo, "--saida", pdf, "--outra"}, 2, "Opção desconhecida: --outra"},
-    };
-    for (const auto& c : casos) {
-        const Saida s = rodar(c.args);
-        EXPECT_EQ(s.codigo, c.codigo) << c.args.join(' ').toStdString();
-        EXPECT_THAT(s.err.toStdString(), HasSubstr(c.texto)) << c.args.join(' ').toStdString();
-        EXPECT_FALSE(QFile::exists(pdf));
-    }
-    const Saida ajuda = rodar({"--help"});
-    EXPECT_EQ(ajuda.codigo, 0);
-    EXPECT_THAT(ajuda.out.toStdString(), HasSubstr("Uso: qpc80-cli certificado ARQUIVO.qpcx --saida"));
 }

@@ -30,7 +30,7 @@ const char* const ajuda =
 
 int uso(const QString& motivo)
 {
-    std::fprintf(stderr, "%s\n\n%s", motivo.toLocal8Bit().constData(), ajuda);
+    std::fprintf(stderr, "%s\n\n%s", motivo.toUtf8().constData(), ajuda);
     return SAIDA_USO;
 }
 
@@ -77,13 +77,13 @@ int rodar(const QStringList& args)
         qpc::Gerar_certificado gerar(registro, std::move(tabela),
                                      qpc::ler_configuracoes_certificado(pasta, nullptr));
         gerar.gravar(saida);
-        std::printf("%s\n", saida.toLocal8Bit().constData());
+        std::printf("%s\n", saida.toUtf8().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        std::fprintf(stderr, "%s: %s\n", arquivo.toLocal8Bit().constData(),
-                     e.texto().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", arquivo.toUtf8().constData(),
+                     e.texto().toUtf8().constData());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toUtf8().constData());
     }
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "comandos.h"
 
+#include "core/console.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -20,11 +22,12 @@ void ajuda_geral(FILE* saida)
     std::fprintf(saida, "\n'qpc80-cli COMANDO --help' explica cada comando.\n");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    qpc::saida_utf8_no_console();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         ajuda_geral(stderr);
