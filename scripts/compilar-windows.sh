@@ -107,9 +107,11 @@ marcar() { touch "$1/.feito-$2"; }
 compilar_qt() {
   feito "$PREFIXO_QT" qtbase && return
   etapa "Qt qtbase $VERSAO_QT (uns 20 minutos)"
+  # A pasta de obra só some depois da instalação: uma compilação interrompida
+  # continua de onde parou.
   local fonte obra="$CACHE/obra/qtbase"
   fonte=$(fonte_debian qt6-base)
-  rm -rf "$obra"
+  grep -qs "^CMAKE_HOME_DIRECTORY:INTERNAL=$fonte\$" "$obra/CMakeCache.txt" || rm -rf "$obra"
   # Os terceiros embutidos do Qt evitam compilar mais bibliotecas; a fonte do
   # Debian não traz src/3rdparty/wintab, daí tabletevent desligado.
   cmake_windows -S "$fonte" -B "$obra" \
@@ -120,7 +122,7 @@ compilar_qt() {
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
-    -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=ON \
     -DFEATURE_testlib=ON
   nice cmake --build "$obra" -j"$JOBS"
   cmake --install "$obra"

@@ -36,6 +36,7 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductName" "${NOME}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "ProductVersion" "${VERSAO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileVersion" "${VERSAO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "FileDescription" "Instalador do ${NOME}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} "LegalCopyright" "${NOME}"
 
 Section "Programa"
   SetOutPath "$INSTDIR"
