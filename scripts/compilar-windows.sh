@@ -271,6 +271,8 @@ compilar_programa() {
   cmake -S "$RAIZ" -B "$OBRA/anfitriao" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQPC80_TESTES=OFF -DQPC80_BENCH=OFF >/dev/null
   cmake --build "$OBRA/anfitriao" --target criar-banco >/dev/null
+  # O banco ao lado dos executáveis, como na compilação do Linux (os testes o abrem).
+  "$OBRA/anfitriao/bin/criar-banco" "$OBRA/bin/QPC80.db" >/dev/null
 }
 
 # As DLLs de que um executável depende, procuradas nas pastas dadas, e as
@@ -309,7 +311,7 @@ montar_pasta() {
   while read -r f; do copiar "$f" "$PASTA"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "${extras[@]}")
   local qm=/usr/share/qt6/translations/qtbase_pt_BR.qm
   [ -f "$qm" ] && copiar "$qm" "$PASTA/translations"
-  [ -f "$PASTA/QPC80.db" ] || "$OBRA/anfitriao/bin/criar-banco" "$PASTA/QPC80.db"
+  "$OBRA/anfitriao/bin/criar-banco" "$PASTA/QPC80.db" >/dev/null
 }
 
 gerar_instalador() {

@@ -6,7 +6,8 @@
 ; usuário comum. Os dados do laboratório nunca são substituídos por uma nova
 ; instalação nem apagados pelo desinstalador.
 
-Unicode true
+; 64 bits, como o programa (e o Wine de 64 bits roda o instalador).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define NOME "QPC-80 Certificados"
