@@ -1,90 +1,93 @@
-// Emission time of a certificate with every section and a logo, by the size
-// of the results table; the time per row should stay flat.
+// Emission of the benchmark job's certificate in process, by the size of
+// its results table, against the floor (piso.h: the same pages made with
+// libharu alone). Time per row should stay flat; memory is the heap peak of
+// one emission, over what was in use before it.
+
+#include "entrada_certificado.h"
+#include "memoria.h"
+#include "piso.h"
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/gerar_certificado.h"
 #include "core/registro.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 namespace {
 
-qpc::ConfiguracoesCertificado configuracoes(const QString& logo)
+qpc::ConfiguracoesCertificado configuracoes(const QString& caminho_logo, const QByteArray& logo)
 {
     qpc::ConfiguracoesCertificado c = qpc::configuracoes_padrao();
-    for (const char* k :
-         {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
-          "chk_low",       "chk_high",      "chk_fab",         "chk_mod",     "chk_num_ser", "chk_num_ident",
-          "chk_faixa_ind", "chk_res",       "chk_proc",        "chk_resul_1", "chk_resul_2", "chk_notas",
-          "chk_pad",       "chk_inctz_txt", "chk_4ma",         "chk_20ma"})
-        c.chk_vars[k] = 1;
-    c.chk_vars["nome_emissor"] = "Laboratório de Pressão";
-    c.chk_vars["end_emissor"] = "Rua das Flores, 100 - São Paulo - SP";
-    c.chk_vars["info1"] = "Telefone (11) 5555-0000";
-    c.chk_vars["info2"] = "contato@laboratorio.example";
-    QString texto;
-    for (int i = 0; i < 8; ++i)
-        texto += "A calibração foi feita por comparação com o padrão, em <b>pontos crescentes</b> da faixa. ";
-    for (auto& [chave, t] : c.tk_scrolled_txts)
-        t = texto;
+    for (const char* k : bench::secoes)
+        c.valores[k] = 1;
+    bench::preencher_emissor(c.valores);
+    for (auto& [chave, t] : c.textos)
+        t = bench::texto_padrao();
     qpc::LogoCertificado l;
-    l.caminho = logo;
-    l.altura = 30;
-    l.largura = 90;
+    l.caminho = caminho_logo;
+    l.png = logo;
+    l.largura_px = 300;
+    l.altura_px = 100;
+    const auto [altura, largura] = qpc::maniplogo(l.altura_px, l.largura_px);
+    l.altura = altura;
+    l.largura = largura;
     c.logo = l;
     return c;
+}
+
+void contadores(benchmark::State& estado, int linhas, long long pico)
+{
+    estado.counters["linhas"] = linhas;
+    estado.counters["tempo_por_linha"] = benchmark::Counter(
+        linhas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    estado.counters["memoria_por_linha_kb"] = static_cast<double>(pico) / 1024.0 / linhas;
+}
+
+std::vector<unsigned char> logo_bytes()
+{
+    const QByteArray png = bench::logo_png();
+    return {png.begin(), png.end()};
 }
 
 void emissao(benchmark::State& estado)
 {
     QTemporaryDir dir;
-    QImage img(300, 100, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setBrush(Qt::darkBlue);
-        p.drawEllipse(5, 5, 290, 90);
-    }
-    const QString logo = dir.path() + "/logo.png";
-    img.save(logo);
-
+    const QByteArray logo = bench::logo_png();
     qpc::RegistroCalibracao r;
-    for (const QString& k : qpc::RegistroCalibracao::chaves())
-        r.definir(k, "valor 1.5");
-    r.definir("tipo_inst_calibrado", "Manômetro de pressão");
-    r.definir("unidade", "bar");
+    bench::preencher_registro(r);
     qpc::DadosTabela t;
     t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     const int linhas = static_cast<int>(estado.range(0));
     for (int i = 0; i < linhas; ++i)
-        t.linhas.push_back(qpc::ler_linha(
-            {QString::number(i * 100), QString::number(i * 100.003, 'f', 3), "0.003", "0.05"}));
-    qpc::Gerar_certificado g(r, t, configuracoes(logo));
-    const QString saida = dir.path() + "/certificado.pdf";
-    for (auto _ : estado)
-        g.gravar(saida);
+        t.linhas.push_back(qpc::ler_linha(bench::linha(i)));
+    qpc::Gerar_certificado g(r, std::move(t), configuracoes(dir.path() + "/logo.png", logo));
 
-    estado.counters["linhas"] = linhas;
-    estado.counters["tempo_por_linha"] = benchmark::Counter(
-        linhas, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-#ifndef _WIN32
-    // Peak of the whole process so far: the runs go from small to large.
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    estado.counters["pico_memoria_kb"] = static_cast<double>(uso.ru_maxrss);
-#endif
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(g.montar());
+    const long long pico = bench::pico_de([&] { benchmark::DoNotOptimize(g.montar()); });
+    contadores(estado, linhas, pico);
+    const std::vector<unsigned char> png(logo.begin(), logo.end());
+    const long long piso =
+        bench::pico_de([&] { benchmark::DoNotOptimize(bench::piso_certificado(linhas, png)); });
+    estado.counters["acima_do_piso_kb_por_linha"] = static_cast<double>(pico - piso) / 1024.0 / linhas;
+}
+
+void piso(benchmark::State& estado)
+{
+    const std::vector<unsigned char> logo = logo_bytes();
+    const int linhas = static_cast<int>(estado.range(0));
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(bench::piso_certificado(linhas, logo));
+    const long long pico =
+        bench::pico_de([&] { benchmark::DoNotOptimize(bench::piso_certificado(linhas, logo)); });
+    contadores(estado, linhas, pico);
 }
 
 } // namespace
 
-BENCHMARK(emissao)->Arg(16)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(emissao)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(piso)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,9 @@
 # docs/janela-descarregada.png (depois de descarregar a memória 1 do
 # calibrador simulado) e os diálogos de configurações de relatório e Sobre
 # (docs/configuracoes-relatorio.png, docs/sobre.png) sobre o config.json de
-# exemplo. Compile antes (scripts/compilar.sh).
+# exemplo; e a janela numa tela de 1366 × 768 (com rolagem) e numa de
+# 1920 × 1080 (docs/janela-1366x768.png, docs/janela-1920x1080.png).
+# Compile antes (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 programa="$raiz/build/bin/qpc80"
@@ -21,6 +23,12 @@ xvfb-run -a -s "-screen 0 1600x1000x24" \
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$programa" --simulador="$raiz/examples/simulador_transmissor_psi.json" --descarregar=MEM1 \
   --captura="$raiz/docs/janela-descarregada.png" >/dev/null
+for tela in 1366x768 1920x1080; do
+  xvfb-run -a -s "-screen 0 ${tela}x24" \
+    "$programa" --simulador="$raiz/examples/simulador_transmissor_psi.json" --descarregar=MEM1 \
+    --captura="$raiz/docs/janela-$tela.png" >/dev/null
+done
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$dialogos" "$raiz/docs" "$raiz/examples/config-exemplo.json"
-echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/configuracoes-relatorio.png docs/sobre.png"
+echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/janela-1366x768.png" \
+  "docs/janela-1920x1080.png docs/configuracoes-relatorio.png docs/sobre.png"

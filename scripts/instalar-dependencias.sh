@@ -5,11 +5,12 @@
 set -euo pipefail
 
 PACOTES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-  libhpdf-dev nlohmann-json3-dev libsqlite3-dev
+  libhpdf-dev libpng-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-cpp-dev poppler-utils
+  qt6-translations-l10n
   xvfb xauth fonts-dejavu-core fonts-symbola
   locales-all
 )

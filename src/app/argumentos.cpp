@@ -18,8 +18,12 @@ std::optional<QString> ArgumentosLinha::opcao(const QString& nome) const
 ArgumentosLinha interpretar_argumentos(const QStringList& argumentos)
 {
     ArgumentosLinha r;
+    bool so_caminhos = false;
     for (const QString& a : argumentos) {
-        if (a.startsWith(QLatin1String("--")))
+        // "--" ends the options, so a file whose name starts with "--" can be opened.
+        if (!so_caminhos && a == QLatin1String("--"))
+            so_caminhos = true;
+        else if (!so_caminhos && a.startsWith(QLatin1String("--")))
             r.opcoes << a;
         else if (!r.caminho)
             r.caminho = a;

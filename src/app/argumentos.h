@@ -7,9 +7,10 @@
 
 namespace qpc {
 
-// The command line after the program's name: options begin with "--"; the
-// first other argument is the calibration file to open at start (an empty
-// one asks for the file) and any further ones are ignored.
+// The command line after the program's name: options begin with "--" up to
+// a "--" of its own, after which every argument is plain; the first plain
+// argument is the calibration file to open at start (an empty one asks for
+// the file) and any further ones are ignored.
 struct ArgumentosLinha {
     std::optional<QString> caminho;
     QStringList opcoes; // as given, "--nome" or "--nome=valor"

@@ -42,9 +42,9 @@ void TrabalhoDescarga::run()
     };
     try {
         resultado_ = descarregar(alvo_, criar_link_, repetir, std::cout);
-    } catch (const ChecksumError&) {
+    } catch (const ErroChecksum&) {
         // The question was answered no, or the retry found no port and said so.
-    } catch (const NoSerialDataReceived&) {
+    } catch (const SemDadosRecebidos&) {
         emit falha(TEXTO_SEM_INSTRUMENTO);
     } catch (const std::exception& e) {
         emit falha(QString::fromUtf8(e.what()));

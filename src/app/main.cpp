@@ -2,14 +2,12 @@
 #include "app/descarga_meios.h"
 #include "app/descarga_trabalho.h"
 #include "app/opener.h"
+#include "app/traducoes.h"
 #include "core/console.h"
 #include "core/dialogos.h"
 #include "widgets/dialogos_qt.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +17,7 @@ int main(int argc, char** argv)
 {
     qpc::usar_console_do_pai();
     QApplication app(argc, argv);
-    // Qt's own texts (standard buttons, file dialogs) in Portuguese: from the
-    // translations folder beside the program on Windows, Qt's elsewhere.
-    QTranslator traducao_qt;
-    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
-    if (traducao_qt.load(portugues, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QApplication::applicationDirPath() + QStringLiteral("/translations")) ||
-        traducao_qt.load(portugues, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traducao_qt);
+    qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);
 
@@ -49,7 +39,7 @@ int main(int argc, char** argv)
             opener.descarregar(*memoria);
         if (const auto captura = argumentos.opcao(QStringLiteral("captura")); captura && !captura->isEmpty())
             opener.capturar(*captura);
-        codigo = opener.start();
+        codigo = opener.executar();
     }
     qpc::definir_dialogos(nullptr);
     // A download the closed window left running is neither waited for nor

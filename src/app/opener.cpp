@@ -3,6 +3,7 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "resources/imgs.h"
+#include "widgets/area_rolagem.h"
 #include "widgets/util_ux.h"
 
 #include <QAction>
@@ -23,8 +24,8 @@ constexpr int nova_espera_captura_ms = 100;
 
 } // namespace
 
-Opener::Opener(std::optional<QString> path, MeiosInstrumento meios)
-    : path_(std::move(path)), meios_(std::move(meios))
+Opener::Opener(std::optional<QString> caminho, MeiosInstrumento meios)
+    : caminho_(std::move(caminho)), meios_(std::move(meios))
 {
 }
 
@@ -42,9 +43,10 @@ QWidget* Opener::construir()
     root->setWindowTitle(QStringLiteral("QPC-80 v") + QLatin1String(versao));
     root_ = root;
     QObject::connect(root, &QObject::destroyed, qApp, &QCoreApplication::quit);
-    const DefinicaoTema tema = theme_style(QStringLiteral("dark"), root);
-    new Principal_ux(root, tema, path_, meios_);
-    put_ico(root, imgs::ico_qpc);
+    const DefinicaoTema tema = aplicar_tema(QStringLiteral("dark"), root);
+    new Principal_ux(root, tema, caminho_, meios_);
+    definir_icone(root, imgs::ico_qpc);
+    ajustar_a_tela(root);
     root->show();
     return root;
 }
@@ -62,7 +64,7 @@ void Opener::descarregar(const QString& memoria)
 void Opener::escolher_memoria()
 {
     const auto* ux = root_->findChild<Principal_ux*>();
-    if (!ux->btn_res()->isEnabled()) {
+    if (!ux->botao_descarregar()->isEnabled()) {
         std::fprintf(stderr, "Nenhum calibrador conectado para descarregar %s\n",
                      memoria_.toUtf8().constData());
         return;
@@ -90,7 +92,7 @@ void Opener::gravar_captura()
     root_->close();
 }
 
-int Opener::start()
+int Opener::executar()
 {
     if (!root_)
         construir();

@@ -15,13 +15,13 @@ namespace qpc {
 // window is destroyed. The calibrator is reached through `meios`.
 class Opener {
 public:
-    explicit Opener(std::optional<QString> path = std::nullopt, MeiosInstrumento meios = meios_reais());
+    explicit Opener(std::optional<QString> caminho = std::nullopt, MeiosInstrumento meios = meios_reais());
     ~Opener();
 
     // Builds and shows the root window; it destroys itself when closed.
     QWidget* construir();
     // Runs until the root window is destroyed; the program's exit code.
-    int start();
+    int executar();
     // Saves a picture of the window to `arquivo` once it has settled and no
     // download runs, then closes it (the README's screenshots).
     void capturar(const QString& arquivo);
@@ -33,7 +33,7 @@ private:
     void escolher_memoria();
     void gravar_captura();
 
-    std::optional<QString> path_;
+    std::optional<QString> caminho_;
     MeiosInstrumento meios_;
     QString memoria_;
     QPointer<QWidget> root_;

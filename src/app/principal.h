@@ -7,28 +7,26 @@
 
 #include <optional>
 
-class QLabel;
 class QTimer;
-class QToolButton;
 class QWidget;
 
 namespace qpc {
 
-struct DefinicaoTema;
 class DadosQPC80;
-class PowerTable;
+class ModeloResultados;
 class RegistroCalibracao;
 class ValorTexto;
 
-// The calibration controller: what the toolbar, the shortcuts and the
-// download ask for. It keeps references to what the main window owns, and
-// reaches the calibrator through `meios`.
+// The calibration session's controller: New, Open, Save, Emit, the port
+// watch and the download. It works on the record, the results, the file name
+// and the instrument means it is given, asks through the dialog seam (its
+// boxes owned by `dono`) and tells the window what happened by its signals;
+// it touches no widget.
 class Principal : public QObject {
     Q_OBJECT
 public:
-    Principal(QWidget& root, const DefinicaoTema& tema, RegistroCalibracao& tk_vars, QLabel& lbl_sts,
-              QToolButton& btn_res, PowerTable& tb, ValorTexto& var_nome_arq, MeiosInstrumento meios,
-              QObject* pai = nullptr);
+    Principal(RegistroCalibracao& registro, ModeloResultados& resultados, ValorTexto& nome_arquivo,
+              MeiosInstrumento meios, QWidget* dono = nullptr, QObject* pai = nullptr);
     ~Principal() override;
 
     void novo();
@@ -38,20 +36,29 @@ public:
     void limpar_dados();
     void carregar_dados_iniciais();
     void emitir_certificados();
+    // Lists the ports now and again every second; the first call starts the
+    // watch.
     void verif_conexao();
     void iniciar_comunicacao();
 
     // The calibrator's port as the latest port watch saw it.
-    const std::optional<QString>& port() const { return port_; }
-    // From a download's start until its widgets are enabled again.
+    const std::optional<QString>& porta() const { return porta_; }
+    // From a download's start until its end has been told.
     bool em_descarga() const { return em_descarga_; }
 
-    // The toast after a certificate is written; its click opens the PDF.
-    static void avisar_certificado(const QString& caminho);
+signals:
+    // After every run of the watch; `porta` is empty when not connected.
+    void conexao_verificada(bool conectado, const QString& porta);
+    void descarga_iniciada();
+    void descarga_encerrada();
+    // A box of the download opens (true) or closes (false) meanwhile.
+    void caixa_na_descarga(bool aberta);
+    void certificado_gravado(const QString& caminho);
 
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
+    void limpar_registro();
 
     // The port and memory for a download, or none after the box that says
     // there is no calibrator.
@@ -61,16 +68,13 @@ private:
     void concluir_descarga(std::optional<DadosQPC80> resultado);
     void aplicar_descarga(const DadosQPC80& dados);
 
-    QWidget& root_;
-    const DefinicaoTema& tema_;
-    RegistroCalibracao& tk_vars_;
-    QLabel& lbl_sts_;
-    QToolButton& btn_res_;
-    PowerTable& tb_;
-    ValorTexto& var_nome_arq_;
+    RegistroCalibracao& registro_;
+    ModeloResultados& resultados_;
+    ValorTexto& nome_arquivo_;
     const MeiosInstrumento meios_;
-    QTimer* vigia_; // the port watch's, owned by the status label
-    std::optional<QString> port_;
+    QWidget* dono_;
+    QTimer* vigia_;
+    std::optional<QString> porta_;
     bool em_descarga_ = false;
 };
 

@@ -1,19 +1,25 @@
 #include "app/principal_ux.h"
+#include "core/chaves_registro.h"
 
 #include "app/despejo.h"
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
-#include "registry/clientedb_ux.h"
+#include "core/modelo_resultados.h"
+#include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
+#include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
-#include "widgets/powertable.h"
 #include "widgets/sobre_ux.h"
+#include "widgets/tabela_editavel.h"
+#include "widgets/toast.h"
+#include "widgets/util_ux.h"
 #include "widgets/vinculo.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,7 +28,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <iostream>
@@ -48,6 +56,18 @@ void barra_de_altura_total(QWidget* w)
     w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+// 50 characters wide as the window opens; on a narrow screen it gives way
+// first, so the emit button stays in view.
+class CaixaNomeArquivo : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {largura_caracteres(this, 50), QLineEdit::sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {largura_caracteres(this, 10), QLineEdit::minimumSizeHint().height()};
+    }
+};
+
 } // namespace
 
 Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
@@ -60,18 +80,74 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     variaveis();
     ux();
     atalhos();
-    principal_ = std::make_unique<Principal>(*root_, tema_, *tk_vars_, *lbl_sts_, *btn_res_, *tb_,
-                                             *var_nome_arq_, std::move(meios));
+    principal_ =
+        std::make_unique<Principal>(*registro_, *resultados_, *nome_arquivo_, std::move(meios), root_);
+    ligar_sessao();
+    principal_->verif_conexao();
+    // Once the event loop runs: the window is on screen by then, and a box
+    // about the file comes up over it.
     if (caminho)
-        principal_->abrir(*caminho);
+        QTimer::singleShot(0, this, [this, c = *caminho] { principal_->abrir(c); });
 }
 
-Principal_ux::~Principal_ux() = default;
+Principal_ux::~Principal_ux()
+{
+    // A download still running goes on alone, without the wait cursor.
+    if (principal_->em_descarga())
+        QGuiApplication::restoreOverrideCursor();
+}
 
 void Principal_ux::variaveis()
 {
-    var_nome_arq_ = std::make_unique<ValorTexto>();
-    tk_vars_ = std::make_unique<RegistroCalibracao>();
+    nome_arquivo_ = std::make_unique<ValorTexto>();
+    registro_ = std::make_unique<RegistroCalibracao>();
+    resultados_ = std::make_unique<ModeloResultados>();
+}
+
+void Principal_ux::ligar_sessao()
+{
+    connect(principal_.get(), &Principal::conexao_verificada, this, &Principal_ux::mostrar_conexao);
+    connect(principal_.get(), &Principal::descarga_iniciada, this, [this] {
+        bloquear_widgets(root_);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    connect(principal_.get(), &Principal::descarga_encerrada, this, [this] {
+        QGuiApplication::restoreOverrideCursor();
+        desbloquear_widgets(root_);
+    });
+    // The wait cursor covers the window while the exchange runs, but not a
+    // box the user has to read and answer meanwhile.
+    connect(principal_.get(), &Principal::caixa_na_descarga, this, [](bool aberta) {
+        if (aberta)
+            QGuiApplication::restoreOverrideCursor();
+        else
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+    connect(principal_.get(), &Principal::certificado_gravado, this, &Principal_ux::avisar_certificado);
+}
+
+void Principal_ux::mostrar_conexao(bool conectado)
+{
+    // Also during a download: a pick then only records its memory.
+    botao_descarregar_->setEnabled(conectado);
+    rotulo_conexao_->setText(glifo(0xE21A) +
+                             (conectado ? QStringLiteral(" Conectado") : QStringLiteral(" Desconectado")));
+    definir_cores(rotulo_conexao_,
+                  tema_.cor(conectado ? QStringLiteral("success") : QStringLiteral("danger")),
+                  tema_.cor(QStringLiteral("secondary")));
+}
+
+void Principal_ux::avisar_certificado(const QString& caminho)
+{
+    OpcoesToast opcoes;
+    opcoes.title = QStringLiteral("Certificado salvo em: ") + caminho;
+    opcoes.message = QStringLiteral("Clique aqui para abrir");
+    opcoes.icon = QString(QChar(0xE10B));
+    opcoes.duration = 6000;
+    opcoes.style = QStringLiteral("success");
+    // Whether the system could open it is not looked at: the toast fades as usual.
+    opcoes.on_click = [caminho] { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
+    ToastNotification::exibir(std::move(opcoes));
 }
 
 void Principal_ux::ux()
@@ -94,6 +170,7 @@ void Principal_ux::ux()
     acao_salvar_ = fora_da_descarga([this] { principal_->salvar(); });
     acao_emitir_ = fora_da_descarga([this] { principal_->emitir_certificados(); });
     acao_despejo_ = comando([this] { despejar(); });
+    acao_sair_ = comando([this] { sair(); });
 
     // The root holds this main frame, with 5 px at its sides, and under it
     // an empty strip across the window.
@@ -107,19 +184,29 @@ void Principal_ux::ux()
     principal->setSpacing(0);
     ux_menu_superior(principal);
 
+    // The groups scroll on a screen smaller than they are (a 1366 × 768
+    // laptop); the toolbar stays in view.
+    area_rolagem_ = new AreaRolagem(this);
+    auto* conteudo = new QWidget(area_rolagem_);
+    auto* corpo = new QVBoxLayout(conteudo);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(0);
+
     auto* superior = new QHBoxLayout;
     superior->setSpacing(0);
     superior->setContentsMargins(0, folga_grupo, 0, 0);
+    corpo->addLayout(superior, 0);
     ux_dados_certificado(superior);
     ux_dados_obtidos(superior);
     ux_cliente(superior);
-    principal->addLayout(superior, 0);
 
     auto* inferior = new QHBoxLayout;
     inferior->setSpacing(0);
+    corpo->addLayout(inferior, 1);
     ux_instrumento(inferior);
-    ux_table(inferior);
-    principal->addLayout(inferior, 1);
+    ux_tabela(inferior);
+    area_rolagem_->setWidget(conteudo);
+    principal->addWidget(area_rolagem_, 1);
 
     auto* faixa = new QWidget(root_);
     faixa->setFixedHeight(25);
@@ -135,13 +222,13 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
     linha->setContentsMargins(0, 0, 0, 0);
     linha->setSpacing(0);
 
-    btn_opcoes_ = new QToolButton(barra);
-    btn_opcoes_->setProperty("papel", "secondary");
-    btn_opcoes_->setText(glifo(0xE0C3));
-    btn_opcoes_->setToolTip(QStringLiteral("Mais Opções"));
-    btn_opcoes_->setPopupMode(QToolButton::InstantPopup);
-    barra_de_altura_total(btn_opcoes_);
-    menu_opcoes_ = new QMenu(btn_opcoes_);
+    botao_opcoes_ = new QToolButton(barra);
+    botao_opcoes_->setProperty("papel", "secondary");
+    botao_opcoes_->setText(glifo(0xE0C3));
+    botao_opcoes_->setToolTip(QStringLiteral("Mais Opções"));
+    botao_opcoes_->setPopupMode(QToolButton::InstantPopup);
+    barra_de_altura_total(botao_opcoes_);
+    menu_opcoes_ = new QMenu(botao_opcoes_);
     menu_opcoes_->setFont(fonte_simbolos(12));
     connect(menu_opcoes_->addAction(glifo(0xE115) + QStringLiteral(" Configurações de Relatório")),
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
@@ -149,8 +236,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &Principal_ux::abrir_sobre);
     connect(menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair")), &QAction::triggered, this,
             &Principal_ux::sair);
-    btn_opcoes_->setMenu(menu_opcoes_);
-    linha->addWidget(btn_opcoes_);
+    botao_opcoes_->setMenu(menu_opcoes_);
+    linha->addWidget(botao_opcoes_);
 
     linha->addWidget(botao_barra(glifo(0xE132), QStringLiteral("Nova Calibração (Ctrl-N)"), acao_novo_));
     linha->addWidget(botao_barra(glifo(0xE1C1), QStringLiteral("Abrir Calibração (Ctrl-O)"), acao_abrir_));
@@ -160,19 +247,19 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
     linha->addWidget(clientes);
 
     // Its colours are set on it directly by the connection check.
-    lbl_sts_ = new QLabel(glifo(0xE21A) + QStringLiteral(" Desconectado"), barra);
-    lbl_sts_->setFont(fonte_simbolos(12));
-    lbl_sts_->setAlignment(Qt::AlignCenter);
-    lbl_sts_->setFixedWidth(largura_caracteres(lbl_sts_, 15));
-    barra_de_altura_total(lbl_sts_);
-    linha->addWidget(lbl_sts_);
+    rotulo_conexao_ = new QLabel(glifo(0xE21A) + QStringLiteral(" Desconectado"), barra);
+    rotulo_conexao_->setFont(fonte_simbolos(12));
+    rotulo_conexao_->setAlignment(Qt::AlignCenter);
+    rotulo_conexao_->setFixedWidth(largura_caracteres(rotulo_conexao_, 15));
+    barra_de_altura_total(rotulo_conexao_);
+    linha->addWidget(rotulo_conexao_);
 
-    btn_res_ = new QToolButton(barra);
-    btn_res_->setProperty("papel", "secondary");
-    btn_res_->setText(glifo(0xE118) + QStringLiteral(" Descarregar"));
-    btn_res_->setPopupMode(QToolButton::InstantPopup);
-    barra_de_altura_total(btn_res_);
-    menu_memorias_ = new QMenu(btn_res_);
+    botao_descarregar_ = new QToolButton(barra);
+    botao_descarregar_->setProperty("papel", "secondary");
+    botao_descarregar_->setText(glifo(0xE118) + QStringLiteral(" Descarregar"));
+    botao_descarregar_->setPopupMode(QToolButton::InstantPopup);
+    barra_de_altura_total(botao_descarregar_);
+    menu_memorias_ = new QMenu(botao_descarregar_);
     menu_memorias_->setFont(fonte_simbolos(14));
     memorias_ = new QActionGroup(menu_memorias_);
     for (int m = 1; m <= 4; ++m) {
@@ -182,20 +269,19 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
         a->setData(QStringLiteral("MEM%1").arg(m));
         memorias_->addAction(a);
     }
-    vincular(memorias_, tk_vars_->campo(QStringLiteral("mem_selecionada")));
+    vincular(memorias_, registro_->campo(chave_registro::mem_selecionada));
     // After the binding, so the memory is recorded before the download starts.
     connect(memorias_, &QActionGroup::triggered, this, [this] { principal_->iniciar_comunicacao(); });
-    btn_res_->setMenu(menu_memorias_);
-    linha->addWidget(btn_res_);
+    botao_descarregar_->setMenu(menu_memorias_);
+    linha->addWidget(botao_descarregar_);
 
-    txt_nome_arq_ = new QLineEdit(barra);
-    txt_nome_arq_->setReadOnly(true);
-    txt_nome_arq_->setFont(fonte_padrao(12));
-    txt_nome_arq_->setMinimumWidth(largura_caracteres(txt_nome_arq_, 50));
-    txt_nome_arq_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    vincular(txt_nome_arq_, *var_nome_arq_);
+    caixa_nome_arquivo_ = new CaixaNomeArquivo(barra);
+    caixa_nome_arquivo_->setReadOnly(true);
+    caixa_nome_arquivo_->setFont(fonte_padrao(12));
+    caixa_nome_arquivo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    vincular(caixa_nome_arquivo_, *nome_arquivo_);
     linha->addSpacing(20);
-    linha->addWidget(txt_nome_arq_, 1, Qt::AlignVCenter);
+    linha->addWidget(caixa_nome_arquivo_, 1, Qt::AlignVCenter);
     linha->addSpacing(20);
 
     linha->addWidget(botao_barra(QStringLiteral("Emitir Certificados (F5)"),
@@ -244,7 +330,7 @@ QLineEdit* Principal_ux::entrada(QGridLayout* grade, int linha, int coluna, cons
     else
         e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     e->setObjectName(chave);
-    vincular(e, tk_vars_->campo(chave));
+    vincular(e, registro_->campo(chave));
     grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
     return e;
 }
@@ -255,7 +341,7 @@ EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int colun
     rotulo(grade, linha, coluna, texto);
     auto* e = new EntradaData(grade->parentWidget(), 16);
     e->setObjectName(chave);
-    vincular(e, tk_vars_->campo(chave));
+    vincular(e, registro_->campo(chave));
     grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
     return e;
 }
@@ -281,11 +367,11 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
     campos(g, {
-                  {0, 0, "N° Certificado:", "n_certificado", 20},
-                  {1, 0, "Resp. Técnico:", "resp_tecnico", 20},
+                  {0, 0, "N° Certificado:", chave_registro::n_certificado, 20},
+                  {1, 0, "Resp. Técnico:", chave_registro::resp_tecnico, 20},
                   {2, 0, nullptr, nullptr},
-                  {3, 0, "Data de Calibração:", "data_calibracao", 0, true},
-                  {4, 0, "Data de Emissão:", "data_emissao", 0, true},
+                  {3, 0, "Data de Calibração:", chave_registro::data_calibracao, 0, true},
+                  {4, 0, "Data de Emissão:", chave_registro::data_emissao, 0, true},
               });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
@@ -296,18 +382,19 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
-    campos(g, {
-                  {0, 0, "N° Série do Gerador:", "n_serie_ger"},
-                  {1, 0, "Certificado do Gerador:", "certificado_gerador"},
-                  {2, 0, "Validade do Certificado do Gerador:", "validate_certificado", 0, true},
-                  {3, 0, "Tag do Procedimento:", "tag_procedimento"},
-                  {4, 0, "Tipo do Instrumento Calibrado:", "tipo_inst_calibrado"},
-                  {0, 2, "Unidade:", "unidade"},
-                  {1, 2, "Pressão Low:", "pressao_low"},
-                  {2, 2, "Pressão High:", "pressao_high"},
-                  {3, 2, "4 mA:", "4ma"},
-                  {4, 2, "20 mA:", "20ma"},
-              });
+    campos(g,
+           {
+               {0, 0, "N° Série do Gerador:", chave_registro::n_serie_ger},
+               {1, 0, "Certificado do Gerador:", chave_registro::certificado_gerador},
+               {2, 0, "Validade do Certificado do Gerador:", chave_registro::validade_certificado, 0, true},
+               {3, 0, "Tag do Procedimento:", chave_registro::tag_procedimento},
+               {4, 0, "Tipo do Instrumento Calibrado:", chave_registro::tipo_inst_calibrado},
+               {0, 2, "Unidade:", chave_registro::unidade},
+               {1, 2, "Pressão Low:", chave_registro::pressao_low},
+               {2, 2, "Pressão High:", chave_registro::pressao_high},
+               {3, 2, "4 mA:", chave_registro::ma4},
+               {4, 2, "20 mA:", chave_registro::ma20},
+           });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -318,11 +405,11 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
     campos(g, {
-                  {0, 0, "Nome do Cliente:", "nome_cliente", 40},
-                  {1, 0, "Endereço:", "endereco_cliente", 40},
+                  {0, 0, "Nome do Cliente:", chave_registro::nome_cliente, 40},
+                  {1, 0, "Endereço:", chave_registro::endereco_cliente, 40},
                   {2, 0, nullptr, nullptr},
-                  {3, 0, "Solicitante:", "solicitante", 40},
-                  {4, 0, "Endereço:", "endereco_solicitante", 40},
+                  {3, 0, "Solicitante:", chave_registro::solicitante, 40},
+                  {4, 0, "Endereço:", chave_registro::endereco_solicitante, 40},
               });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
@@ -336,13 +423,13 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
     campos(g, {
-                  {0, 0, "Tipo do Instrumento:", "tipo_inst_calibrado"},
-                  {1, 0, "Fabricante:", "fabricante"},
-                  {2, 0, "Modelo:", "modelo"},
-                  {3, 0, "N° de Série:", "n_serie"},
-                  {4, 0, "N° de Identificação:", "n_identificacao"},
-                  {5, 0, "Faixa de Indicação:", "faixa_indicacao"},
-                  {6, 0, "Resolução:", "resolucao"},
+                  {0, 0, "Tipo do Instrumento:", chave_registro::tipo_inst_calibrado},
+                  {1, 0, "Fabricante:", chave_registro::fabricante},
+                  {2, 0, "Modelo:", chave_registro::modelo},
+                  {3, 0, "N° de Série:", chave_registro::n_serie},
+                  {4, 0, "N° de Identificação:", chave_registro::n_identificacao},
+                  {5, 0, "Faixa de Indicação:", chave_registro::faixa_indicacao},
+                  {6, 0, "Resolução:", chave_registro::resolucao},
               });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
@@ -357,7 +444,7 @@ void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(5, 5, 5, 5);
     auto* foto = new QLabel(caixa);
-    put_image(foto, imgs::img_qpc);
+    mostrar_imagem(foto, imgs::img_qpc);
     foto->setToolTip(
         QStringLiteral("Calibrador Automático de Pressão\nModelo: QPC-80\nRange: -800 a 80000 mbar"));
     v->addWidget(foto, 0, Qt::AlignHCenter | Qt::AlignTop);
@@ -366,25 +453,25 @@ void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)
     coluna->addSpacing(folga_grupo);
 }
 
-void Principal_ux::ux_table(QBoxLayout* area)
+void Principal_ux::ux_tabela(QBoxLayout* area)
 {
     auto* caixa = new QGroupBox(QStringLiteral("Resultados"), this);
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(5, 5, 5, 5);
-    OpcoesPowerTable opcoes;
-    opcoes.colunas = colunas_resultados();
-    opcoes.font = fonte_padrao(12, true);
-    opcoes.x_scroll = true;
+    OpcoesTabela opcoes;
+    opcoes.fonte = fonte_padrao(12, true);
+    opcoes.rolagem_x = true;
     opcoes.papel_cor = QStringLiteral("primary");
     opcoes.linhas_visiveis = 16;
-    tb_ = new PowerTable(caixa, opcoes);
+    tabela_ = new TabelaEditavel(caixa, *resultados_, opcoes);
     const QStringList titulos = {QStringLiteral("Padrão"), QStringLiteral("Mensurando"),
                                  QStringLiteral("Erro"), QStringLiteral("Incerteza")};
-    for (int c = 0; c < opcoes.colunas.size(); ++c) {
-        tb_->definir_titulo(opcoes.colunas[c], titulos[c]);
-        tb_->definir_alinhamento(opcoes.colunas[c], Qt::AlignCenter);
+    const QStringList& colunas = resultados_->colunas();
+    for (int c = 0; c < colunas.size(); ++c) {
+        tabela_->definir_titulo(colunas[c], titulos[c]);
+        tabela_->definir_alinhamento(colunas[c], Qt::AlignCenter);
     }
-    v->addWidget(tb_->moldura(), 1);
+    v->addWidget(tabela_->moldura(), 1);
     auto* com_folga = new QVBoxLayout;
     com_folga->setContentsMargins(0, 0, 0, folga_grupo);
     com_folga->addWidget(caixa, 1);
@@ -410,6 +497,7 @@ void Principal_ux::atalhos()
     atalho(acao_salvar_, letra(Qt::Key_S));
     atalho(acao_emitir_, {QKeySequence(Qt::Key_F5)});
     atalho(acao_despejo_, {QKeySequence(Qt::Key_F1)});
+    atalho(acao_sair_, letra(Qt::Key_Q));
 }
 
 void Principal_ux::definir_saida_despejo(std::ostream* saida)
@@ -421,7 +509,7 @@ void Principal_ux::despejar()
 {
     if (saida_despejo_ == &std::cout)
         limpar_console();
-    *saida_despejo_ << texto_despejo(*tk_vars_, tb_->get_matrix()).toStdString();
+    *saida_despejo_ << texto_despejo(*registro_, resultados_->matriz()).toStdString();
     saida_despejo_->flush();
 }
 
@@ -429,7 +517,7 @@ void Principal_ux::despejar()
 // once they exist.
 void Principal_ux::abrir_clientes()
 {
-    qpc::abrir_clientes(this, *tk_vars_);
+    qpc::abrir_clientes(this, *registro_);
 }
 void Principal_ux::abrir_configuracoes()
 {

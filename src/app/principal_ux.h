@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/modelo_resultados.h"
 #include "core/registro.h"
 #include "widgets/util_ux.h"
 
@@ -20,18 +21,21 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
 namespace qpc {
 
 class EntradaData;
-class PowerTable;
 class Principal;
+class TabelaEditavel;
 
 // The main window's content, built inside the root window it is given: the
 // toolbar, the five groups bound to the calibration record, the results
-// table, and the shortcuts. It owns the record and the table for its life.
+// table, and the shortcuts. It owns the session (the record, the results,
+// the file name and its controller) for its life and paints what the
+// controller tells.
 // The calibrator is reached through `meios`: the system's ports unless told
 // otherwise.
 class Principal_ux : public QWidget {
@@ -44,13 +48,16 @@ public:
 
     QWidget* root() const { return root_; }
     const DefinicaoTema& tema() const { return tema_; }
-    RegistroCalibracao& tk_vars() { return *tk_vars_; }
-    ValorTexto& var_nome_arq() { return *var_nome_arq_; }
-    QLabel* lbl_sts() const { return lbl_sts_; }
-    QToolButton* btn_res() const { return btn_res_; }
-    QToolButton* btn_opcoes() const { return btn_opcoes_; }
-    QLineEdit* caixa_nome_arq() const { return txt_nome_arq_; }
-    PowerTable* tb() const { return tb_; }
+    RegistroCalibracao& registro() { return *registro_; }
+    ModeloResultados& resultados() { return *resultados_; }
+    ValorTexto& nome_arquivo() { return *nome_arquivo_; }
+    QLabel* rotulo_conexao() const { return rotulo_conexao_; }
+    QToolButton* botao_descarregar() const { return botao_descarregar_; }
+    QToolButton* botao_opcoes() const { return botao_opcoes_; }
+    QLineEdit* caixa_nome_arquivo() const { return caixa_nome_arquivo_; }
+    // The groups and the table, which scroll when the window is smaller.
+    QScrollArea* area_rolagem() const { return area_rolagem_; }
+    TabelaEditavel* tabela() const { return tabela_; }
     Principal& principal() const { return *principal_; }
 
     // The window's commands, each reachable from the toolbar and its keys.
@@ -59,6 +66,7 @@ public:
     QAction* acao_salvar() const { return acao_salvar_; }
     QAction* acao_emitir() const { return acao_emitir_; }
     QAction* acao_despejo() const { return acao_despejo_; }
+    QAction* acao_sair() const { return acao_sair_; }
     QMenu* menu_opcoes() const { return menu_opcoes_; }
     QMenu* menu_memorias() const { return menu_memorias_; }
 
@@ -66,6 +74,9 @@ public:
     // cleared only when it is standard output.
     void definir_saida_despejo(std::ostream* saida);
     void despejar();
+
+    // The toast after a certificate is written; its click opens the PDF.
+    static void avisar_certificado(const QString& caminho);
 
     void abrir_clientes();
     void abrir_configuracoes();
@@ -81,8 +92,10 @@ private:
     void ux_cliente(QBoxLayout* linha);
     void ux_instrumento(QBoxLayout* area);
     void ux_padrao_utilizado(QVBoxLayout* coluna);
-    void ux_table(QBoxLayout* area);
+    void ux_tabela(QBoxLayout* area);
     void atalhos();
+    void ligar_sessao();
+    void mostrar_conexao(bool conectado);
 
     // One field of a group: a label and an entry bound to `chave` (a date
     // entry when `data`); a blank row when `chave` is null.
@@ -104,26 +117,29 @@ private:
     QPushButton* botao_barra(const QString& texto, const QString& dica, QAction* acao);
 
     QWidget* root_;
+    QScrollArea* area_rolagem_ = nullptr;
     const DefinicaoTema tema_;
-    std::unique_ptr<RegistroCalibracao> tk_vars_;
-    std::unique_ptr<ValorTexto> var_nome_arq_;
+    std::unique_ptr<RegistroCalibracao> registro_;
+    std::unique_ptr<ModeloResultados> resultados_;
+    std::unique_ptr<ValorTexto> nome_arquivo_;
     std::ostream* saida_despejo_;
 
-    QToolButton* btn_opcoes_ = nullptr;
+    QToolButton* botao_opcoes_ = nullptr;
     QMenu* menu_opcoes_ = nullptr;
-    QLabel* lbl_sts_ = nullptr;
-    QToolButton* btn_res_ = nullptr;
+    QLabel* rotulo_conexao_ = nullptr;
+    QToolButton* botao_descarregar_ = nullptr;
     QMenu* menu_memorias_ = nullptr;
     QActionGroup* memorias_ = nullptr;
-    QLineEdit* txt_nome_arq_ = nullptr;
-    PowerTable* tb_ = nullptr;
+    QLineEdit* caixa_nome_arquivo_ = nullptr;
+    TabelaEditavel* tabela_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;
     QAction* acao_salvar_ = nullptr;
     QAction* acao_emitir_ = nullptr;
     QAction* acao_despejo_ = nullptr;
+    QAction* acao_sair_ = nullptr;
 
-    // Last, so it goes first: it holds references to everything above.
+    // Last, so it goes first: it holds references to the session above.
     std::unique_ptr<Principal> principal_;
 };
 

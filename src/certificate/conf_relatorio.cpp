@@ -1,11 +1,11 @@
 #include "certificate/conf_relatorio.h"
 
+#include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -28,9 +28,9 @@ bool e_utf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-}  // namespace
+} // namespace
 
-const std::vector<ChaveConfiguracao>& chaves_tk_vars()
+const std::vector<ChaveConfiguracao>& chaves_variaveis()
 {
     using T = TipoConfiguracao;
     static const std::vector<ChaveConfiguracao> tabela = [] {
@@ -131,17 +131,6 @@ QByteArray decodificar_base64(const QString& texto)
     return r.decoded;
 }
 
-QImage decodificar_imagem(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader leitor(&buffer);
-    QImage imagem;
-    if (!leitor.read(&imagem))
-        throw falha("A imagem não pôde ser lida: " + leitor.errorString());
-    return imagem;
-}
-
 QByteArray serializar_configuracoes(const json& objeto)
 {
     return QByteArray::fromStdString(objeto.dump(4, ' ', true));
@@ -195,17 +184,17 @@ const json* grupo_configuracoes(const json& dados, const char* nome)
 
 bool ConfiguracoesCertificado::flag(const QString& chave) const
 {
-    return valor_ligado(chk_vars.at(chave.toStdString()));
+    return valor_ligado(valores.at(chave.toStdString()));
 }
 
 QString ConfiguracoesCertificado::texto(const QString& chave) const
 {
-    return texto_de(chk_vars.at(chave.toStdString()));
+    return texto_de(valores.at(chave.toStdString()));
 }
 
 QString ConfiguracoesCertificado::texto_padrao(const QString& chave) const
 {
-    for (const auto& [k, v] : tk_scrolled_txts)
+    for (const auto& [k, v] : textos)
         if (k == chave)
             return v;
     throw std::out_of_range("texto padrão desconhecido: " + chave.toStdString());
@@ -213,17 +202,17 @@ QString ConfiguracoesCertificado::texto_padrao(const QString& chave) const
 
 int ConfiguracoesCertificado::tam_txt() const
 {
-    return inteiro_de(chk_vars.at("tam_txt"), "tam_txt");
+    return inteiro_de(valores.at("tam_txt"), "tam_txt");
 }
 
 ConfiguracoesCertificado configuracoes_padrao()
 {
     ConfiguracoesCertificado c;
-    c.chk_vars = json::object();
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
-        c.chk_vars[k.chave.toStdString()] = k.padrao;
+    c.valores = json::object();
+    for (const ChaveConfiguracao& k : chaves_variaveis())
+        c.valores[k.chave.toStdString()] = k.padrao;
     for (const QString& k : chaves_textos())
-        c.tk_scrolled_txts.emplace_back(k, QString());
+        c.textos.emplace_back(k, QString());
     return c;
 }
 
@@ -233,19 +222,33 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
 {
     LogoCertificado logo;
     logo.caminho = pasta_instalacao + ARQUIVO_LOGO;
+    // A logo.png that already holds these bytes stays as it is: the same
+    // file, without a write and a disk sync at every emission.
+    QFile atual(logo.caminho);
+    const bool igual =
+        atual.size() == bytes.size() && atual.open(QIODevice::ReadOnly) && atual.readAll() == bytes;
+    atual.close();
     try {
-        gravar_atomico(logo.caminho, bytes);
+        if (!igual)
+            gravar_atomico(logo.caminho, bytes);
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
     }
-    logo.imagem = decodificar_imagem(bytes);
-    const auto [altura, largura] = maniplogo(logo.imagem.height(), logo.imagem.width());
+    try {
+        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(bytes);
+        logo.largura_px = cabecalho.largura;
+        logo.altura_px = cabecalho.altura;
+    } catch (const std::runtime_error& e) {
+        throw falha("A imagem não pôde ser lida: " + QString::fromUtf8(e.what()));
+    }
+    logo.png = bytes;
+    const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
     logo.altura = altura;
     logo.largura = largura;
     return logo;
 }
 
-}  // namespace
+} // namespace
 
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
@@ -258,10 +261,10 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
     const json& dados = arquivo.dados;
     if (const json* vars = grupo_configuracoes(dados, "tk_vars"))
         for (const auto& [chave, valor] : vars->items())
-            if (c.chk_vars.contains(chave))
-                c.chk_vars[chave] = valor;
+            if (c.valores.contains(chave))
+                c.valores[chave] = valor;
     if (const json* textos = grupo_configuracoes(dados, "tk_scrolled_txts"))
-        for (auto& [chave, texto] : c.tk_scrolled_txts)
+        for (auto& [chave, texto] : c.textos)
             if (const auto it = textos->find(chave.toStdString()); it != textos->end())
                 texto = texto_de(*it);
 
@@ -277,4 +280,4 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
     return c;
 }
 
-}  // namespace qpc
+} // namespace qpc

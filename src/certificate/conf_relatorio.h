@@ -5,7 +5,6 @@
 // logic (relatorio.h) shares with it.
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +29,8 @@ struct ChaveConfiguracao {
 };
 
 // The 30 "tk_vars" members in file order, with types and defaults.
-const std::vector<ChaveConfiguracao>& chaves_tk_vars();
-// The 10 "tk_scrolled_txts" members in file order (default "").
+const std::vector<ChaveConfiguracao>& chaves_variaveis();
+// The 10 "textos" members in file order (default "").
 const QStringList& chaves_textos();
 
 // Drawn size of the logo in points from its pixel size, with the truncating
@@ -44,15 +43,17 @@ struct LogoCertificado {
     QString caminho;
     int altura = 0;  // points
     int largura = 0; // points
-    // The decoded pixels of logo.png, so the page writer can hand the PDF
-    // library a freshly encoded image instead of the user's file.
-    QImage imagem;
+    // The bytes written to logo.png and their size in pixels, so the page
+    // writer does not read the file back.
+    QByteArray png;
+    int largura_px = 0;
+    int altura_px = 0;
 };
 
 // The settings as the certificate composer reads them.
 struct ConfiguracoesCertificado {
-    json chk_vars; // each "tk_vars" key -> value as it came, or its default
-    std::vector<std::pair<QString, QString>> tk_scrolled_txts; // each text key -> text, in table order
+    json valores;                                    // each "tk_vars" key -> value as it came, or its default
+    std::vector<std::pair<QString, QString>> textos; // each text key -> text, in table order
     std::optional<LogoCertificado> logo;
 
     // On for any value other than numeric zero (false counts as zero).
@@ -102,10 +103,6 @@ const json* grupo_configuracoes(const json& dados, const char* nome);
 // throws std::runtime_error otherwise.
 QByteArray decodificar_base64(const QString& texto);
 
-// Decodes image bytes (any format the image plugins read); throws
-// std::runtime_error with the decoder's own reason.
-QImage decodificar_imagem(const QByteArray& bytes);
-
 // The flag rule: off for false and numeric zero, on for everything else.
 bool valor_ligado(const json& valor);
 // A string's text; any other JSON value as its JSON text.
@@ -118,4 +115,4 @@ int inteiro_de(const json& valor, const QString& chave);
 // no final line break.
 QByteArray serializar_configuracoes(const json& objeto);
 
-}  // namespace qpc
+} // namespace qpc

@@ -1,4 +1,5 @@
 #include "certificate/gerar_certificado.h"
+#include "core/chaves_registro.h"
 
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
@@ -24,14 +25,13 @@ using namespace pdf;
 
 namespace {
 
-constexpr double ALTURA_PAGINA = 841.89;
 constexpr double MARGEM_LADO = 36;
 // Top and bottom margins: the body stays clear of the footer's rule at
 // y = 74 and the page number falls inside the header band.
 constexpr double MARGEM_TOPO = 76;
 constexpr double MARGEM_BASE = 76;
-constexpr double LARGURA_UTIL = Gerar_certificado::PAGE_WIDTH - 2 * MARGEM_LADO;
-constexpr double ALTURA_UTIL = ALTURA_PAGINA - MARGEM_TOPO - MARGEM_BASE;
+constexpr double LARGURA_UTIL = LARGURA_A4 - 2 * MARGEM_LADO;
+constexpr double ALTURA_UTIL = ALTURA_A4 - MARGEM_TOPO - MARGEM_BASE;
 constexpr double ESPACO = 7.2;
 
 struct ItemDados {
@@ -74,21 +74,22 @@ QString texto_erro(const std::exception& e)
 
 } // namespace
 
-Gerar_certificado::Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, QWidget* dono,
+Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela, QWidget* dono,
                                      AoSalvar ao_salvar, const QString& pasta_instalacao)
-    : tk_vars_(tk_vars), tb_(std::move(tb)), dono_(dono), ao_salvar_(std::move(ao_salvar))
+    : registro_(registro), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
 {
     try {
-        chk_vars_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
+        configuracoes_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
     } catch (const std::exception& e) {
-        chk_vars_ = configuracoes_padrao();
+        configuracoes_ = configuracoes_padrao();
         falha_leitura_ = texto_erro(e);
     }
 }
 
-Gerar_certificado::Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb,
-                                     ConfiguracoesCertificado chk_vars, QWidget* dono, AoSalvar ao_salvar)
-    : tk_vars_(tk_vars), tb_(std::move(tb)), chk_vars_(std::move(chk_vars)), dono_(dono),
+Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela,
+                                     ConfiguracoesCertificado configuracoes, QWidget* dono,
+                                     AoSalvar ao_salvar)
+    : registro_(registro), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
       ao_salvar_(std::move(ao_salvar))
 {
 }
@@ -114,7 +115,7 @@ QString Gerar_certificado::caminho_destino(const QString& pasta, const QString& 
 
 QString Gerar_certificado::valor(const QString& chave) const
 {
-    return escapar_marcacao(tk_vars_.valor(chave));
+    return escapar_marcacao(registro_.valor(chave));
 }
 
 std::optional<QString> Gerar_certificado::solicita_pasta() const
@@ -127,28 +128,58 @@ std::optional<QString> Gerar_certificado::solicita_pasta() const
     return escolha;
 }
 
-void Gerar_certificado::PDF()
+void Gerar_certificado::emitir()
 {
     if (!falha_leitura_.isEmpty()) {
-        dialogos().erro(dono_, "", falha_leitura_);
+        dialogos().erro(dono_, "Erro ao ler as configurações de relatório", falha_leitura_);
         return;
     }
     // An empty folder would put the file at the root of the drive; ask as if
     // the settings said to.
-    if (chk_vars_.flag("chk_pasta") || chk_vars_.texto("pasta").isEmpty()) {
+    if (configuracoes_.flag("chk_pasta") || configuracoes_.texto("pasta").isEmpty()) {
         const auto escolha = solicita_pasta();
         if (!escolha)
             return;
-        chk_vars_.chk_vars["pasta"] = escolha->toStdString();
+        configuracoes_.valores["pasta"] = escolha->toStdString();
     }
-    const QString caminho = caminho_destino(chk_vars_.texto("pasta"), nome_arquivo(relogio().agora()));
+    QString caminho = caminho_destino(configuracoes_.texto("pasta"), nome_arquivo(relogio().agora()));
+    QByteArray bytes;
     try {
-        gravar(caminho);
+        bytes = montar();
+    } catch (const std::exception& e) {
+        dialogos().erro(dono_, "", texto_erro(e));
+        return;
+    }
+    // A place that cannot be written (a folder that is gone, a file held by
+    // another program) is offered again elsewhere, without composing anew.
+    for (;;) {
+        try {
+            gravar_atomico(caminho, bytes);
+            break;
+        } catch (const std::exception& e) {
+            const QString texto = texto_erro(e) + "\n\n" + texto_falha_gravacao(caminho);
+            if (dialogos().caixa_botoes(TipoCaixa::erro, dono_, "", texto,
+                                        {"Escolher outro lugar", "Cancelar"}) != 0)
+                return;
+            const auto escolha = solicita_pasta();
+            if (!escolha)
+                return;
+            caminho = caminho_destino(*escolha, nome_arquivo(relogio().agora()));
+        }
+    }
+    try {
         if (ao_salvar_)
             ao_salvar_(caminho);
     } catch (const std::exception& e) {
         dialogos().erro(dono_, "", texto_erro(e));
     }
+}
+
+bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
+{
+    if (!falha_leitura_.isEmpty())
+        return true;
+    return confirmar_emissao(verificar_emissao(registro_, tabela_, configuracoes_, regra_erro), dono_);
 }
 
 void Gerar_certificado::gravar(const QString& caminho) const
@@ -160,10 +191,10 @@ std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
 {
     Estilo titulo;
     titulo.fonte = "Helvetica-Bold";
-    titulo.tamanho = chk_vars_.tam_txt();
+    titulo.tamanho = configuracoes_.tam_txt();
     if (titulo.tamanho <= 0 || titulo.tamanho > 200)
         throw std::runtime_error(
-            QString("Tamanho do título fora do intervalo: %1").arg(chk_vars_.tam_txt()).toStdString());
+            QString("Tamanho do título fora do intervalo: %1").arg(configuracoes_.tam_txt()).toStdString());
     titulo.entrelinha = 1.2 * titulo.tamanho;
     titulo.alinhamento = Alinhamento::esquerda;
 
@@ -177,11 +208,11 @@ std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
 std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
 {
     const QString texto = QString("%1<br/><font size=14><b>N° %2</b></font>")
-                              .arg(chk_vars_.texto("titulo_txt"), valor("n_certificado"));
+                              .arg(configuracoes_.texto("titulo_txt"), valor(chave_registro::n_certificado));
     Tabela::Conteudo logo = QString();
-    if (chk_vars_.logo)
-        logo = std::make_shared<Imagem>(chk_vars_.logo->caminho, chk_vars_.logo->imagem,
-                                        chk_vars_.logo->largura, chk_vars_.logo->altura);
+    if (configuracoes_.logo)
+        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png, configuracoes_.logo->largura,
+                                        configuracoes_.logo->altura);
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{
@@ -199,15 +230,15 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
 
 Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const Estilo& corpo) const
 {
-    const bool cli = chk_vars_.flag("chk_cli");
-    const bool sol = chk_vars_.flag("chk_solicitante");
+    const bool cli = configuracoes_.flag("chk_cli");
+    const bool sol = configuracoes_.flag("chk_solicitante");
     if (cli) {
-        itens.push_back(paragrafo("<b>Cliente: </b>" + valor("nome_cliente"), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor("endereco_cliente"), corpo));
+        itens.push_back(paragrafo("<b>Cliente: </b>" + valor(chave_registro::nome_cliente), corpo));
+        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_registro::endereco_cliente), corpo));
     }
     if (sol) {
-        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor("solicitante"), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor("endereco_solicitante"), corpo));
+        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor(chave_registro::solicitante), corpo));
+        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_registro::endereco_solicitante), corpo));
     }
     if (cli || sol)
         itens.push_back(std::make_shared<Espaco>(ESPACO));
@@ -218,11 +249,11 @@ Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estil
 {
     std::vector<Tabela::Conteudo> dados;
     for (const ItemDados& d : itens_dados) {
-        if (!chk_vars_.flag(d.flag))
+        if (!configuracoes_.flag(d.flag))
             continue;
-        QString texto = tk_vars_.valor(d.chave);
+        QString texto = registro_.valor(d.chave);
         if (d.unidade)
-            texto = virgula(texto) + " " + tk_vars_.valor("unidade");
+            texto = virgula(texto) + " " + registro_.valor(chave_registro::unidade);
         dados.push_back(paragrafo(QString::fromUtf8(d.rotulo) + escapar_marcacao(texto), corpo));
     }
     if (dados.empty())
@@ -253,25 +284,27 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
 {
     if (!titulo.isEmpty())
         itens.push_back(paragrafo(titulo, corpo));
-    itens.push_back(paragrafo(chk_vars_.texto_padrao(chave), corpo));
+    itens.push_back(paragrafo(configuracoes_.texto_padrao(chave), corpo));
     itens.push_back(std::make_shared<Espaco>(ESPACO));
     return itens;
 }
 
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
 {
-    const int todas = static_cast<int>(tb_.colunas.size());
-    const int n = chk_vars_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
-    const QString unidade = tk_vars_.valor("unidade");
+    const int todas = static_cast<int>(tabela_.colunas.size());
+    const int n = configuracoes_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
+    const QString unidade = registro_.valor(chave_registro::unidade);
 
     std::vector<std::vector<Tabela::Conteudo>> linhas;
+    linhas.reserve(tabela_.linhas.size() + 1);
     std::vector<Tabela::Conteudo> cabeca;
     for (int c = 0; c < n; ++c)
-        cabeca.push_back(tb_.colunas[c] + " (" + unidade + ")");
+        cabeca.push_back(tabela_.colunas[c] + " (" + unidade + ")");
     linhas.push_back(std::move(cabeca));
     // A row shorter than the header (a hand-edited file) gets empty cells.
-    for (const Linha& l : tb_.linhas) {
+    for (const Linha& l : tabela_.linhas) {
         std::vector<Tabela::Conteudo> linha;
+        linha.reserve(n);
         for (int c = 0; c < n; ++c)
             linha.push_back(c < static_cast<int>(l.size()) ? virgula(l[c].texto) : QString());
         linhas.push_back(std::move(linha));
@@ -293,7 +326,7 @@ Gerar_certificado::Itens& Gerar_certificado::rastreabilidade_padroes(Itens& iten
     std::vector<Tabela::Conteudo> valores;
     for (const char* chave :
          {"n_serie_ger", "modelo_gerador", "validate_certificado", "certificado_gerador", "memoria"})
-        valores.push_back(tk_vars_.valor(chave));
+        valores.push_back(registro_.valor(chave));
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{{QString("N° Série"), QString("Modelo"),
                                                     QString("Validade"), QString("Certificado"),
@@ -326,9 +359,11 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     auto vazia = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}}, largura);
     sem_espaco(*vazia);
 
-    const QString texto = QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
-                                  "Data de Emissão: %3")
-                              .arg(valor("resp_tecnico"), valor("data_calibracao"), valor("data_emissao"));
+    const QString texto =
+        QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
+                "Data de Emissão: %3")
+            .arg(valor(chave_registro::resp_tecnico), valor(chave_registro::data_calibracao),
+                 valor(chave_registro::data_emissao));
     auto nome = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{{paragrafo(texto, corpo)}}, largura);
     sem_espaco(*nome);
@@ -346,53 +381,53 @@ QByteArray Gerar_certificado::montar() const
     Itens itens;
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
-    const QString familia = tk_vars_.valor("tipo_inst_calibrado") == "Manômetro de pressão" ? "man_" : "tr_";
-    if (chk_vars_.flag("chk_proc"))
+    const QString familia =
+        registro_.valor(chave_registro::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
+    if (configuracoes_.flag("chk_proc"))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
-    if (chk_vars_.flag("chk_resul_1"))
+    if (configuracoes_.flag("chk_resul_1"))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
     tabela_resultados(itens);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
-    if (chk_vars_.flag("chk_resul_2"))
+    if (configuracoes_.flag("chk_resul_2"))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
-    if (chk_vars_.flag("chk_inctz_txt"))
+    if (configuracoes_.flag("chk_inctz_txt"))
         texto_com_titulo(QString(), familia + "inctz_txts", itens, corpo);
-    if (chk_vars_.flag("chk_notas"))
+    if (configuracoes_.flag("chk_notas"))
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
-    if (chk_vars_.flag("chk_pad"))
+    if (configuracoes_.flag("chk_pad"))
         rastreabilidade_padroes(itens, corpo);
     itens.push_back(std::make_shared<Espaco>(43.2));
     assinatura(itens, corpo);
 
     Geometria g;
-    g.largura_pagina = PAGE_WIDTH;
-    g.altura_pagina = ALTURA_PAGINA;
     g.quadro_x = MARGEM_LADO;
     g.quadro_y = MARGEM_BASE;
     g.quadro_largura = LARGURA_UTIL;
     g.quadro_altura = ALTURA_UTIL - 28.8;
 
-    const QString emissor[4] = {chk_vars_.texto("nome_emissor"), chk_vars_.texto("end_emissor"),
-                                chk_vars_.texto("info1"), chk_vars_.texto("info2")};
+    const QString emissor[4] = {configuracoes_.texto("nome_emissor"), configuracoes_.texto("end_emissor"),
+                                configuracoes_.texto("info1"), configuracoes_.texto("info2")};
+    Documento doc;
+    // Every page has the same header: laid out once.
+    const double h = cab->dispor(doc, LARGURA_UTIL).altura;
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
-        tela.salvar_estado();
-        const double h = cab->dispor(tela.documento(), LARGURA_UTIL).altura;
+        pdf::EstadoSalvo estado(tela);
         cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
-        const double meio = PAGE_WIDTH / 2;
+        const double meio = LARGURA_A4 / 2;
         tela.texto_centro(meio, h, "Helvetica-Bold", 14, emissor[0]);
         tela.texto_centro(meio, h - 12, "Helvetica", 9, emissor[1]);
         tela.texto_centro(meio, h - 21, "Helvetica", 9, emissor[2]);
         tela.texto_centro(meio, h - 30, "Helvetica", 9, emissor[3]);
-        tela.linha(MARGEM_LADO, h + 14, PAGE_WIDTH - MARGEM_LADO, h + 14, 0.5);
-        tela.restaurar_estado();
+        tela.linha(MARGEM_LADO, h + 14, LARGURA_A4 - MARGEM_LADO, h + 14, 0.5);
+        estado.restaurar();
     });
     m.ao_terminar_pagina([](Tela& tela, int pagina, int total) {
         if (total > 0)
             tela.texto_direita(527.24, 751.18, "Helvetica", 9,
                                QString("Página %1 de %2").arg(pagina).arg(total));
     });
-    Documento doc;
     return m.montar(doc, std::move(itens));
 }
 

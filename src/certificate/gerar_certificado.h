@@ -1,6 +1,7 @@
 #pragma once
 
 #include "certificate/conf_relatorio.h"
+#include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
 
 #include <QByteArray>
@@ -33,17 +34,24 @@ public:
     using AoSalvar = std::function<void(const QString& caminho)>;
 
     // Reads `pasta_instalacao` + "config.json" now, so its boxes come first.
-    Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, QWidget* dono, AoSalvar ao_salvar,
-                      const QString& pasta_instalacao);
+    Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela, QWidget* dono,
+                      AoSalvar ao_salvar, const QString& pasta_instalacao);
     // With settings already at hand.
-    Gerar_certificado(const RegistroCalibracao& tk_vars, DadosTabela tb, ConfiguracoesCertificado chk_vars,
-                      QWidget* dono = nullptr, AoSalvar ao_salvar = {});
+    Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela,
+                      ConfiguracoesCertificado configuracoes, QWidget* dono = nullptr,
+                      AoSalvar ao_salvar = {});
     ~Gerar_certificado();
 
     // The whole emission: the target (asking when the settings say so), the
     // layout, the file and the callback. Every failure ends in an error box;
     // a cancelled file choice ends quietly.
-    void PDF();
+    void emitir();
+
+    // What looks wrong in this certificate (verificar_emissao, with the
+    // download's error rule); asks whether to go on when anything does. True
+    // when the emission may go on; a settings failure is left to PDF, which
+    // reports it.
+    bool confirmar(const RegraErro& regra_erro) const;
 
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
@@ -56,8 +64,6 @@ public:
     // "pasta" ending in ".pdf" is the file itself; otherwise the file goes
     // into it under `nome`.
     static QString caminho_destino(const QString& pasta, const QString& nome);
-
-    static constexpr double PAGE_WIDTH = 595.28;
 
 private:
     using Itens = std::vector<std::shared_ptr<pdf::Elemento>>;
@@ -74,9 +80,9 @@ private:
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
 
-    const RegistroCalibracao& tk_vars_;
-    DadosTabela tb_;
-    ConfiguracoesCertificado chk_vars_;
+    const RegistroCalibracao& registro_;
+    DadosTabela tabela_;
+    ConfiguracoesCertificado configuracoes_;
     QWidget* dono_;
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts

@@ -129,16 +129,16 @@ Relatorio_ux::Relatorio_ux(QWidget* pai, QString pasta_instalacao)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(glifo(0xE115) + QStringLiteral(" Configurações de Relatório"));
     preparar_dialogo(this);
-    put_ico(this, imgs::ico_qpc);
+    definir_icone(this, imgs::ico_qpc);
     variaveis();
     ux();
     // Shown before loading, so a box about the file stands over the dialog.
     show();
 
     Relatorio::MapaVariaveis mapa_vars;
-    for (const auto& [chave, v] : tk_vars_)
+    for (const auto& [chave, v] : variaveis_)
         mapa_vars[chave] = v.get();
-    Relatorio::MapaTextos mapa_textos(tk_scrolled_txts_.begin(), tk_scrolled_txts_.end());
+    Relatorio::MapaTextos mapa_textos(textos_.begin(), textos_.end());
     relatorio_ = std::make_unique<Relatorio>(
         this, std::move(mapa_vars), std::move(mapa_textos), *frm_img_, [this] { close(); },
         pasta_instalacao_);
@@ -149,10 +149,10 @@ Relatorio_ux::~Relatorio_ux() = default;
 
 void Relatorio_ux::variaveis()
 {
-    for (const ChaveConfiguracao& k : chaves_tk_vars()) {
+    for (const ChaveConfiguracao& k : chaves_variaveis()) {
         auto v = std::make_unique<VariavelWidget>();
         v->definir(k.padrao);
-        tk_vars_[k.chave] = std::move(v);
+        variaveis_[k.chave] = std::move(v);
     }
 }
 
@@ -285,7 +285,7 @@ QWidget* Relatorio_ux::tab_textos_padroes(const QString& prefixo)
         caixa->setFixedSize(fm.horizontalAdvance(QLatin1Char('0')) * 95 + bordas,
                             fm.lineSpacing() * 10 + bordas);
         dentro->addWidget(caixa);
-        tk_scrolled_txts_[chave] = caixa;
+        textos_[chave] = caixa;
         coluna_com_margens(coluna, 0, 5, 0, 5)->addWidget(quadro);
     }
     area->setWidget(conteudo);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 #include "core/arquivos.h"
 
 #include <QWidget>
@@ -44,11 +44,11 @@ private:
     void ux_mostrar(QVBoxLayout* coluna);
     void ux_botoes(QVBoxLayout* janela);
 
-    VariavelWidget& variavel(const QString& chave) const { return *tk_vars_.at(chave); }
+    VariavelWidget& variavel(const QString& chave) const { return *variaveis_.at(chave); }
 
     QString pasta_instalacao_;
-    std::map<QString, std::unique_ptr<VariavelWidget>> tk_vars_;
-    std::map<QString, CaixaTexto*> tk_scrolled_txts_;
+    std::map<QString, std::unique_ptr<VariavelWidget>> variaveis_;
+    std::map<QString, CaixaTexto*> textos_;
     RotuloImagem* frm_img_ = nullptr;
     QTabWidget* notebook_ = nullptr;
     // Last, so it goes before the values and widgets it points at.

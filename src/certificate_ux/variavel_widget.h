@@ -1,6 +1,6 @@
 #pragma once
 
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 
 #include <QObject>
 

@@ -36,18 +36,18 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
                                     const Matriz& linhas)
 {
     json doc = json::object();
-    json tb = json::array();
+    json json_linhas = json::array();
     for (const Linha& linha : linhas) {
         json l = json::array();
         for (const Celula& c : linha)
             l.push_back(celula_json(c));
-        tb.push_back(std::move(l));
+        json_linhas.push_back(std::move(l));
     }
-    doc["tb"] = std::move(tb);
-    json vars = json::object();
+    doc["tb"] = std::move(json_linhas);
+    json json_registro = json::object();
     for (const auto& [chave, valor] : registro)
-        vars[chave.toStdString()] = valor.toStdString();
-    doc["tk_vars"] = std::move(vars);
+        json_registro[chave.toStdString()] = valor.toStdString();
+    doc["tk_vars"] = std::move(json_registro);
     return QByteArray::fromStdString(doc.dump(4, ' ', true));
 }
 
@@ -76,16 +76,16 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
 
     if (!doc.is_object())
         throw formato("o conteúdo não é um objeto JSON.");
-    const auto tb = doc.find("tb");
-    const auto vars = doc.find("tk_vars");
-    if (tb == doc.end() || !tb->is_array())
+    const auto json_linhas = doc.find("tb");
+    const auto json_registro = doc.find("tk_vars");
+    if (json_linhas == doc.end() || !json_linhas->is_array())
         throw formato("\"tb\" deve ser uma lista de linhas.");
-    if (vars == doc.end() || !vars->is_object())
+    if (json_registro == doc.end() || !json_registro->is_object())
         throw formato("\"tk_vars\" deve ser um objeto.");
 
     ConteudoCalibracao conteudo;
     int numero_linha = 0;
-    for (const json& linha : *tb) {
+    for (const json& linha : *json_linhas) {
         ++numero_linha;
         if (!linha.is_array())
             throw formato(QString("a linha %1 de \"tb\" não é uma lista.").arg(numero_linha));
@@ -99,15 +99,15 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
                 throw formato(QString("a linha %1 de \"tb\" tem um valor que não é texto nem número.")
                                   .arg(numero_linha));
         }
-        conteudo.tb.push_back(celulas);
+        conteudo.linhas.push_back(celulas);
     }
-    for (const auto& [nome, valor] : vars->items()) {
+    for (const auto& [nome, valor] : json_registro->items()) {
         const QString chave = QString::fromStdString(nome);
         if (!RegistroCalibracao::e_chave(chave))
             continue;
         if (!valor.is_string())
             throw formato(QString("o valor de \"%1\" em \"tk_vars\" não é texto.").arg(chave));
-        conteudo.tk_vars.emplace_back(chave, QString::fromStdString(valor.get<std::string>()));
+        conteudo.registro.emplace_back(chave, QString::fromStdString(valor.get<std::string>()));
     }
     return conteudo;
 }

@@ -18,8 +18,8 @@ namespace qpc {
 class RegistroCalibracao;
 
 struct ConteudoCalibracao {
-    std::vector<QStringList> tb;                        // rows, cell texts as they will show
-    std::vector<std::pair<QString, QString>> tk_vars;   // record members in file order, known keys only
+    std::vector<QStringList> linhas;                   // rows, cell texts as they will show
+    std::vector<std::pair<QString, QString>> registro; // record members in file order, known keys only
 };
 
 // Why a file could not be opened; `texto()` is the message the user sees.

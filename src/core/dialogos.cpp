@@ -27,12 +27,18 @@ public:
         return std::nullopt;
     }
     std::optional<QString> escolher_pasta(QWidget*, const QString&) override { return std::nullopt; }
+    int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                     const QStringList& botoes) override
+    {
+        caixa(tipo, dono, titulo, texto);
+        return static_cast<int>(botoes.size()) - 1;
+    }
 };
 
 DialogosSemTela padrao;
 Dialogos* atual = &padrao;
 
-}  // namespace
+} // namespace
 
 Dialogos& dialogos()
 {
@@ -44,4 +50,4 @@ void definir_dialogos(Dialogos* d)
     atual = d ? d : &padrao;
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,8 +14,8 @@ enum class TipoCaixa { erro, aviso, informacao, pergunta_sim_nao, pergunta_sim_n
 enum class Resposta { ok, sim, nao, cancelar };
 
 struct FiltroArquivo {
-    QString descricao;  // "Arquivo QPC80"
-    QString padrao;     // "*.qpcx"
+    QString descricao; // "Arquivo QPC80"
+    QString padrao;    // "*.qpcx"
 };
 
 // Every message box and file or folder chooser of the program goes through
@@ -23,13 +24,17 @@ class Dialogos {
 public:
     virtual ~Dialogos() = default;
 
-    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
-                           const QString& texto) = 0;
+    virtual Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) = 0;
     virtual std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
                                                   const QList<FiltroArquivo>& filtros) = 0;
     virtual std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
                                                  const QList<FiltroArquivo>& filtros) = 0;
     virtual std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) = 0;
+    // A box with the caller's own buttons, left to right; the answer is the
+    // index of the one chosen. Escape and the close box choose the last, so
+    // the last button is the one that changes nothing ("Cancelar").
+    virtual int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                             const QStringList& botoes) = 0;
 
     void erro(QWidget* dono, const QString& titulo, const QString& texto)
     {
@@ -60,4 +65,4 @@ Dialogos& dialogos();
 // Installs `d` (not owned; nullptr restores the headless default).
 void definir_dialogos(Dialogos* d);
 
-}  // namespace qpc
+} // namespace qpc

@@ -1,5 +1,7 @@
 #include "core/registro.h"
 
+#include "core/chaves_registro.h"
+
 #include <stdexcept>
 
 namespace qpc {
@@ -14,15 +16,40 @@ void ValorTexto::definir(const QString& texto)
 
 const QStringList& RegistroCalibracao::chaves()
 {
+    using namespace chave_registro;
     static const QStringList lista = {
-        "mem_selecionada",     "n_certificado",   "resp_tecnico",     "logo",
-        "data_calibracao",     "data_emissao",    "tipo_instrumento", "fabricante",
-        "modelo",              "n_serie",         "unidade_inst",     "n_identificacao",
-        "faixa_indicacao",     "resolucao",       "n_serie_ger",      "certificado_gerador",
-        "validate_certificado", "tag_procedimento", "tipo_inst_calibrado", "unidade",
-        "ponto_decimal",       "modelo_gerador",  "contato_pressostato", "pressao_low",
-        "pressao_high",        "memoria",         "4ma",              "20ma",
-        "nome_cliente",        "endereco_cliente", "solicitante",     "endereco_solicitante",
+        mem_selecionada,
+        n_certificado,
+        resp_tecnico,
+        logo,
+        data_calibracao,
+        data_emissao,
+        tipo_instrumento,
+        fabricante,
+        modelo,
+        n_serie,
+        unidade_inst,
+        n_identificacao,
+        faixa_indicacao,
+        resolucao,
+        n_serie_ger,
+        certificado_gerador,
+        validade_certificado,
+        tag_procedimento,
+        tipo_inst_calibrado,
+        unidade,
+        ponto_decimal,
+        modelo_gerador,
+        contato_pressostato,
+        pressao_low,
+        pressao_high,
+        memoria,
+        ma4,
+        ma20,
+        nome_cliente,
+        endereco_cliente,
+        solicitante,
+        endereco_solicitante,
     };
     return lista;
 }

@@ -1,6 +1,6 @@
 #include "instrument/descarga.h"
 
-#include "instrument/comunicacao_serial.h"
+#include "instrument/calibrador_qpc80.h"
 
 namespace qpc {
 
@@ -10,10 +10,10 @@ DadosQPC80 uma_tentativa(const AlvoDescarga& alvo, const FabricaLink& criar_link
 {
     std::unique_ptr<LinkSerial> link = criar_link();
     link->abrir(alvo.porta);
-    QPC80 qpc(std::move(link), despejo); // closes the port however this ends
-    qpc.get_results(alvo.memoria);
+    CalibradorQPC80 qpc(std::move(link), despejo); // closes the port however this ends
+    qpc.ler_memoria(alvo.memoria);
     DadosQPC80 dados = qpc.dados();
-    qpc.close();
+    qpc.fechar();
     return dados;
 }
 
@@ -27,14 +27,14 @@ DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,
         for (int tentativa = 1;; ++tentativa) {
             try {
                 return uma_tentativa(atual, criar_link, despejo);
-            } catch (const ChecksumError&) {
+            } catch (const ErroChecksum&) {
                 if (tentativa == TENTATIVAS_DESCARGA)
                     break;
             }
         }
         const std::optional<AlvoDescarga> outra = repetir ? repetir() : std::nullopt;
         if (!outra)
-            throw ChecksumError();
+            throw ErroChecksum();
         atual = *outra;
     }
 }

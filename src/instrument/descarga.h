@@ -29,8 +29,8 @@ constexpr int TENTATIVAS_DESCARGA = 3;
 
 // One download: up to three attempts while the answer fails its checksum,
 // each on a freshly opened port with a fresh driver, the port closed on
-// every path. Returns the decoded map. Throws ChecksumError when the rounds
-// end on checksum errors, NoSerialDataReceived at once when nothing
+// every path. Returns the decoded map. Throws ErroChecksum when the rounds
+// end on checksum errors, SemDadosRecebidos at once when nothing
 // arrives, and std::runtime_error with its own description for any other
 // failure (the port does not open, the answer does not decode, ...).
 DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,

@@ -35,6 +35,14 @@ QString erro_ponto(const QString& p, const QString& t)
     return "OFF";
 }
 
+std::optional<QString> erro_esperado(const QString& p, const QString& t)
+{
+    QString e = erro_ponto(p, t);
+    if (e == "OFF")
+        return std::nullopt;
+    return e;
+}
+
 std::vector<QStringList> linhas_resultado(const QStringList& pontos_padrao, const QStringList& pontos_teste)
 {
     std::vector<QStringList> linhas;

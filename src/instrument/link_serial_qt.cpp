@@ -16,7 +16,12 @@ LinkSerialQt::~LinkSerialQt()
 
 void LinkSerialQt::falhar(const QString& acao)
 {
-    const QString descricao = QString("Erro ao %1 %2: %3").arg(acao, nome_, porta_->errorString());
+    // A line that stops delivering leaves a stale system text behind (a pty
+    // even says "Inappropriate ioctl for device"): say what happened instead.
+    const QSerialPort::SerialPortError erro = porta_->error();
+    const QString descricao = erro == QSerialPort::ReadError || erro == QSerialPort::ResourceError
+                                  ? descricao_conexao_perdida(nome_)
+                                  : QString("Erro ao %1 %2: %3").arg(acao, nome_, porta_->errorString());
     porta_->clearError();
     throw std::runtime_error(descricao.toStdString());
 }
@@ -46,10 +51,15 @@ void LinkSerialQt::abrir(const QString& nome)
         porta_->clearError();
 }
 
-void LinkSerialQt::escrever(const QByteArray& bytes)
+void LinkSerialQt::exigir_aberta() const
 {
     if (!porta_)
         throw std::runtime_error("Porta serial não aberta");
+}
+
+void LinkSerialQt::escrever(const QByteArray& bytes)
+{
+    exigir_aberta();
     if (porta_->write(bytes) != bytes.size())
         falhar("escrever na porta");
     const QDeadlineTimer prazo(tempo_limite_ms);
@@ -59,10 +69,20 @@ void LinkSerialQt::escrever(const QByteArray& bytes)
     }
 }
 
+bool LinkSerialQt::esperar_bytes(int ms)
+{
+    if (porta_->waitForReadyRead(ms))
+        return true;
+    if (porta_->error() != QSerialPort::TimeoutError && porta_->error() != QSerialPort::NoError)
+        falhar("ler da porta");
+    // The timeout is the ordinary end of a wait, not a failure.
+    porta_->clearError();
+    return porta_->bytesAvailable() > 0;
+}
+
 QByteArray LinkSerialQt::ler(int maximo)
 {
-    if (!porta_)
-        throw std::runtime_error("Porta serial não aberta");
+    exigir_aberta();
     QByteArray r;
     const QDeadlineTimer prazo(tempo_limite_ms);
     while (r.size() < maximo) {
@@ -70,20 +90,22 @@ QByteArray LinkSerialQt::ler(int maximo)
             r += porta_->read(maximo - r.size());
             continue;
         }
-        if (prazo.hasExpired())
+        if (prazo.hasExpired() || !esperar_bytes(static_cast<int>(prazo.remainingTime())))
             break;
-        if (!porta_->waitForReadyRead(static_cast<int>(prazo.remainingTime()))) {
-            if (porta_->error() == QSerialPort::TimeoutError || porta_->error() == QSerialPort::NoError) {
-                // The timeout is the ordinary end of a short answer, not a failure.
-                porta_->clearError();
-                if (porta_->bytesAvailable() == 0)
-                    break;
-            } else {
-                falhar("ler da porta");
-            }
-        }
     }
     return r;
+}
+
+void LinkSerialQt::descartar_entrada(int silencio_ms)
+{
+    exigir_aberta();
+    // Both the system's buffer and the one inside QSerialPort.
+    porta_->clear(QSerialPort::Input);
+    if (silencio_ms <= 0)
+        return;
+    const QDeadlineTimer limite(10 * tempo_limite_ms);
+    while (!limite.hasExpired() && esperar_bytes(silencio_ms))
+        porta_->readAll();
 }
 
 void LinkSerialQt::fechar()

@@ -18,10 +18,14 @@ public:
     void abrir(const QString& nome) override;
     void escrever(const QByteArray& bytes) override;
     QByteArray ler(int maximo) override;
+    void descartar_entrada(int silencio_ms) override;
     void fechar() override;
 
 private:
     [[noreturn]] void falhar(const QString& acao);
+    void exigir_aberta() const;
+    // False when the wait ended by the timeout; throws on a failure of the line.
+    bool esperar_bytes(int ms);
 
     QString nome_; // as the caller gave it, for the descriptions
     std::unique_ptr<QSerialPort> porta_;

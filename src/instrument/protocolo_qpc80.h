@@ -32,7 +32,7 @@ constexpr int n_pontos = 16;
 // Offsets inside the answer.
 constexpr int n_serie_ger = 2;
 constexpr int certificado_gerador = 12;
-constexpr int validate_certificado = 20;
+constexpr int validade_certificado = 20;
 constexpr int tag_procedimento = 28;
 constexpr int tipo_inst_calibrado = 42;
 constexpr int unidade = 43;

@@ -1,5 +1,6 @@
 #include "registry/conexao_banco.h"
 
+#include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
 
 #include <sqlite3.h>
@@ -8,67 +9,21 @@ namespace qpc {
 
 namespace {
 
-FalhaBanco falha(FalhaBanco::Etapa etapa, sqlite3* db, int codigo)
-{
-    return FalhaBanco(etapa, db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo));
-}
-
-// One prepared statement with its parameters bound, finalized on every path.
-class Comando {
-public:
-    Comando(sqlite3* db, const char* sql, const QStringList& parametros) : db_(db)
-    {
-        const int rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr);
-        if (rc != SQLITE_OK)
-            throw falha(FalhaBanco::Etapa::comando, db_, rc);
-        for (int i = 0; i < parametros.size(); ++i) {
-            const QByteArray texto = parametros[i].toUtf8();
-            const int b = sqlite3_bind_text(st_, i + 1, texto.constData(), static_cast<int>(texto.size()),
-                                            SQLITE_TRANSIENT);
-            if (b != SQLITE_OK)
-                throw falha(FalhaBanco::Etapa::comando, db_, b);
-        }
-    }
-    ~Comando() { sqlite3_finalize(st_); }
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-
-    // True while a row is ready.
-    bool passo()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        throw falha(FalhaBanco::Etapa::comando, db_, rc);
-    }
-
-    QString coluna(int i) const
-    {
-        const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-        return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(st_, i)) : QString();
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-};
+// Another program (a second instance listing the clients) may hold the file
+// for a moment: wait that long for it rather than fail at once.
+constexpr int espera_ocupado_ms = 1000;
 
 void executar(sqlite3* db, const char* sql)
 {
-    Comando c(db, sql, {});
+    ComandoBanco c(db, sql, {});
     while (c.passo()) {
     }
 }
 
-// The typed text as a "contains" pattern in which the user's "%" and "_"
-// stand for themselves.
-QString padrao_contido(QString texto)
+// The typed text as a "contains" pattern; the user's own "%" and "_" stay
+// wildcards.
+QString padrao_contido(const QString& texto)
 {
-    texto.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    texto.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    texto.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return QLatin1Char('%') + texto + QLatin1Char('%');
 }
 
@@ -87,12 +42,13 @@ ConexaoBanco::ConexaoBanco(const QString& caminho)
     // message and must be closed too.
     db_.reset(db);
     if (rc != SQLITE_OK)
-        throw falha(FalhaBanco::Etapa::abertura, db, rc);
+        throw FalhaBanco(FalhaBanco::Etapa::abertura, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(db, espera_ocupado_ms);
 }
 
 QStringList ConexaoBanco::idiomas()
 {
-    Comando c(db_.get(), "SELECT * FROM IDIOMA", {});
+    ComandoBanco c(db_.get(), "SELECT * FROM IDIOMA", {});
     QStringList codigos;
     while (c.passo())
         codigos << c.coluna(0);
@@ -101,7 +57,7 @@ QStringList ConexaoBanco::idiomas()
 
 std::vector<Cliente> ConexaoBanco::consultar_clientes(const char* sql, const QStringList& parametros)
 {
-    Comando c(db_.get(), sql, parametros);
+    ComandoBanco c(db_.get(), sql, parametros);
     std::vector<Cliente> linhas;
     while (c.passo())
         linhas.push_back({c.coluna(0), c.coluna(1), c.coluna(2)});
@@ -116,17 +72,19 @@ std::vector<Cliente> ConexaoBanco::listar()
 std::vector<Cliente> ConexaoBanco::procurar(const QString& des_cliente, const QString& end_cliente)
 {
     return consultar_clientes(R"(SELECT id_cliente, des_cliente, end_cliente FROM CLIENTE
-                                 WHERE des_cliente LIKE ?1 ESCAPE '\' AND end_cliente LIKE ?2 ESCAPE '\')",
+                                 WHERE des_cliente LIKE ?1 AND end_cliente LIKE ?2)",
                               {padrao_contido(des_cliente), padrao_contido(end_cliente)});
 }
 
-void ConexaoBanco::mudar(const char* sql, const QStringList& parametros)
+int ConexaoBanco::mudar(const char* sql, const QStringList& parametros)
 {
     executar(db_.get(), "BEGIN IMMEDIATE");
     try {
-        Comando c(db_.get(), sql, parametros);
+        ComandoBanco c(db_.get(), sql, parametros);
         c.passo();
+        const int linhas = sqlite3_changes(db_.get());
         executar(db_.get(), "COMMIT");
+        return linhas;
     } catch (const FalhaBanco&) {
         // The failure already holds its text; the rollback's own outcome
         // does not matter, and closing the connection would undo it anyway.
@@ -143,8 +101,10 @@ void ConexaoBanco::adicionar(const QString& des_cliente, const QString& end_clie
 
 void ConexaoBanco::alterar(const QString& id_cliente, const QString& des_cliente, const QString& end_cliente)
 {
-    mudar("UPDATE CLIENTE SET des_cliente = ?1, end_cliente = ?2 WHERE id_cliente = ?3",
-          {des_cliente, end_cliente, id_cliente});
+    // A row deleted meanwhile (by another program) must not pass for saved.
+    if (mudar("UPDATE CLIENTE SET des_cliente = ?1, end_cliente = ?2 WHERE id_cliente = ?3",
+              {des_cliente, end_cliente, id_cliente}) == 0)
+        throw FalhaBanco(FalhaBanco::Etapa::registro_ausente, "no such row: " + id_cliente.toStdString());
 }
 
 void ConexaoBanco::deletar(const QString& id_cliente)

@@ -30,13 +30,14 @@ public:
     // Every client, in the order the engine returns them.
     std::vector<Cliente> listar();
     // The clients whose name contains `des_cliente` and whose address
-    // contains `end_cliente`, letter for letter: "%" and "_" are plain
-    // characters here; A to Z match either case, as the engine's LIKE does.
+    // contains `end_cliente` by the engine's LIKE: "%" and "_" typed in them
+    // are wildcards, and A to Z match either case.
     std::vector<Cliente> procurar(const QString& des_cliente, const QString& end_cliente);
 
     // Each change runs in its own transaction and is committed before
     // returning; a failure rolls it back.
     void adicionar(const QString& des_cliente, const QString& end_cliente);
+    // Throws FalhaBanco (registro_ausente) when no row has that id.
     void alterar(const QString& id_cliente, const QString& des_cliente, const QString& end_cliente);
     void deletar(const QString& id_cliente);
 
@@ -46,7 +47,8 @@ private:
     };
 
     std::vector<Cliente> consultar_clientes(const char* sql, const QStringList& parametros);
-    void mudar(const char* sql, const QStringList& parametros);
+    // The number of rows changed.
+    int mudar(const char* sql, const QStringList& parametros);
 
     std::unique_ptr<sqlite3, Fechar> db_;
 };

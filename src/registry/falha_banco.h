@@ -7,10 +7,11 @@ namespace qpc {
 
 // A failure of the client database. The text is the engine's own message
 // ("unable to open database file", "no such table: CLIENTE", ...), which is
-// what the user sees; the stage tells the dialog which title to give it.
+// what the user sees; the stage tells the dialog which title to give it. A
+// change that found no row has no engine text: the dialog says so itself.
 class FalhaBanco : public std::runtime_error {
 public:
-    enum class Etapa { abertura, comando };
+    enum class Etapa { abertura, comando, registro_ausente };
 
     FalhaBanco(Etapa etapa, const std::string& texto) : std::runtime_error(texto), etapa_(etapa) {}
 

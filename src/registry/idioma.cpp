@@ -101,14 +101,14 @@ const std::map<int, QString>& ingles()
 
 } // namespace
 
-IDIOMA::IDIOMA(const QString& codigo) : codigo_(codigo) {}
+Idioma::Idioma(const QString& codigo) : codigo_(codigo) {}
 
-bool IDIOMA::conhecido(const QString& codigo)
+bool Idioma::conhecido(const QString& codigo)
 {
     return codigo == QLatin1String("pt_BR") || codigo == QLatin1String("en_US");
 }
 
-const std::map<int, QString>& IDIOMA::traduzir() const
+const std::map<int, QString>& Idioma::traduzir() const
 {
     static const std::map<int, QString> nenhum;
     if (codigo_ == QLatin1String("pt_BR"))

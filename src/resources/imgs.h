@@ -1,7 +1,7 @@
 #pragma once
 
-// The built-in images, PNG with an alpha channel, as base64 text
-// (drawn by tools/gerar-imagens).
+// The built-in images: PNG files with an alpha channel under src/resources/
+// (drawn by tools/gerar-imagens), compiled into the program as Qt resources.
 namespace qpc::imgs {
 
 extern const char* const ico_qpc; // application icon, 256 x 256

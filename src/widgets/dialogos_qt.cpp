@@ -21,6 +21,20 @@ QFileDialog& preparar(QFileDialog& dialogo, const QList<FiltroArquivo>& filtros)
     return dialogo;
 }
 
+QMessageBox::Icon icone(TipoCaixa tipo)
+{
+    switch (tipo) {
+    case TipoCaixa::erro:
+        return QMessageBox::Critical;
+    case TipoCaixa::aviso:
+        return QMessageBox::Warning;
+    case TipoCaixa::informacao:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::Question;
+    }
+}
+
 } // namespace
 
 QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
@@ -31,6 +45,25 @@ QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
     return partes.join(QStringLiteral(";;"));
 }
 
+int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                             const QStringList& botoes)
+{
+    QMessageBox caixa(dono);
+    caixa.setWindowTitle(titulo);
+    caixa.setText(texto);
+    caixa.setIcon(icone(tipo));
+    QList<QAbstractButton*> criados;
+    for (qsizetype i = 0; i < botoes.size(); ++i)
+        criados << caixa.addButton(botoes[i], i + 1 == botoes.size() ? QMessageBox::RejectRole
+                                                                     : QMessageBox::AcceptRole);
+    if (criados.isEmpty())
+        return -1;
+    caixa.setEscapeButton(criados.last());
+    caixa.exec();
+    const qsizetype escolhido = criados.indexOf(caixa.clickedButton());
+    return static_cast<int>(escolhido < 0 ? criados.size() - 1 : escolhido);
+}
+
 Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)
 {
     QMessageBox caixa(dono);
@@ -39,19 +72,14 @@ Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
     QPushButton* sim = nullptr;
     QPushButton* nao = nullptr;
     QPushButton* cancelar = nullptr;
+    caixa.setIcon(icone(tipo));
     switch (tipo) {
     case TipoCaixa::erro:
-        caixa.setIcon(QMessageBox::Critical);
-        break;
     case TipoCaixa::aviso:
-        caixa.setIcon(QMessageBox::Warning);
-        break;
     case TipoCaixa::informacao:
-        caixa.setIcon(QMessageBox::Information);
         break;
     case TipoCaixa::pergunta_sim_nao:
     case TipoCaixa::pergunta_sim_nao_cancelar:
-        caixa.setIcon(QMessageBox::Question);
         sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
         nao = caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
         if (tipo == TipoCaixa::pergunta_sim_nao_cancelar)

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -58,7 +59,7 @@ void Sobre_ux::ux()
     coluna->addSpacing(50);
     imagem2_ = new QLabel(grupo);
     imagem2_->setObjectName(QStringLiteral("imagem2"));
-    put_image(imagem2_, imgs::ico_qpc);
+    mostrar_imagem(imagem2_, imgs::ico_qpc);
     coluna->addWidget(imagem2_, 0, Qt::AlignHCenter);
     coluna->addSpacing(10);
 
@@ -89,6 +90,9 @@ void Sobre_ux::ux()
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     fazer_contorno(fechar, QStringLiteral("danger"));
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     janela->addSpacing(10);
     janela->addWidget(fechar, 0, Qt::AlignHCenter);
     janela->addSpacing(10);

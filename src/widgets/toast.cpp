@@ -70,7 +70,7 @@ QRect tela_principal()
     return tela ? tela->geometry() : QRect();
 }
 
-}  // namespace
+} // namespace
 
 PadroesSistemaToast padroes_sistema_toast(const QString& plataforma)
 {
@@ -179,8 +179,8 @@ void ToastNotification::set_geometry()
 {
     // Placed by the size the window has now, before its content exists.
     janela_->resize(janela_->minimumSize());
-    ancoragem_ = ancorar_toast(tela_principal().size(), janela_->size(), posicao_[0].toInt(), posicao_[1].toInt(),
-                               posicao_[2].toString());
+    ancoragem_ = ancorar_toast(tela_principal().size(), janela_->size(), posicao_[0].toInt(),
+                               posicao_[1].toInt(), posicao_[2].toString());
     posicionar();
 }
 
@@ -264,6 +264,9 @@ void ToastNotification::hide_toast()
         }
         opacidade_ -= PASSO_OPACIDADE;
         janela_->setWindowOpacity(opacidade_);
+        // Painted now: on X11 the change would otherwise wait in the request
+        // queue and every step would reach the screen with the last.
+        janela_->repaint();
         emit opacidade_alterada(opacidade_);
         QTimer::singleShot(PASSO_MS, this, &ToastNotification::hide_toast);
     } catch (const std::exception&) {
@@ -296,4 +299,4 @@ void ToastNotification::destruir_janela()
     janela_.release()->deleteLater();
 }
 
-}  // namespace qpc
+} // namespace qpc

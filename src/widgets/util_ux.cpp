@@ -213,11 +213,11 @@ void desbloquear(QWidget* recipiente)
     }
 }
 
-QPixmap decodificar_png(const char* png_base64)
+QPixmap carregar_imagem(const char* caminho)
 {
     QPixmap imagem;
-    if (!png_base64 || !imagem.loadFromData(QByteArray::fromBase64(QByteArray(png_base64)), "PNG"))
-        throw std::runtime_error("Imagem PNG inválida");
+    if (!caminho || !imagem.load(QString::fromUtf8(caminho)))
+        throw std::runtime_error("Imagem inválida: " + std::string(caminho ? caminho : ""));
     return imagem;
 }
 
@@ -245,11 +245,11 @@ QColor DefinicaoTema::inverso(const QString& papel) const
     return *it;
 }
 
-DefinicaoTema theme_style(const QString& tema, QWidget* janela)
+DefinicaoTema aplicar_tema(const QString& tema, QWidget* janela)
 {
     const DefinicaoTema d = definicao(tema);
     if (janela && d.tipo == QLatin1String("dark"))
-        dark_title_bar(janela);
+        barra_titulo_escura(janela);
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
     const QPalette p = paleta(d);
@@ -262,7 +262,7 @@ DefinicaoTema theme_style(const QString& tema, QWidget* janela)
     return d;
 }
 
-void dark_title_bar(QWidget* janela)
+void barra_titulo_escura(QWidget* janela)
 {
 #ifdef _WIN32
     if (!janela)
@@ -281,20 +281,20 @@ void dark_title_bar(QWidget* janela)
 #endif
 }
 
-void put_image(QLabel* rotulo, const char* png_base64)
+void mostrar_imagem(QLabel* rotulo, const char* caminho)
 {
-    rotulo->setPixmap(decodificar_png(png_base64));
+    rotulo->setPixmap(carregar_imagem(caminho));
 }
 
-void put_ico(QWidget* janela, const char* png_base64)
+void definir_icone(QWidget* janela, const char* caminho)
 {
-    const QIcon icone(decodificar_png(png_base64));
+    const QIcon icone(carregar_imagem(caminho));
     if (janela)
         janela->setWindowIcon(icone);
     QApplication::setWindowIcon(icone);
 }
 
-void disable_all_widgets(QWidget* recipiente)
+void bloquear_widgets(QWidget* recipiente)
 {
     const int bloqueios = recipiente->property(propriedade_bloqueios).toInt();
     recipiente->setProperty(propriedade_bloqueios, bloqueios + 1);
@@ -302,7 +302,7 @@ void disable_all_widgets(QWidget* recipiente)
         bloquear(recipiente);
 }
 
-void enable_all_widgets(QWidget* recipiente)
+void desbloquear_widgets(QWidget* recipiente)
 {
     const int bloqueios = recipiente->property(propriedade_bloqueios).toInt();
     if (bloqueios > 1) {
@@ -318,7 +318,7 @@ void preparar_dialogo(QWidget* janela)
     janela->setWindowModality(Qt::ApplicationModal);
     // The window is the timers' context: a dialog destroyed before they fire
     // cancels them.
-    QTimer::singleShot(200, janela, [janela] { theme_style(QStringLiteral("dark"), janela); });
+    QTimer::singleShot(200, janela, [janela] { aplicar_tema(QStringLiteral("dark"), janela); });
     QTimer::singleShot(500, janela, [janela] {
         if (!janela->isVisible())
             return;

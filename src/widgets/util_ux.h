@@ -17,7 +17,7 @@ namespace qpc {
 
 inline constexpr char versao[] = "1.0";
 
-// What `theme_style` applied: the theme's type and its colours by role.
+// What `aplicar_tema` applied: the theme's type and its colours by role.
 // Widgets choose a role with the dynamic property "papel" ("primary",
 // "secondary", "success", "danger", "light"; "<role>-inverse" for a label
 // that sits on the role's colour) and never name a colour themselves.
@@ -40,23 +40,24 @@ struct DefinicaoTema {
 // the theme of the whole application, existing and future windows, and
 // returns its definition. With a window and a dark theme the window's title
 // bar turns dark first. Calling it again changes nothing else.
-DefinicaoTema theme_style(const QString& tema = QStringLiteral("dark"), QWidget* janela = nullptr);
+DefinicaoTema aplicar_tema(const QString& tema = QStringLiteral("dark"), QWidget* janela = nullptr);
 
 // Best effort: a dark native title bar where the platform offers one.
-void dark_title_bar(QWidget* janela);
+void barra_titulo_escura(QWidget* janela);
 
-// Decodes a base64 PNG; throws std::runtime_error when it is not one.
-void put_image(QLabel* rotulo, const char* png_base64);
+// Shows the image at `caminho` (a file or a resource, as in imgs); throws
+// std::runtime_error when it cannot be read.
+void mostrar_imagem(QLabel* rotulo, const char* caminho);
 // The icon of `janela` and of every window created afterwards.
-void put_ico(QWidget* janela, const char* png_base64);
+void definir_icone(QWidget* janela, const char* caminho);
 
 // Locks every widget of `recipiente` (a download runs), remembering each
 // one's own state; enabling gives the states back. Calls nest: only the
 // enabling that matches the first disabling restores anything. Frames, group
 // boxes, plain widgets and widgets with the property "recipiente" set are
 // walked; every other widget is locked as one control.
-void disable_all_widgets(QWidget* recipiente);
-void enable_all_widgets(QWidget* recipiente);
+void bloquear_widgets(QWidget* recipiente);
+void desbloquear_widgets(QWidget* recipiente);
 
 // How every dialog opens: a modal grab over the whole application, the theme
 // again with the dialog's own window (its title bar) after 200 ms, and the

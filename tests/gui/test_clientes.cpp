@@ -1,6 +1,6 @@
 #include "core/registro.h"
-#include "registry/bancodedados.h"
-#include "registry/clientedb_ux.h"
+#include "registry/banco_clientes.h"
+#include "registry_ux/clientes_ux.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
@@ -48,9 +48,9 @@ protected:
         definir_local_instalado(QString());
     }
 
-    BANCODEDADOS banco() const { return BANCODEDADOS(tmp.pasta()); }
+    BancoClientes banco() const { return BancoClientes(tmp.pasta()); }
 
-    CLIENTEDB& abrir()
+    Clientes_ux& abrir()
     {
         d = abrir_clientes(&principal, registro);
         janela = d->janela();
@@ -65,8 +65,8 @@ protected:
     QStringList nomes_na_lista() const
     {
         QStringList n;
-        for (int i = 0; i < d->object_records->topLevelItemCount(); ++i)
-            n << d->object_records->topLevelItem(i)->text(1);
+        for (int i = 0; i < d->lista->topLevelItemCount(); ++i)
+            n << d->lista->topLevelItem(i)->text(1);
         return n;
     }
     QStringList nomes_no_banco() const
@@ -80,7 +80,7 @@ protected:
     void clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void selecionar(int linha)
     {
-        QTreeWidget* lista = d->object_records;
+        QTreeWidget* lista = d->lista;
         const QRect r = lista->visualItemRect(lista->topLevelItem(linha));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -107,33 +107,35 @@ protected:
     // Browse state: nothing to execute or cancel, fields read-only.
     void navegando(const QString& id, const QString& nome, const QString& endereco)
     {
-        EXPECT_FALSE(d->btnExct->isEnabled());
-        EXPECT_FALSE(d->btnCancel->isEnabled());
-        for (QPushButton* b : {d->btnDisplay, d->btnUpdate, d->btnDelete, d->btnSearch, d->btnReset})
+        EXPECT_FALSE(d->botao_executar->isEnabled());
+        EXPECT_FALSE(d->botao_cancelar->isEnabled());
+        for (QPushButton* b :
+             {d->botao_resetar, d->botao_alterar, d->botao_deletar, d->botao_procurar, d->botao_novo})
             EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
-        EXPECT_EQ(d->entid_cliente->text(), id);
-        EXPECT_EQ(d->entdes_cliente->text(), nome);
-        EXPECT_EQ(d->entend_cliente->text(), endereco);
-        for (QLineEdit* campo : {d->entid_cliente, d->entdes_cliente, d->entend_cliente})
+        EXPECT_EQ(d->campo_id->text(), id);
+        EXPECT_EQ(d->campo_nome->text(), nome);
+        EXPECT_EQ(d->campo_endereco->text(), endereco);
+        for (QLineEdit* campo : {d->campo_id, d->campo_nome, d->campo_endereco})
             EXPECT_TRUE(campo->isReadOnly());
     }
-    void em_modo(CLIENTEDB::Acao acao)
+    void em_modo(Clientes_ux::Acao acao)
     {
         EXPECT_EQ(d->acao_executar(), acao);
-        EXPECT_TRUE(d->btnExct->isEnabled());
-        EXPECT_TRUE(d->btnCancel->isEnabled());
-        for (QPushButton* b : {d->btnDisplay, d->btnUpdate, d->btnDelete, d->btnSearch, d->btnReset})
+        EXPECT_TRUE(d->botao_executar->isEnabled());
+        EXPECT_TRUE(d->botao_cancelar->isEnabled());
+        for (QPushButton* b :
+             {d->botao_resetar, d->botao_alterar, d->botao_deletar, d->botao_procurar, d->botao_novo})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-        EXPECT_TRUE(d->entid_cliente->isReadOnly());
-        EXPECT_FALSE(d->entdes_cliente->isReadOnly());
-        EXPECT_FALSE(d->entend_cliente->isReadOnly());
+        EXPECT_TRUE(d->campo_id->isReadOnly());
+        EXPECT_FALSE(d->campo_nome->isReadOnly());
+        EXPECT_FALSE(d->campo_endereco->isReadOnly());
     }
 
     teste::DialogosRoteirizados dialogos;
     BancoTemporario tmp;
     RegistroCalibracao registro;
     QWidget principal;
-    CLIENTEDB* d = nullptr;
+    Clientes_ux* d = nullptr;
     QPointer<QWidget> janela;
 };
 
@@ -158,18 +160,18 @@ TEST_F(Clientes, OpensModalFixedSizeInTheBrowseStateWithEveryClient)
     EXPECT_EQ(janela->windowTitle(), "Cliente");
     EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
-    EXPECT_EQ(d->object_records->topLevelItem(1)->text(2), "Av. 100% Brasil");
+    EXPECT_EQ(d->lista->topLevelItem(1)->text(2), "Av. 100% Brasil");
     navegando("", "", "");
     EXPECT_EQ(d->acao_como_cliente->text(), "Cliente" + QString(35, ' '));
     EXPECT_EQ(d->acao_como_solicitante->text(), "solicitante");
 
     // Before any mode, Return in a field does nothing.
-    for (QLineEdit* campo : {d->entid_cliente, d->entdes_cliente, d->entend_cliente})
+    for (QLineEdit* campo : {d->campo_id, d->campo_nome, d->campo_endereco})
         enter(campo);
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(nomes_no_banco().size(), static_cast<int>(semeados.size()));
 
-    clicar(d->btn_fechar);
+    clicar(d->botao_fechar);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
 }
@@ -197,14 +199,14 @@ TEST_F(Clientes, LanguageComesFromTheLastRowOfIdiomaAndSomeTextsStayPortuguese)
         definir_local_instalado(outro.pasta());
         abrir();
         EXPECT_EQ(janela->windowTitle(), c.titulo);
-        EXPECT_EQ(d->btnExct->text(), c.executar);
-        EXPECT_EQ(d->object_records->headerItem()->text(0), c.cabecalho);
+        EXPECT_EQ(d->botao_executar->text(), c.executar);
+        EXPECT_EQ(d->lista->headerItem()->text(0), c.cabecalho);
         const QStringList textos = textos_de(janela);
         for (const QString& fixo :
              {QStringLiteral("CLIENTE/SOLICITANTE"), QStringLiteral("(*) - Preenchimento obrigatório"),
               QStringLiteral("Adicionar a calibração como...")})
             EXPECT_TRUE(textos.contains(fixo)) << fixo.toStdString();
-        EXPECT_TRUE(d->btn_fechar->text().endsWith(" Fechar"));
+        EXPECT_TRUE(d->botao_fechar->text().endsWith(" Fechar"));
         delete janela.data();
     }
     EXPECT_TRUE(dialogos.caixas.empty());
@@ -237,14 +239,24 @@ TEST_F(Clientes, OpeningFailuresShowTheEnginesText)
         const BancoTemporario outro;
         c.preparar(outro);
         definir_local_instalado(outro.pasta());
+        // Over the dialog, already on screen above the main window.
+        bool dono_visivel = false;
+        QRect onde;
+        dialogos.ao_mostrar = [&](const CaixaMostrada& caixa) {
+            dono_visivel = caixa.dono->isVisible();
+            onde = caixa.dono->geometry();
+        };
         abrir();
+        dialogos.ao_mostrar = nullptr;
+        EXPECT_TRUE(dono_visivel);
+        EXPECT_TRUE(principal.geometry().contains(onde.center()));
         caixa_unica(TipoCaixa::erro, janela, c.titulo, c.texto);
         EXPECT_EQ(d->construido(), c.construido);
         // Built or empty, the window holds its grab until it is closed.
         EXPECT_EQ(janela->windowModality(), Qt::ApplicationModal);
         EXPECT_TRUE(janela->isVisible());
         if (c.construido)
-            EXPECT_EQ(d->object_records->topLevelItemCount(), 0);
+            EXPECT_EQ(d->lista->topLevelItemCount(), 0);
         else
             EXPECT_TRUE(janela->findChildren<QWidget*>().isEmpty());
         delete janela.data();
@@ -254,16 +266,16 @@ TEST_F(Clientes, OpeningFailuresShowTheEnginesText)
 TEST_F(Clientes, AddNeedsBothFieldsThenStoresExactlyWhatWasTyped)
 {
     abrir();
-    clicar(d->btnReset);
-    em_modo(CLIENTEDB::Acao::adicionar);
-    teste::digitar(d->entdes_cliente, "Laboratório O'Neil \"50%\"");
-    clicar(d->btnExct);
+    clicar(d->botao_novo);
+    em_modo(Clientes_ux::Acao::adicionar);
+    teste::digitar(d->campo_nome, "Laboratório O'Neil \"50%\"");
+    clicar(d->botao_executar);
     caixa_unica(TipoCaixa::erro, &principal, "Informação", "Faltam parâmetros a serem preenchidos");
-    em_modo(CLIENTEDB::Acao::adicionar);
-    EXPECT_EQ(d->entdes_cliente->text(), "Laboratório O'Neil \"50%\"");
+    em_modo(Clientes_ux::Acao::adicionar);
+    EXPECT_EQ(d->campo_nome->text(), "Laboratório O'Neil \"50%\"");
 
-    teste::digitar(d->entend_cliente, "Rua São João, 5");
-    enter(d->entend_cliente);
+    teste::digitar(d->campo_endereco, "Rua São João, 5");
+    enter(d->campo_endereco);
     caixa_unica(TipoCaixa::informacao, &principal, "Informação", "Adicionado com sucesso");
     const std::vector<Cliente> linhas = banco().conectar().listar();
     ASSERT_EQ(linhas.size(), semeados.size() + 1);
@@ -275,32 +287,32 @@ TEST_F(Clientes, AddNeedsBothFieldsThenStoresExactlyWhatWasTyped)
     // The insert refused by the engine: its text, the mode and the typed text stay.
     tmp.executar(
         "CREATE TRIGGER recusa BEFORE INSERT ON CLIENTE BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
-    clicar(d->btnReset);
-    teste::digitar(d->entdes_cliente, "Outro");
-    teste::digitar(d->entend_cliente, "Rua B");
-    enter(d->entdes_cliente);
+    clicar(d->botao_novo);
+    teste::digitar(d->campo_nome, "Outro");
+    teste::digitar(d->campo_endereco, "Rua B");
+    enter(d->campo_nome);
     caixa_unica(TipoCaixa::erro, &principal, "Erro", "recusado");
-    em_modo(CLIENTEDB::Acao::adicionar);
-    EXPECT_EQ(d->entdes_cliente->text(), "Outro");
+    em_modo(Clientes_ux::Acao::adicionar);
+    EXPECT_EQ(d->campo_nome->text(), "Outro");
     EXPECT_EQ(nomes_no_banco().size(), static_cast<int>(semeados.size()) + 1);
 }
 
 TEST_F(Clientes, SelectFillsTheFieldsAndChangeSavesTheRow)
 {
     abrir();
-    clicar(d->btnUpdate);
+    clicar(d->botao_alterar);
     caixa_unica(TipoCaixa::erro, janela, "Erro", "Selecione um registro antes de alterar");
-    EXPECT_EQ(janela->focusWidget(), d->entdes_cliente);
+    EXPECT_EQ(janela->focusWidget(), d->campo_nome);
     navegando("", "", "");
 
     const Cliente alvo = banco().conectar().listar()[1];
     selecionar(1);
     navegando(alvo.id_cliente, alvo.des_cliente, alvo.end_cliente);
-    clicar(d->btnUpdate);
-    em_modo(CLIENTEDB::Acao::alterar);
-    EXPECT_EQ(d->entdes_cliente->text(), alvo.des_cliente);
-    apagar_e_digitar(d->entdes_cliente, "Metrologia Ação");
-    enter(d->entdes_cliente);
+    clicar(d->botao_alterar);
+    em_modo(Clientes_ux::Acao::alterar);
+    EXPECT_EQ(d->campo_nome->text(), alvo.des_cliente);
+    apagar_e_digitar(d->campo_nome, "Metrologia Ação");
+    enter(d->campo_nome);
     caixa_unica(TipoCaixa::informacao, janela, "Informação", "Atualizado com sucesso");
     const std::vector<Cliente> linhas = banco().conectar().listar();
     EXPECT_EQ(linhas[1].id_cliente, alvo.id_cliente);
@@ -311,28 +323,39 @@ TEST_F(Clientes, SelectFillsTheFieldsAndChangeSavesTheRow)
     navegando("", "", "");
 
     // Return keeps the mode last entered: with the fields emptied it asks for them.
-    enter(d->entend_cliente);
+    enter(d->campo_endereco);
     caixa_unica(TipoCaixa::erro, janela, "Informação", "Faltam parâmetros a serem preenchidos");
+
+    // The row deleted meanwhile by another program: a failure, and the edit stays.
+    selecionar(0);
+    const QString id = d->campo_id->text();
+    clicar(d->botao_alterar);
+    apagar_e_digitar(d->campo_nome, "Editado");
+    tmp.executar("DELETE FROM CLIENTE WHERE id_cliente = " + id + ";");
+    clicar(d->botao_executar);
+    caixa_unica(TipoCaixa::erro, janela, "Erro", "Não há registro com o parâmetro informado");
+    em_modo(Clientes_ux::Acao::alterar);
+    EXPECT_EQ(d->campo_nome->text(), "Editado");
 }
 
 TEST_F(Clientes, DeleteAsksFirstAndOnlyYesDeletes)
 {
     abrir();
-    clicar(d->btnDelete);
+    clicar(d->botao_deletar);
     caixa_unica(TipoCaixa::erro, janela, "Erro", "Selecione um registro antes de deletar");
 
     const QStringList antes = nomes_no_banco();
     for (const Resposta r : {Resposta::nao, Resposta::cancelar}) {
         selecionar(0);
         dialogos.responder(r);
-        QTest::keyClick(d->object_records, Qt::Key_Delete);
+        QTest::keyClick(d->lista, Qt::Key_Delete);
         caixa_unica(TipoCaixa::pergunta_sim_nao_cancelar, janela, "Informação",
                     "Tem certeza que deseja deletar o registro?");
         EXPECT_EQ(nomes_no_banco(), antes);
-        EXPECT_EQ(d->entdes_cliente->text(), antes[0]);
+        EXPECT_EQ(d->campo_nome->text(), antes[0]);
     }
     dialogos.responder(Resposta::sim);
-    clicar(d->btnDelete);
+    clicar(d->botao_deletar);
     ASSERT_EQ(dialogos.caixas.size(), 2u);
     EXPECT_EQ(dialogos.caixas[1].titulo, "Informação");
     EXPECT_EQ(dialogos.caixas[1].texto, "Deletado com sucesso");
@@ -344,27 +367,33 @@ TEST_F(Clientes, DeleteAsksFirstAndOnlyYesDeletes)
 TEST_F(Clientes, SearchShowsMatchesUntilReloadedOrSaysNothingWasFound)
 {
     abrir();
-    clicar(d->btnSearch);
-    em_modo(CLIENTEDB::Acao::procurar);
-    teste::digitar(d->entdes_cliente, "joao");
-    clicar(d->btnExct);
+    clicar(d->botao_procurar);
+    em_modo(Clientes_ux::Acao::procurar);
+    teste::digitar(d->campo_nome, "joao");
+    clicar(d->botao_executar);
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
     navegando("", "", "");
-    clicar(d->btnDisplay);
+    clicar(d->botao_resetar);
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
-    // The typed "%" is a percent sign, not "anything".
-    clicar(d->btnSearch);
-    teste::digitar(d->entend_cliente, "100%");
-    enter(d->entend_cliente);
-    EXPECT_EQ(nomes_na_lista(), QStringList{"Metrologia d'Ajuda"});
-    QTest::keyClick(d->object_records, Qt::Key_Escape);
+    // A typed "%" or "_" is a wildcard.
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_endereco, "Rua%1");
+    enter(d->campo_endereco);
+    EXPECT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
+    QTest::keyClick(d->lista, Qt::Key_Escape);
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
-    clicar(d->btnSearch);
-    teste::digitar(d->entdes_cliente, "10%");
-    enter(d->entdes_cliente);
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_nome, "S_o ");
+    enter(d->campo_nome);
+    EXPECT_EQ(nomes_na_lista(), QStringList{"São Pedro Ltda"});
+    QTest::keyClick(d->lista, Qt::Key_Escape);
+
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_endereco, "Rua%Brasil");
+    enter(d->campo_endereco);
     caixa_unica(TipoCaixa::informacao, janela, "Informação", "Não há registro com o parâmetro informado");
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
     navegando("", "", "");
@@ -374,16 +403,41 @@ TEST_F(Clientes, EscapeAndCancelLeaveAModeWithEmptyFields)
 {
     abrir();
     for (const bool com_escape : {false, true}) {
-        clicar(d->btnReset);
-        teste::digitar(d->entdes_cliente, "Rascunho");
+        clicar(d->botao_novo);
+        teste::digitar(d->campo_nome, "Rascunho");
         if (com_escape)
-            QTest::keyClick(d->entdes_cliente, Qt::Key_Escape);
+            QTest::keyClick(d->campo_nome, Qt::Key_Escape);
         else
-            clicar(d->btnCancel);
+            clicar(d->botao_cancelar);
         navegando("", "", "");
     }
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(nomes_no_banco().size(), static_cast<int>(semeados.size()));
+}
+
+TEST_F(Clientes, EscapeWithNothingUnderWayClosesTheWindow)
+{
+    abrir();
+    // Each Escape first gives up what is under way: a mode, a search's
+    // matches; only then does it close.
+    clicar(d->botao_novo);
+    QTest::keyClick(d->campo_nome, Qt::Key_Escape);
+    ASSERT_FALSE(janela.isNull());
+    navegando("", "", "");
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_nome, "joao");
+    clicar(d->botao_executar);
+    ASSERT_EQ(nomes_na_lista(), QStringList{"JOAO SILVA"});
+    QTest::keyClick(d->lista, Qt::Key_Escape);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
+
+    // A row shown in the fields is only browsing.
+    d->lista->setCurrentItem(d->lista->topLevelItem(0));
+    ASSERT_FALSE(d->campo_nome->text().isEmpty());
+    QTest::keyClick(d->lista, Qt::Key_Escape);
+    EXPECT_TRUE(teste::apagada(janela));
+    EXPECT_TRUE(dialogos.caixas.empty());
 }
 
 TEST_F(Clientes, AddToCalibrationWritesTheTwoKeysOfTheChosenRoleAndCloses)
@@ -407,15 +461,15 @@ TEST_F(Clientes, AddToCalibrationWritesTheTwoKeysOfTheChosenRoleAndCloses)
 
         selecionar(2);
         // Text typed in change mode is not what is copied: the row is.
-        clicar(d->btnUpdate);
-        apagar_e_digitar(d->entdes_cliente, "Digitado");
+        clicar(d->botao_alterar);
+        apagar_e_digitar(d->campo_nome, "Digitado");
         // Through the real menu: pick the entry once the popup is up.
         QTimer::singleShot(0, [acao] {
             QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(acao).center());
         });
-        clicar(d->btn_adicionar_como);
+        clicar(d->botao_adicionar_como);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(janela.isNull());
         for (const QString& chave : RegistroCalibracao::chaves()) {

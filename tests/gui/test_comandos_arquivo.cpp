@@ -1,15 +1,17 @@
+#include "app/opener.h"
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
+#include "core/modelo_resultados.h"
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
-#include "widgets/powertable.h"
 #include "widgets/util_ux.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,14 +26,14 @@ protected:
     void SetUp() override
     {
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style());
+        ux = new Principal_ux(root.get(), aplicar_tema());
         ASSERT_TRUE(pasta.isValid());
     }
 
     Principal& principal() { return ux->principal(); }
-    RegistroCalibracao& registro() { return ux->tk_vars(); }
-    PowerTable& tabela() { return *ux->tb(); }
-    QString nome_arq() { return ux->var_nome_arq().texto(); }
+    RegistroCalibracao& registro() { return ux->registro(); }
+    ModeloResultados& tabela() { return ux->resultados(); }
+    QString nome_arq() { return ux->nome_arquivo().texto(); }
     QString em(const QString& nome) { return pasta.filePath(nome); }
 
     void trabalho_na_tela()
@@ -51,7 +53,7 @@ protected:
     Principal_ux* ux = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComandosArquivo, StartSetsTodaysDatesAndNothingElse)
 {
@@ -68,7 +70,9 @@ TEST_F(ComandosArquivo, HasDataCountsEveryKeyButTheDatesAndAnyRow)
         bool esperado;
     };
     const Caso casos[] = {
-        {"data_calibracao", "01/01/2020", false}, {"nome_cliente", " ", true}, {"mem_selecionada", "MEM2", true},
+        {"data_calibracao", "01/01/2020", false},
+        {"nome_cliente", " ", true},
+        {"mem_selecionada", "MEM2", true},
         {"logo", "x", true},
     };
     for (const Caso& c : casos) {
@@ -98,7 +102,7 @@ TEST_F(ComandosArquivo, SaveThenOpenGivesBackTheSameWork)
     EXPECT_TRUE(texto.contains("\"1.003\",")) << "decimal cells stay strings";
     EXPECT_TRUE(texto.contains("            1003,\n")) << "whole numbers become numbers";
 
-    principal().novo();  // has data: asks; the scripted default answers no
+    principal().novo(); // has data: asks; the scripted default answers no
     EXPECT_EQ(tabela().numero_linhas(), 0);
     principal().abrir(em("cal.qpcx"));
     EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A");
@@ -132,17 +136,17 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
     struct Caso {
         QString arquivo;
         QString titulo;
-        QString texto;  // empty: any clear text
+        QString texto; // empty: any clear text
     };
     const Caso casos[] = {
-        {"nao_existe.qpcx", "", "Arquivo não encontrado"},
+        {"nao_existe.qpcx", "", "Arquivo não encontrado: " + QDir::toNativeSeparators(em("nao_existe.qpcx"))},
         {"invalido.qpcx", "", "Erro ao decodificar o arquivo"},
         {"forma.qpcx", "Erro ao abrir o arquivo", ""},
         {"lista.qpcx", "Erro ao abrir o arquivo", ""},
         {"latin1.qpcx", "Erro ao abrir o arquivo", ""},
     };
     trabalho_na_tela();
-    ux->var_nome_arq().definir("anterior.qpcx");
+    ux->nome_arquivo().definir("anterior.qpcx");
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
         principal().abrir(em(c.arquivo));
@@ -164,7 +168,7 @@ TEST_F(ComandosArquivo, FailedSaveKeepsTheOldFileAndTheFileName)
 {
     escrever("velho.qpcx", "conteudo antigo");
     trabalho_na_tela();
-    ux->var_nome_arq().definir("velho.qpcx");
+    ux->nome_arquivo().definir("velho.qpcx");
 
     // A path in a missing folder cannot be created; a folder in place of the
     // file cannot be replaced.
@@ -186,7 +190,7 @@ TEST_F(ComandosArquivo, FailedSaveKeepsTheOldFileAndTheFileName)
 TEST_F(ComandosArquivo, CancellingSaveOrOpenChangesNothing)
 {
     trabalho_na_tela();
-    ux->var_nome_arq().definir("x.qpcx");
+    ux->nome_arquivo().definir("x.qpcx");
     principal().salvar();
     principal().abrir();
     EXPECT_EQ(dialogos.escolhas.size(), 2u);
@@ -203,7 +207,7 @@ TEST_F(ComandosArquivo, NewAsksOnlyWithDataAndClearsEvenWhenSaveIsCancelled)
     // A memory picked for a download that failed still counts.
     registro().definir("mem_selecionada", "MEM1");
     trabalho_na_tela();
-    ux->var_nome_arq().definir("x.qpcx");
+    ux->nome_arquivo().definir("x.qpcx");
     relogio.definir(QDateTime(QDate(2026, 8, 16), QTime(8, 0)));
     dialogos.responder(Resposta::sim);
     dialogos.escolher(std::nullopt);
@@ -239,20 +243,29 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     gravar_atomico(arquivo, R"({"tb": [["1", "2", "1", ""]], "tk_vars": {"data_emissao": "01/01/2025"}})");
 
     QWidget root_arquivo;
-    auto* com_arquivo = new Principal_ux(&root_arquivo, theme_style(), arquivo);
-    EXPECT_EQ(com_arquivo->tk_vars().valor("data_emissao"), "01/01/2025");
-    EXPECT_EQ(com_arquivo->tk_vars().valor("data_calibracao"), "") << "the file's dates, not today's";
-    EXPECT_EQ(com_arquivo->tb()->numero_linhas(), 1);
-    EXPECT_EQ(com_arquivo->caixa_nome_arq()->text(), arquivo);
+    auto* com_arquivo = new Principal_ux(&root_arquivo, aplicar_tema(), arquivo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return com_arquivo->resultados().numero_linhas() == 1; }));
+    EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
+    EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
+    EXPECT_EQ(com_arquivo->caixa_nome_arquivo()->text(), arquivo);
 
-    QWidget root_falta;
-    auto* sem_arquivo = new Principal_ux(&root_falta, theme_style(), pasta.filePath("falta.qpcx"));
+    // The box about a missing file comes up over the main window, already on screen.
+    bool dono_visivel = false;
+    dialogos.ao_mostrar = [&](const teste::CaixaMostrada& c) { dono_visivel = c.dono->isVisible(); };
+    Opener opener(pasta.filePath("falta.qpcx"));
+    QWidget* root_falta = opener.construir();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.caixas.empty(); }));
+    dialogos.ao_mostrar = nullptr;
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado");
-    EXPECT_EQ(sem_arquivo->tk_vars().valor("data_calibracao"), "15/08/2026");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "Arquivo não encontrado: " + QDir::toNativeSeparators(pasta.filePath("falta.qpcx")));
+    EXPECT_EQ(dialogos.caixas[0].dono, root_falta);
+    EXPECT_TRUE(dono_visivel);
+    EXPECT_EQ(root_falta->findChild<Principal_ux*>()->registro().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
-    new Principal_ux(&root_vazio, theme_style(), QString());
+    new Principal_ux(&root_vazio, aplicar_tema(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.escolhas.empty(); }));
     ASSERT_EQ(dialogos.escolhas.size(), 1u) << "an empty first argument asks for the file";
     EXPECT_EQ(dialogos.escolhas[0].tipo, teste::EscolhaMostrada::abrir);
 }

@@ -37,7 +37,7 @@ namespace {
 json configuracoes_padrao_json()
 {
     json vars = json::object();
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         vars[k.chave.toStdString()] = k.padrao;
     json textos = json::object();
     for (const QString& k : chaves_textos())
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        tema = theme_style();
+        tema = aplicar_tema();
         principal.show();
     }
     void TearDown() override { delete janela.data(); }
@@ -125,7 +125,7 @@ TEST_F(DialogoConfiguracoes, OpeningWithoutAFileWarnsShowsTheDefaultsAndSaveCrea
     EXPECT_EQ(w<QComboBox>("tam_txt")->currentText(), "22");
     for (const char* k : {"nome_emissor", "end_emissor", "info1", "info2", "pasta"})
         EXPECT_EQ(w<QLineEdit>(k)->text(), "") << k;
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         if (k.tipo == TipoConfiguracao::flag) {
             auto* marca = w<QAbstractButton>(k.chave);
             EXPECT_TRUE(marca && !marca->isChecked()) << k.chave.toStdString();
@@ -152,7 +152,7 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     escrever_em(procedimento, "linha 1");
     QTest::keyClick(procedimento, Qt::Key_Return);
     digitar(procedimento, "linha 2");
-    QTest::keyClick(procedimento, Qt::Key_Return);
+    QTest::keyClick(procedimento, Qt::Key_Return, Qt::ShiftModifier);
     aba(2);
     escrever_em(w<QPlainTextEdit>("tr_nts_txts"), "nota");
 
@@ -172,12 +172,13 @@ TEST_F(DialogoConfiguracoes, EditsReachTheFileAsTheComposerReadsThem)
     ASSERT_EQ(dialogos.caixas.size(), 1u) << "only the missing-file warning";
     const ConfiguracoesCertificado c = ler_configuracoes_certificado(instalacao(), nullptr);
     EXPECT_EQ(c.texto("nome_emissor"), "Laboratório Ação");
-    EXPECT_EQ(c.texto_padrao("man_proc_txts"), "linha 1\nlinha 2\n") << "a typed final line break stays";
+    EXPECT_EQ(c.texto_padrao("man_proc_txts"), "linha 1\nlinha 2\n")
+        << "a typed final line break stays; Shift+Enter is a plain one too";
     EXPECT_EQ(c.texto_padrao("tr_nts_txts"), "nota");
     EXPECT_EQ(c.texto_padrao("man_nts_txts"), "");
     EXPECT_EQ(c.texto("titulo_txt"), "Relatório");
     EXPECT_EQ(c.tam_txt(), 26);
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         if (k.tipo == TipoConfiguracao::flag) {
             EXPECT_EQ(c.flag(k.chave), k.chave == "chk_cli" || k.chave == "chk_pasta")
                 << k.chave.toStdString();
@@ -200,6 +201,7 @@ TEST_F(DialogoConfiguracoes, SavingWithoutEditsWritesTheSameFile)
     arquivo["tk_scrolled_txts"]["man_proc_txts"] = "20\u00a0°C e <b>negrito</b>";
     arquivo["tk_scrolled_txts"]["man_res1_txts"] = "quebra\u2028de linha";
     arquivo["tk_scrolled_txts"]["tr_nts_txts"] = "\n\nfim\n";
+    arquivo["tk_scrolled_txts"]["tr_proc_txts"] = "linha 1\r\nlinha 2\r\n";
     escrever(arquivo);
     const QByteArray antes = ler_arquivo(config());
 
@@ -216,6 +218,27 @@ TEST_F(DialogoConfiguracoes, SavingWithoutEditsWritesTheSameFile)
     clicar("Salvar");
     ASSERT_TRUE(fechou());
     EXPECT_EQ(ler_arquivo(config()).toStdString(), antes.toStdString());
+}
+
+TEST_F(DialogoConfiguracoes, AFlagThatIsNoNumberIsSavedAsItShows)
+{
+    struct Caso {
+        json valor;
+        int salvo;
+    };
+    const Caso casos[] = {{"sim", 1}, {"0", 1}, {true, 1}, {false, 0}, {0.5, 1}, {0.0, 0}, {5000000000LL, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor.dump());
+        json arquivo = configuracoes_padrao_json();
+        arquivo["tk_vars"]["chk_notas"] = c.valor;
+        escrever(arquivo);
+        abrir();
+        EXPECT_EQ(w<QAbstractButton>("chk_notas")->isChecked(), c.salvo == 1);
+        clicar("Salvar");
+        ASSERT_TRUE(fechou());
+        EXPECT_TRUE(dialogos.caixas.empty());
+        EXPECT_EQ(salvo()["tk_vars"]["chk_notas"], c.salvo);
+    }
 }
 
 TEST_F(DialogoConfiguracoes, LeavingWithoutSavingKeepsTheFile)
@@ -335,4 +358,23 @@ TEST_F(DialogoConfiguracoes, FailedSaveKeepsTheDialogOpenWithItsEdits)
     clicar("Salvar");
     EXPECT_TRUE(fechou());
     EXPECT_EQ(ler_configuracoes_certificado(falta, nullptr).texto("nome_emissor"), "Emissor");
+}
+
+TEST_F(DialogoConfiguracoes, SaveNamesTheCharactersTheCertificateCannotPrintAndSavesAllTheSame)
+{
+    escrever(configuracoes_padrao_json());
+    abrir();
+    dialogos.caixas.clear();
+    escrever_em(w<QLineEdit>("nome_emissor"), "Lab Ω → 1");
+    escrever_em(w<QLineEdit>("info1"), "µ e μ, ±, °");
+    clicar("Salvar");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Caracteres que o certificado não imprime");
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains("(nome_emissor) tem \"Ω\", \"→\", que sai como \"?\""))
+        << dialogos.caixas[0].texto.toStdString();
+    EXPECT_FALSE(dialogos.caixas[0].texto.contains("info1"));
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(salvo()["tk_vars"]["nome_emissor"], "Lab Ω → 1");
 }

@@ -8,11 +8,11 @@
 #include "instrument/simulador/link_serial_simulado.h"
 #include "instrument/simulador/simulador_qpc80.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/interacao.h"
 #include "support/portas_roteirizadas.h"
 #include "widgets/glifos.h"
-#include "widgets/powertable.h"
+#include "widgets/tabela_editavel.h"
 #include "widgets/util_ux.h"
-#include "support/interacao.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ MemoriaSimulada memoria_mbar()
     MemoriaSimulada m;
     m.n_serie_ger = "QPC8001234";
     m.certificado_gerador = "CAL04521";
-    m.validate_certificado = "15082026";
+    m.validade_certificado = "15082026";
     m.tag_procedimento = "PC-MAN-001";
     m.tipo_inst_calibrado = 1;
     m.unidade = 1;
@@ -87,7 +87,7 @@ CenarioSimulado cenario(const FalhasSimuladas& falhas = {})
     c.memorias[0] = memoria_mbar();
     c.memorias[0]->falhas = falhas;
     MemoriaSimulada vazia;
-    vazia.validate_certificado = "01012030";
+    vazia.validade_certificado = "01012030";
     c.memorias[1] = vazia;
     return c;
 }
@@ -126,7 +126,7 @@ protected:
     {
         portas->portas = {LinkSerialSimulado::porta_listada()};
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style(), std::nullopt, {portas, Bancada::fabrica(bancada)});
+        ux = new Principal_ux(root.get(), aplicar_tema(), std::nullopt, {portas, Bancada::fabrica(bancada)});
         root->show();
         root->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
@@ -138,7 +138,7 @@ protected:
     }
 
     Principal& principal() { return ux->principal(); }
-    RegistroCalibracao& registro() { return ux->tk_vars(); }
+    RegistroCalibracao& registro() { return ux->registro(); }
 
     void escolher(int memoria) { ux->menu_memorias()->actions().at(memoria - 1)->trigger(); }
     void descarregar(int memoria)
@@ -151,14 +151,14 @@ protected:
     {
         std::map<QString, QString> r;
         for (const QString& chave : RegistroCalibracao::chaves())
-            r[chave] = ux->tk_vars().valor(chave);
+            r[chave] = ux->registro().valor(chave);
         return r;
     }
     std::vector<QStringList> linhas() const
     {
         std::vector<QStringList> r;
-        for (int i = 0; i < ux->tb()->numero_linhas(); ++i)
-            r.push_back(ux->tb()->textos_linha(i));
+        for (int i = 0; i < ux->resultados().numero_linhas(); ++i)
+            r.push_back(ux->resultados().textos_linha(i));
         return r;
     }
 
@@ -175,10 +175,11 @@ protected:
     void janela_livre() const
     {
         EXPECT_FALSE(ux->principal().em_descarga());
-        for (QWidget* w : std::initializer_list<QWidget*>{campo("n_certificado"), campo("nome_cliente"),
-                                                          ux->caixa_nome_arq(), ux->tb(), ux->btn_opcoes()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{campo("n_certificado"), campo("nome_cliente"),
+                                             ux->caixa_nome_arquivo(), ux->tabela(), ux->botao_opcoes()})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-        EXPECT_TRUE(ux->caixa_nome_arq()->isReadOnly());
+        EXPECT_TRUE(ux->caixa_nome_arquivo()->isReadOnly());
         EXPECT_FALSE(campo("nome_cliente")->isReadOnly());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -216,11 +217,11 @@ TEST_F(Descarga, PortWatchTakesTheLastCandidateAndNeedsItsPrefix)
     for (const Caso& c : casos) {
         portas->portas = c.lista;
         principal().verif_conexao();
-        EXPECT_EQ(principal().port(), c.porta) << c.nome;
-        EXPECT_EQ(ux->btn_res()->isEnabled(), c.porta.has_value()) << c.nome;
-        EXPECT_EQ(ux->lbl_sts()->text(), glifo(0xE21A) + (c.porta ? " Conectado" : " Desconectado"))
+        EXPECT_EQ(principal().porta(), c.porta) << c.nome;
+        EXPECT_EQ(ux->botao_descarregar()->isEnabled(), c.porta.has_value()) << c.nome;
+        EXPECT_EQ(ux->rotulo_conexao()->text(), glifo(0xE21A) + (c.porta ? " Conectado" : " Desconectado"))
             << c.nome;
-        const QPalette cores = ux->lbl_sts()->palette();
+        const QPalette cores = ux->rotulo_conexao()->palette();
         EXPECT_EQ(cores.color(QPalette::WindowText), ux->tema().cor(c.porta ? "success" : "danger"))
             << c.nome;
         EXPECT_EQ(cores.color(QPalette::Window), ux->tema().cor("secondary")) << c.nome;
@@ -229,18 +230,18 @@ TEST_F(Descarga, PortWatchTakesTheLastCandidateAndNeedsItsPrefix)
 
 TEST_F(Descarga, PortWatchRunsByItselfAndFollowsPluggingAndUnplugging)
 {
-    const auto conectado = [this] { return ux->lbl_sts()->text() == glifo(0xE21A) + " Conectado"; };
+    const auto conectado = [this] { return ux->rotulo_conexao()->text() == glifo(0xE21A) + " Conectado"; };
     ASSERT_TRUE(conectado()) << "the constructor runs the watch once";
-    EXPECT_EQ(principal().port(), "QPC80-SIMULADO");
+    EXPECT_EQ(principal().porta(), "QPC80-SIMULADO");
     for (const bool ligar : {false, true, false}) {
         portas->portas.clear();
         if (ligar)
             portas->portas.push_back(LinkSerialSimulado::porta_listada());
         ASSERT_TRUE(QTest::qWaitFor([&] { return conectado() == ligar; })) << ligar;
-        EXPECT_EQ(ux->btn_res()->isEnabled(), ligar);
-        EXPECT_EQ(ux->lbl_sts()->palette().color(QPalette::WindowText),
+        EXPECT_EQ(ux->botao_descarregar()->isEnabled(), ligar);
+        EXPECT_EQ(ux->rotulo_conexao()->palette().color(QPalette::WindowText),
                   ux->tema().cor(ligar ? "success" : "danger"));
-        EXPECT_EQ(principal().port().has_value(), ligar);
+        EXPECT_EQ(principal().porta().has_value(), ligar);
     }
 }
 
@@ -250,8 +251,8 @@ TEST_F(Descarga, SuccessWritesTheFourteenKeysAndReplacesEveryRow)
     digitar(campo("n_serie_ger"), "digitado");
     registro().definir("n_certificado", "123/24");
     registro().definir("tipo_instrumento", "Manômetro");
-    ux->tb()->adicionar_linha({"1", "2", "1", ""});
-    ux->tb()->adicionar_linha({"5", "5", "0", "0.1"});
+    ux->resultados().adicionar_linha({"1", "2", "1", ""});
+    ux->resultados().adicionar_linha({"5", "5", "0", "0.1"});
     std::map<QString, QString> esperado = valores();
     ASSERT_EQ(esperado["nome_cliente"], "Usina São João");
     for (const auto& [chave, valor] : REGISTRO_MBAR)
@@ -325,13 +326,14 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
          curta,
          {},
          {{TipoCaixa::erro, "Erro de Comunicação",
-           "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes"}},
+           "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. "
+           "Tente descarregar de novo."}},
          1,
          false},
         {"linha que cai",
          queda,
          {},
-         {{TipoCaixa::erro, "Erro de Comunicação", "Erro ao ler da porta QPC80-SIMULADO: a linha caiu"}},
+         {{TipoCaixa::erro, "Erro de Comunicação", "A conexão com a porta QPC80-SIMULADO foi perdida"}},
          1,
          false},
         {"unidade fora da tabela",
@@ -354,8 +356,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
         principal().verif_conexao();
         for (const QString& chave : RegistroCalibracao::chaves())
             registro().definir(chave, "antes " + chave);
-        ux->tb()->apagar_todas_linhas();
-        ux->tb()->adicionar_linha(LINHAS_ANTES[0]);
+        ux->resultados().limpar();
+        ux->resultados().adicionar_linha(LINHAS_ANTES[0]);
         dialogos.caixas.clear();
         dialogos.respostas.assign(c.respostas.begin(), c.respostas.end());
         std::map<QString, QString> esperado = valores();
@@ -407,21 +409,22 @@ TEST_F(Descarga, NoCalibratorMeansOneBoxAndNothingElse)
 
 TEST_F(Descarga, WhileItRunsTheWindowRefusesInputAndAPickStartsNothing)
 {
-    ux->tb()->adicionar_linha({"1", "2", "1", ""}); // New would ask about this work
+    ux->resultados().adicionar_linha({"1", "2", "1", ""}); // New would ask about this work
     bancada->reter_link = 1;
     escolher(1);
     bancada->esperar_retencao();
 
     EXPECT_TRUE(principal().em_descarga());
-    for (QWidget* w : std::initializer_list<QWidget*>{campo("n_certificado"), ux->caixa_nome_arq(), ux->tb(),
-                                                      botao("Abrir Calibração (Ctrl-O)"), ux->btn_res()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{campo("n_certificado"), ux->caixa_nome_arquivo(), ux->tabela(),
+                                         botao("Abrir Calibração (Ctrl-O)"), ux->botao_descarregar()})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     // The watch keeps setting the download button on every run.
     principal().verif_conexao();
-    EXPECT_TRUE(ux->btn_res()->isEnabled());
+    EXPECT_TRUE(ux->botao_descarregar()->isEnabled());
     escolher(3);
     EXPECT_EQ(registro().valor("mem_selecionada"), "MEM3");
 
@@ -471,7 +474,7 @@ TEST(DescargaAoFechar, TheWindowClosesAtOnceAndTheWorkerEndsAloneTouchingNothing
     root->findChild<Principal_ux*>()->menu_memorias()->actions().at(0)->trigger();
     bancada->esperar_retencao();
     QTimer::singleShot(0, root, [&] { root->close(); });
-    EXPECT_EQ(opener.start(), 0);
+    EXPECT_EQ(opener.executar(), 0);
     EXPECT_TRUE(root.isNull());
     EXPECT_EQ(TrabalhoDescarga::em_andamento(), 1) << "the download was not waited for";
 

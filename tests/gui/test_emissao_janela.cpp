@@ -4,7 +4,7 @@
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
-#include "widgets/powertable.h"
+#include "widgets/tabela_editavel.h"
 #include "widgets/util_ux.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ QStringList textos_toast()
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
 {
@@ -44,11 +44,14 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
 
     QWidget root;
-    auto* ux = new Principal_ux(&root, theme_style());
+    auto* ux = new Principal_ux(&root, aplicar_tema());
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-    ux->tk_vars().definir("nome_cliente", "A & B <Ltda>");
-    ux->tb()->adicionar_linha({"1.000", "1.003", "0.003", ""});
+    ux->registro().definir("nome_cliente", "A & B <Ltda>");
+    // A certificate the checks find nothing wrong with: no box at all.
+    ux->registro().definir("n_certificado", "123/26");
+    ux->registro().definir("validate_certificado", "05/03/2027");
+    ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
 
     QTest::keyClick(&root, Qt::Key_F5);
     EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();

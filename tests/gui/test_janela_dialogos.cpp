@@ -1,7 +1,7 @@
 #include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/arquivos.h"
-#include "registry/clientedb_ux.h"
+#include "registry_ux/clientes_ux.h"
 #include "support/dialogos_roteirizados.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"
@@ -44,7 +44,7 @@ TEST(JanelaDialogos, ToolbarOpensTheSettingsAboutAndClientDialogsAsModalWindows)
     QTemporaryDir instalacao;
     definir_local_instalado(instalacao.path());
     QWidget root;
-    auto* ux = new Principal_ux(&root, theme_style());
+    auto* ux = new Principal_ux(&root, aplicar_tema());
     root.show();
 
     QAction* configuracoes = entrada(ux->menu_opcoes(), "Configurações de Relatório");

@@ -2,12 +2,12 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/interacao.h"
 #include "support/relogio_fixo.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
-#include "widgets/powertable.h"
+#include "widgets/tabela_editavel.h"
 #include "widgets/util_ux.h"
-#include "support/interacao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         root = std::make_unique<QWidget>();
-        ux = new Principal_ux(root.get(), theme_style());
+        ux = new Principal_ux(root.get(), aplicar_tema());
         root->show();
         root->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
@@ -79,17 +79,17 @@ TEST_F(JanelaPrincipal, StartsWithTodaysDatesOnlyAndDisconnected)
 {
     for (const QString& chave : RegistroCalibracao::chaves()) {
         const bool data = chave == "data_calibracao" || chave == "data_emissao";
-        EXPECT_EQ(ux->tk_vars().valor(chave), data ? "05/03/2024" : "") << chave.toStdString();
+        EXPECT_EQ(ux->registro().valor(chave), data ? "05/03/2024" : "") << chave.toStdString();
     }
     EXPECT_EQ(campos("data_emissao").value(0)->text(), "05/03/2024");
-    EXPECT_EQ(ux->tb()->numero_linhas(), 0);
-    EXPECT_TRUE(ux->caixa_nome_arq()->text().isEmpty());
-    EXPECT_TRUE(ux->caixa_nome_arq()->isReadOnly());
+    EXPECT_EQ(ux->resultados().numero_linhas(), 0);
+    EXPECT_TRUE(ux->caixa_nome_arquivo()->text().isEmpty());
+    EXPECT_TRUE(ux->caixa_nome_arquivo()->isReadOnly());
 
-    EXPECT_EQ(ux->lbl_sts()->text(), glifo(0xE21A) + " Desconectado");
-    EXPECT_EQ(ux->lbl_sts()->palette().color(QPalette::WindowText), ux->tema().cor("danger"));
-    EXPECT_EQ(ux->lbl_sts()->palette().color(QPalette::Window), ux->tema().cor("secondary"));
-    EXPECT_FALSE(ux->btn_res()->isEnabled());
+    EXPECT_EQ(ux->rotulo_conexao()->text(), glifo(0xE21A) + " Desconectado");
+    EXPECT_EQ(ux->rotulo_conexao()->palette().color(QPalette::WindowText), ux->tema().cor("danger"));
+    EXPECT_EQ(ux->rotulo_conexao()->palette().color(QPalette::Window), ux->tema().cor("secondary"));
+    EXPECT_FALSE(ux->botao_descarregar()->isEnabled());
     EXPECT_TRUE(dialogos.caixas.empty());
 
     QStringList grupos;
@@ -97,7 +97,7 @@ TEST_F(JanelaPrincipal, StartsWithTodaysDatesOnlyAndDisconnected)
         grupos << g->title();
     EXPECT_EQ(grupos, QStringList({"Certificado", "Dados Obtidos", "Dados do Cliente", "Instrumento",
                                    "Padrão Utilizado", "Resultados"}));
-    EXPECT_EQ(ux->tb()->headerItem()->text(1), "Mensurando");
+    EXPECT_EQ(ux->tabela()->model()->headerData(1, Qt::Horizontal).toString(), "Mensurando");
 }
 
 TEST_F(JanelaPrincipal, EveryFieldIsBoundToItsKeyBothWays)
@@ -111,30 +111,30 @@ TEST_F(JanelaPrincipal, EveryFieldIsBoundToItsKeyBothWays)
             continue;
         }
         ASSERT_EQ(ligados.size(), chave == "tipo_inst_calibrado" ? 2 : 1) << chave.toStdString();
-        ux->tk_vars().definir(chave, "código " + chave);
+        ux->registro().definir(chave, "código " + chave);
         for (QLineEdit* c : ligados)
             EXPECT_EQ(c->text(), "código " + chave);
         for (QLineEdit* c : ligados) {
             c->clear();
             digitar(c, "Manômetro de pressão");
-            EXPECT_EQ(ux->tk_vars().valor(chave), "Manômetro de pressão") << chave.toStdString();
+            EXPECT_EQ(ux->registro().valor(chave), "Manômetro de pressão") << chave.toStdString();
             for (QLineEdit* outro : ligados)
                 EXPECT_EQ(outro->text(), "Manômetro de pressão") << chave.toStdString();
         }
     }
-    ux->var_nome_arq().definir("/tmp/a.qpcx");
-    EXPECT_EQ(ux->caixa_nome_arq()->text(), "/tmp/a.qpcx");
+    ux->nome_arquivo().definir("/tmp/a.qpcx");
+    EXPECT_EQ(ux->caixa_nome_arquivo()->text(), "/tmp/a.qpcx");
 }
 
 TEST_F(JanelaPrincipal, ClearingEmptiesAllKeysAndTheTable)
 {
     for (const QString& chave : RegistroCalibracao::chaves())
-        ux->tk_vars().definir(chave, "x");
-    ux->tb()->adicionar_linha({"1", "2", "1", ""});
+        ux->registro().definir(chave, "x");
+    ux->resultados().adicionar_linha({"1", "2", "1", ""});
     ux->principal().limpar_dados();
     for (const QString& chave : RegistroCalibracao::chaves())
-        EXPECT_EQ(ux->tk_vars().valor(chave), "") << chave.toStdString();
-    EXPECT_EQ(ux->tb()->numero_linhas(), 0);
+        EXPECT_EQ(ux->registro().valor(chave), "") << chave.toStdString();
+    EXPECT_EQ(ux->resultados().numero_linhas(), 0);
     EXPECT_FALSE(ux->principal().ha_dados());
 }
 
@@ -146,25 +146,25 @@ TEST_F(JanelaPrincipal, MemoryMenuFollowsTheSelectedMemory)
         EXPECT_EQ(menu->actions()[i]->text(), QString("Memória %1         ").arg(i + 1));
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, false, false}));
 
-    ux->tk_vars().definir("mem_selecionada", "MEM3");
+    ux->registro().definir("mem_selecionada", "MEM3");
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, true, false}));
     menu->actions()[1]->trigger();
-    EXPECT_EQ(ux->tk_vars().valor("mem_selecionada"), "MEM2");
+    EXPECT_EQ(ux->registro().valor("mem_selecionada"), "MEM2");
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, true, false, false}));
     menu->actions()[1]->trigger(); // a second pick keeps it picked
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, true, false, false}));
-    ux->tk_vars().definir("mem_selecionada", "MEM9");
+    ux->registro().definir("mem_selecionada", "MEM9");
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, false, false}));
-    ux->tk_vars().definir("mem_selecionada", "MEM4");
+    ux->registro().definir("mem_selecionada", "MEM4");
     ux->principal().limpar_dados();
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, false, false}));
 }
 
 TEST_F(JanelaPrincipal, F1DumpsTheRecordAndTheTable)
 {
-    ux->tk_vars().definir("n_certificado", "123/24");
-    ux->tk_vars().definir("tipo_inst_calibrado", "Manômetro de pressão");
-    ux->tk_vars().definir("data_emissao", "");
+    ux->registro().definir("n_certificado", "123/24");
+    ux->registro().definir("tipo_inst_calibrado", "Manômetro de pressão");
+    ux->registro().definir("data_emissao", "");
     std::ostringstream saida;
     ux->definir_saida_despejo(&saida);
     focar(campos("fabricante").value(0));
@@ -206,8 +206,8 @@ TEST_F(JanelaPrincipal, F1DumpsTheRecordAndTheTable)
                               "--------------------Tabela---------------------------\n";
     EXPECT_EQ(saida.str(), dados + "[]\n");
 
-    ux->tb()->adicionar_linha({"1000", "1003", "3", ""});
-    ux->tb()->adicionar_linha({"2.50", "2.48", "-0.02", "OFF"});
+    ux->resultados().adicionar_linha({"1000", "1003", "3", ""});
+    ux->resultados().adicionar_linha({"2.50", "2.48", "-0.02", "OFF"});
     saida.str("");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(saida.str(), dados + "[[1000, 1003, 3, ''], ['2.50', '2.48', '-0.02', 'OFF']]\n");
@@ -228,7 +228,7 @@ TEST_F(JanelaPrincipal, ShortcutsActWindowWideInEitherCaseButNotInDialogs)
     std::ostringstream descarte;
     ux->definir_saida_despejo(&descarte);
     QWidget* onde[] = {campos("n_certificado").value(0), campos("data_calibracao").value(0),
-                       ux->caixa_nome_arq()};
+                       ux->caixa_nome_arquivo()};
 
     for (const Caso& c : casos) {
         QSignalSpy disparos(c.acao, &QAction::triggered);
@@ -262,7 +262,7 @@ TEST_F(JanelaPrincipal, LockingNestsAndGivesEveryStateBack)
 {
     QDialog dialogo(root.get()); // another window: never touched
     auto* campo_do_dialogo = new QLineEdit(&dialogo);
-    QLineEdit* nome = ux->caixa_nome_arq();
+    QLineEdit* nome = ux->caixa_nome_arquivo();
     QLineEdit* certificado = campos("n_certificado").value(0);
     auto* data = root->findChild<EntradaData*>("data_calibracao");
     QPushButton* novo = nullptr;
@@ -272,26 +272,27 @@ TEST_F(JanelaPrincipal, LockingNestsAndGivesEveryStateBack)
     ASSERT_NE(novo, nullptr);
 
     const auto todos_desabilitados = [&] {
-        for (QWidget* w : std::initializer_list<QWidget*>{nome, certificado, data->campo(), data->botao(),
-                                                          novo, ux->btn_opcoes(), ux->lbl_sts(), ux->tb()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{nome, certificado, data->campo(), data->botao(), novo,
+                                             ux->botao_opcoes(), ux->rotulo_conexao(), ux->tabela()})
             if (w->isEnabled())
                 return false;
         return true;
     };
-    disable_all_widgets(root.get());
+    bloquear_widgets(root.get());
     EXPECT_TRUE(todos_desabilitados());
     EXPECT_TRUE(campo_do_dialogo->isEnabled());
-    disable_all_widgets(root.get());
-    enable_all_widgets(root.get());
+    bloquear_widgets(root.get());
+    desbloquear_widgets(root.get());
     EXPECT_TRUE(todos_desabilitados()) << "the inner enabling must not restore";
-    enable_all_widgets(root.get());
+    desbloquear_widgets(root.get());
 
     for (QWidget* w : std::initializer_list<QWidget*>{nome, certificado, data->campo(), data->botao(), novo,
-                                                      ux->btn_opcoes(), ux->lbl_sts(), ux->tb()})
+                                                      ux->botao_opcoes(), ux->rotulo_conexao(), ux->tabela()})
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
     EXPECT_TRUE(nome->isReadOnly());
     EXPECT_FALSE(certificado->isReadOnly());
-    EXPECT_FALSE(ux->btn_res()->isEnabled()) << "the download button was disabled before";
+    EXPECT_FALSE(ux->botao_descarregar()->isEnabled()) << "the download button was disabled before";
     EXPECT_TRUE(campo_do_dialogo->isEnabled());
 }
 
@@ -312,4 +313,19 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     EXPECT_EQ(opcoes[2]->text(), glifo(0xE10A) + " Sair");
     opcoes[2]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
+}
+
+TEST(Opener, CtrlQQuitsAsSairDoes)
+{
+    teste::DialogosRoteirizados dialogos;
+    for (const Qt::KeyboardModifiers modificadores :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        Opener opener;
+        QPointer<QWidget> root = opener.construir();
+        root->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(root));
+        QTest::keyClick(root->findChild<Principal_ux*>()->caixa_nome_arquivo(), Qt::Key_Q, modificadores);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
+    }
+    EXPECT_TRUE(dialogos.caixas.empty());
 }

@@ -22,7 +22,7 @@ class DialogoSobre : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theme_style();
+        aplicar_tema();
         principal.show();
     }
     void TearDown() override { delete janela.data(); }
@@ -106,4 +106,14 @@ TEST_F(DialogoSobre, LinkAsksForThePageAtEveryClickAndFecharCloses)
     clicar(teste::botao(janela, "Fechar"));
     EXPECT_TRUE(fechou());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window takes input again";
+}
+
+TEST_F(DialogoSobre, EscapeClosesAsFecharDoes)
+{
+    abrir();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    QTest::keyClick(janela, Qt::Key_Escape);
+    EXPECT_TRUE(fechou());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace qpc;
 
 namespace {
@@ -50,7 +53,7 @@ void espera_fim(QPointer<ToastNotification>& t, QPointer<QFrame>& janela)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !t && !janela; }, 5000));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ToastPosicao, EveryAnchorOnAKnownScreen)
 {
@@ -272,6 +275,34 @@ TEST(ToastEsmaecer, StepsOfATenthThenTheWindowAndTheToastAreGone)
     for (size_t i = 0; i < vistos.size(); ++i)
         EXPECT_NEAR(vistos[i], 0.85 - 0.1 * double(i), 1e-9) << i;
     EXPECT_EQ(destruida.size(), 1);
+}
+
+TEST(ToastEsmaecer, EachStepIsPaintedWhenItHappensNotWithTheLast)
+{
+    // A window system that queues drawing requests (X11) shows a step only
+    // once the window is painted; left to the event loop, the steps of a
+    // fade run by timers reach the screen together at its end.
+    struct ContadorPinturas : QObject {
+        int pinturas = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            pinturas += e->type() == QEvent::Paint;
+            return false;
+        }
+    } contador;
+    QPointer<ToastNotification> t = mostrar({});
+    ASSERT_TRUE(t);
+    QPointer<QFrame> janela = t->janela();
+    QTest::qWait(50);
+    janela->installEventFilter(&contador);
+    std::vector<int> pinturas_no_passo;
+    QObject::connect(t.data(), &ToastNotification::opacidade_alterada, &contador,
+                     [&] { pinturas_no_passo.push_back(std::exchange(contador.pinturas, 0)); });
+    t->hide_toast(); // the first step here, the rest from their timers
+    espera_fim(t, janela);
+    ASSERT_EQ(pinturas_no_passo.size(), 9u);
+    for (size_t i = 0; i < pinturas_no_passo.size(); ++i)
+        EXPECT_GE(pinturas_no_passo[i], 1) << "step " << i;
 }
 
 TEST(ToastEsmaecer, DurationStartsTheFadeOnlyWhenGivenAndNotZero)

@@ -12,11 +12,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -33,7 +35,7 @@ using teste::digitar;
 
 TEST(Tema, RolesStyleTheToolbarButtonsAndARepeatedCallChangesNothing)
 {
-    const DefinicaoTema d = theme_style();
+    const DefinicaoTema d = aplicar_tema();
     EXPECT_EQ(d.tipo, "dark");
     const QString folha = qApp->styleSheet();
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), d.fundo);
@@ -57,17 +59,17 @@ TEST(Tema, RolesStyleTheToolbarButtonsAndARepeatedCallChangesNothing)
     EXPECT_TRUE(barra->font().bold());
     EXPECT_FALSE(comum->font().bold());
 
-    theme_style("dark", &janela);
+    aplicar_tema("dark", &janela);
     EXPECT_EQ(qApp->styleSheet(), folha);
-    EXPECT_EQ(theme_style("light").tipo, "light");
+    EXPECT_EQ(aplicar_tema("light").tipo, "light");
     EXPECT_NE(qApp->styleSheet(), folha);
-    EXPECT_THROW(theme_style("sepia"), std::invalid_argument);
-    theme_style();
+    EXPECT_THROW(aplicar_tema("sepia"), std::invalid_argument);
+    aplicar_tema();
 }
 
 TEST(Tema, ButtonStylesDrawInTheirRolesColour)
 {
-    const DefinicaoTema d = theme_style();
+    const DefinicaoTema d = aplicar_tema();
     enum Estilo { cheio, contorno, link };
     struct Caso {
         Estilo estilo;
@@ -130,15 +132,22 @@ TEST(Glifos, EveryIconHasASubstituteThatAnInstalledFontDraws)
 TEST(Imagens, BothDecodeAtTheirSizesWithAlpha)
 {
     QLabel foto;
-    put_image(&foto, imgs::img_qpc);
+    mostrar_imagem(&foto, imgs::img_qpc);
     EXPECT_EQ(foto.pixmap().size(), QSize(159, 171));
     EXPECT_TRUE(foto.pixmap().hasAlphaChannel());
 
     QWidget janela;
-    put_ico(&janela, imgs::ico_qpc);
+    definir_icone(&janela, imgs::ico_qpc);
     EXPECT_TRUE(janela.windowIcon().availableSizes().contains(QSize(256, 256)));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
-    EXPECT_THROW(put_image(&foto, "bm90IGEgcG5n"), std::runtime_error);
+    QTemporaryDir pasta;
+    const QString nao_png = pasta.filePath("nao_png.png");
+    QFile arquivo(nao_png);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly) && arquivo.write("not a png") == 9);
+    arquivo.close();
+    for (const QString& caminho : {QString(":/imagens/nao_existe.png"), nao_png})
+        EXPECT_THROW(mostrar_imagem(&foto, caminho.toUtf8().constData()), std::runtime_error)
+            << caminho.toStdString();
 }
 
 TEST(Vinculo, FieldsAndValueFollowEachOtherBothWays)

@@ -9,7 +9,7 @@
 #include "instrument/simulador/simulador_qpc80.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/portas_roteirizadas.h"
-#include "widgets/powertable.h"
+#include "widgets/tabela_editavel.h"
 #include "widgets/util_ux.h"
 
 #include <QAction>
@@ -44,20 +44,20 @@ TEST(ProgramaPty, DownloadsAMemoryThroughTheRealSerialLink)
         dialogos.respostas.assign(c.respostas.begin(), c.respostas.end());
 
         QWidget root;
-        auto* ux = new Principal_ux(&root, theme_style(), std::nullopt,
+        auto* ux = new Principal_ux(&root, aplicar_tema(), std::nullopt,
                                     {portas, [] { return std::make_unique<LinkSerialQt>(); }});
-        ux->tk_vars().definir("nome_cliente", "Cliente A");
+        ux->registro().definir("nome_cliente", "Cliente A");
         ux->menu_memorias()->actions().at(0)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ux->principal().em_descarga(); }, 20000)) << c.nome;
 
         EXPECT_EQ(dialogos.caixas.size(), c.respostas.size()) << c.nome;
         EXPECT_EQ(sim->pedidos("MEM1"), c.pedidos) << c.nome;
-        EXPECT_EQ(ux->tk_vars().valor("unidade"), "psi") << c.nome;
-        EXPECT_EQ(ux->tk_vars().valor("tipo_inst_calibrado"), "Transmissor de pressão") << c.nome;
-        EXPECT_EQ(ux->tk_vars().valor("20ma"), "20.0") << c.nome;
-        EXPECT_EQ(ux->tk_vars().valor("nome_cliente"), "Cliente A") << c.nome;
-        ASSERT_EQ(ux->tb()->numero_linhas(), 9) << c.nome;
-        EXPECT_EQ(ux->tb()->textos_linha(2), QStringList({"50.00", "50.07", "0.07", ""})) << c.nome;
-        EXPECT_EQ(ux->tb()->textos_linha(8), QStringList({"0.00", "0.01", "0.01", ""})) << c.nome;
+        EXPECT_EQ(ux->registro().valor("unidade"), "psi") << c.nome;
+        EXPECT_EQ(ux->registro().valor("tipo_inst_calibrado"), "Transmissor de pressão") << c.nome;
+        EXPECT_EQ(ux->registro().valor("20ma"), "20.0") << c.nome;
+        EXPECT_EQ(ux->registro().valor("nome_cliente"), "Cliente A") << c.nome;
+        ASSERT_EQ(ux->resultados().numero_linhas(), 9) << c.nome;
+        EXPECT_EQ(ux->resultados().textos_linha(2), QStringList({"50.00", "50.07", "0.07", ""})) << c.nome;
+        EXPECT_EQ(ux->resultados().textos_linha(8), QStringList({"0.00", "0.01", "0.01", ""})) << c.nome;
     }
 }

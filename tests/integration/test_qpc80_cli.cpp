@@ -105,7 +105,7 @@ TEST_F(Cli, SaidaWritesACalibrationFileTheProgramOpens)
     const Saida s = rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", arquivo});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const qpc::ConteudoCalibracao c = qpc::ler_arquivo_calibracao(arquivo);
-    std::map<QString, QString> vars(c.tk_vars.begin(), c.tk_vars.end());
+    std::map<QString, QString> vars(c.registro.begin(), c.registro.end());
     EXPECT_EQ(vars.size(), 32u);
     EXPECT_EQ(vars["memoria"], "MEM1");
     EXPECT_EQ(vars["n_serie_ger"], "QPC8001234");
@@ -114,8 +114,8 @@ TEST_F(Cli, SaidaWritesACalibrationFileTheProgramOpens)
     EXPECT_EQ(vars["data_emissao"], vars["data_calibracao"]);
     EXPECT_EQ(vars["mem_selecionada"], "");
     EXPECT_EQ(vars["nome_cliente"], "");
-    ASSERT_EQ(c.tb.size(), 3u);
-    EXPECT_EQ(c.tb[0], (QStringList{"1000", "1003", "3", ""}));
+    ASSERT_EQ(c.linhas.size(), 3u);
+    EXPECT_EQ(c.linhas[0], (QStringList{"1000", "1003", "3", ""}));
     EXPECT_TRUE(qpc::ler_arquivo(arquivo).contains("            1003,\n")) << "whole numbers stored as numbers";
 
     const Saida falha =

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 using namespace qpc;
 
@@ -26,17 +28,20 @@ struct Linha {
         : sim(std::make_shared<SimuladorQPC80>(cenario(falhas))), servidor(sim, ritmo)
     {
     }
+    // MEM1 with `falhas`; MEM2 the same calibration under another tag, answering well.
     static CenarioSimulado cenario(const FalhasSimuladas& falhas)
     {
         CenarioSimulado c = ler_cenario_arquivo(QString(QPC80_EXEMPLOS) + "/simulador_transmissor_psi.json");
+        c.memorias[1] = c.memorias[0];
+        c.memorias[1]->tag_procedimento = "OUTRA-MEM2";
         c.memorias[0]->falhas = falhas;
         return c;
     }
-    DadosQPC80 descarregar()
+    DadosQPC80 descarregar(const QString& memoria = "MEM1")
     {
         return teste::em_qthread([&] {
             return qpc::descarregar(
-                {servidor.caminho(), "MEM1"}, [] { return std::make_unique<LinkSerialQt>(); }, {}, despejo);
+                {servidor.caminho(), memoria}, [] { return std::make_unique<LinkSerialQt>(); }, {}, despejo);
         });
     }
 };
@@ -71,7 +76,7 @@ TEST(LinhaPty, ChecksumErrorsAreRetriedUpToThreeAttempts)
     EXPECT_EQ(duas.sim->pedidos("MEM1"), 3);
 
     Linha tres(checksum_errado(3), false);
-    EXPECT_THROW(tres.descarregar(), ChecksumError);
+    EXPECT_THROW(tres.descarregar(), ErroChecksum);
     EXPECT_EQ(tres.sim->pedidos("MEM1"), 3);
 }
 
@@ -86,14 +91,14 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
     const std::pair<FalhasSimuladas, const char*> casos[] = {
         {silencio, nullptr},
         {curta, "Resposta incompleta: pontos_padrao, ponto 15"},
-        {queda, "Erro ao ler da porta /dev/"},
+        {queda, "A conexão com a porta /dev/"},
     };
     for (const auto& [falhas, descricao] : casos) {
         Linha l(falhas, false);
         try {
             l.descarregar();
             ADD_FAILURE() << "sem falha";
-        } catch (const NoSerialDataReceived&) {
+        } catch (const SemDadosRecebidos&) {
             EXPECT_EQ(descricao, nullptr);
         } catch (const std::runtime_error& e) {
             ASSERT_NE(descricao, nullptr) << e.what();
@@ -101,6 +106,31 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
         }
         EXPECT_EQ(l.sim->pedidos("MEM1"), 1) << (descricao ? descricao : "silêncio");
     }
+}
+
+TEST(LinhaPty, BytesLeftOverFromAnEarlierAttemptNeverStartTheNextAnswer)
+{
+    // The answer stops after byte 100 for longer than the read timeout: the
+    // first attempt gets a cut frame, and its rest must not lead the retry's
+    // (a rotated frame passes the checksum and fails to decode).
+    FalhasSimuladas pausa_no_meio;
+    pausa_no_meio.pausa = PausaSimulada{100, 1500, 1};
+    Linha meio(pausa_no_meio, false);
+    const DadosQPC80 d = meio.descarregar();
+    EXPECT_EQ(d.valor("n_serie_ger"), "QPC8001234");
+    EXPECT_EQ(d.pontos("pontos_teste").value(2), "50.07");
+    EXPECT_EQ(meio.sim->pedidos("MEM1"), 2);
+
+    // Silent past the timeout, then the whole answer: it waits on the line
+    // for whoever opens the port next, which asks for another memory.
+    FalhasSimuladas pausa_antes;
+    pausa_antes.pausa = PausaSimulada{0, 1200, 1};
+    Linha antes(pausa_antes, false);
+    EXPECT_THROW(antes.descarregar(), SemDadosRecebidos);
+    for (int i = 0; i < 300 && antes.servidor.enviados() < 191; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(antes.servidor.enviados(), 191);
+    EXPECT_EQ(antes.descarregar("MEM2").valor("tag_procedimento"), "OUTRA-MEM2    ");
 }
 
 TEST(LinhaPty, APortOpenElsewhereIsRefused)

@@ -15,7 +15,9 @@ DialogosRoteirizados::~DialogosRoteirizados()
 Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo,
                                      const QString& texto)
 {
-    caixas.push_back({tipo, dono, titulo, texto});
+    caixas.push_back({tipo, dono, titulo, texto, {}});
+    if (ao_mostrar)
+        ao_mostrar(caixas.back());
     if (!respostas.empty()) {
         const Resposta r = respostas.front();
         respostas.pop_front();
@@ -29,6 +31,22 @@ Resposta DialogosRoteirizados::caixa(TipoCaixa tipo, QWidget* dono, const QStrin
     default:
         return Resposta::ok;
     }
+}
+
+int DialogosRoteirizados::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo,
+                                       const QString& texto, const QStringList& botoes)
+{
+    caixas.push_back({tipo, dono, titulo, texto, botoes});
+    if (ao_mostrar)
+        ao_mostrar(caixas.back());
+    if (botoes_apertados.empty())
+        return static_cast<int>(botoes.size()) - 1;
+    const QString botao = botoes_apertados.front();
+    botoes_apertados.pop_front();
+    // A button the box does not have is a fault of the test: answered as
+    // the last one, and seen in `caixas`.
+    const qsizetype i = botoes.indexOf(botao);
+    return static_cast<int>(i < 0 ? botoes.size() - 1 : i);
 }
 
 std::optional<QString> DialogosRoteirizados::proximo_caminho()
@@ -63,4 +81,4 @@ std::optional<QString> DialogosRoteirizados::escolher_pasta(QWidget* dono, const
     return proximo_caminho();
 }
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

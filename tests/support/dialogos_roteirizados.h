@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct CaixaMostrada {
     QWidget* dono;
     QString titulo;
     QString texto;
+    QStringList botoes; // a box with its own buttons; empty otherwise
 };
 
 struct EscolhaMostrada {
@@ -37,6 +39,8 @@ public:
 
     void responder(Resposta r) { respostas.push_back(r); }
     void escolher(std::optional<QString> caminho) { caminhos.push_back(std::move(caminho)); }
+    // The button (by its text) for the next box with buttons of its own.
+    void apertar(const QString& botao) { botoes_apertados.push_back(botao); }
 
     Resposta caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto) override;
     std::optional<QString> salvar_arquivo(QWidget* dono, const QString& titulo,
@@ -44,14 +48,19 @@ public:
     std::optional<QString> abrir_arquivo(QWidget* dono, const QString& titulo,
                                          const QList<FiltroArquivo>& filtros) override;
     std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) override;
+    int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
+                     const QStringList& botoes) override;
 
     std::vector<CaixaMostrada> caixas;
     std::vector<EscolhaMostrada> escolhas;
     std::deque<Resposta> respostas;
     std::deque<std::optional<QString>> caminhos;
+    std::deque<QString> botoes_apertados;
+    // Called as each box comes up, to look at the screen at that moment.
+    std::function<void(const CaixaMostrada&)> ao_mostrar;
 
 private:
     std::optional<QString> proximo_caminho();
 };
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

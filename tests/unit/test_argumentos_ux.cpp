@@ -19,6 +19,10 @@ TEST(Argumentos, FirstPlainArgumentIsThePathAndOptionsAreSetApart)
         {{"--captura=janela.png"}, std::nullopt, QString("janela.png")},
         {{"--captura", "y.qpcx", "--captura=b.png"}, QString("y.qpcx"), QString("b.png")},
         {{"--capturas=x.png"}, std::nullopt, std::nullopt},
+        // After "--" every argument is plain, also one that looks like an option.
+        {{"--", "--captura=x.qpcx"}, QString("--captura=x.qpcx"), std::nullopt},
+        {{"--captura=a.png", "--", "--", "b.qpcx"}, QString("--"), QString("a.png")},
+        {{"--", "", "x.qpcx"}, QString(""), std::nullopt},
     };
     for (const Caso& c : casos) {
         const ArgumentosLinha a = interpretar_argumentos(c.argumentos);

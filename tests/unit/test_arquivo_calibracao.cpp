@@ -45,8 +45,8 @@ TEST(ArquivoCalibracao, EmptyTableIsAnEmptyArrayAndAllKeysAreWritten)
     EXPECT_TRUE(texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
     EXPECT_TRUE(texto.endsWith("\"endereco_solicitante\": \"\"\n    }\n}"));
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
-    EXPECT_EQ(lido.tk_vars.size(), 32u);
-    EXPECT_TRUE(lido.tb.empty());
+    EXPECT_EQ(lido.registro.size(), 32u);
+    EXPECT_TRUE(lido.linhas.empty());
 }
 
 TEST(ArquivoCalibracao, RoundTripKeepsTexts)
@@ -55,10 +55,10 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
     preencher(r);
     const Matriz linhas = {ler_linha({"007", "-3", "OFF", ""}), ler_linha({"2.50", "2.48", "-0.02", "0.01"})};
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(gerar_arquivo_calibracao(r, linhas));
-    ASSERT_EQ(lido.tb.size(), 2u);
-    EXPECT_EQ(lido.tb[0], (QStringList{"7", "-3", "OFF", ""}));
-    EXPECT_EQ(lido.tb[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
-    for (const auto& [chave, valor] : lido.tk_vars)
+    ASSERT_EQ(lido.linhas.size(), 2u);
+    EXPECT_EQ(lido.linhas[0], (QStringList{"7", "-3", "OFF", ""}));
+    EXPECT_EQ(lido.linhas[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
+    for (const auto& [chave, valor] : lido.registro)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
 }
 
@@ -66,12 +66,12 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
 {
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(
         R"({"tk_vars":{"extra":5,"unidade":"psi","n_certificado":"\u00e9"},"tb":[[1.5,7,"x"],[]]})");
-    ASSERT_EQ(lido.tb.size(), 2u);
-    EXPECT_EQ(lido.tb[0], (QStringList{"1.5", "7", "x"}));
-    EXPECT_TRUE(lido.tb[1].isEmpty());
-    ASSERT_EQ(lido.tk_vars.size(), 2u);
-    EXPECT_EQ(lido.tk_vars[0], (std::pair<QString, QString>{"unidade", "psi"}));
-    EXPECT_EQ(lido.tk_vars[1], (std::pair<QString, QString>{"n_certificado", "é"}));
+    ASSERT_EQ(lido.linhas.size(), 2u);
+    EXPECT_EQ(lido.linhas[0], (QStringList{"1.5", "7", "x"}));
+    EXPECT_TRUE(lido.linhas[1].isEmpty());
+    ASSERT_EQ(lido.registro.size(), 2u);
+    EXPECT_EQ(lido.registro[0], (std::pair<QString, QString>{"unidade", "psi"}));
+    EXPECT_EQ(lido.registro[1], (std::pair<QString, QString>{"n_certificado", "é"}));
 }
 
 TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)

@@ -4,8 +4,10 @@
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -58,19 +60,19 @@ ConfiguracoesCertificado conf(std::initializer_list<const char*> ligados = {})
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
     for (const char* k : ligados)
-        c.chk_vars[k] = 1;
-    c.chk_vars["nome_emissor"] = "Laboratório Exemplo";
-    c.chk_vars["end_emissor"] = "Rua das Flores, 100";
-    c.chk_vars["info1"] = "Telefone 5555";
-    c.chk_vars["info2"] = "Rede 777";
-    for (auto& [chave, texto] : c.tk_scrolled_txts)
+        c.valores[k] = 1;
+    c.valores["nome_emissor"] = "Laboratório Exemplo";
+    c.valores["end_emissor"] = "Rua das Flores, 100";
+    c.valores["info1"] = "Telefone 5555";
+    c.valores["info2"] = "Rede 777";
+    for (auto& [chave, texto] : c.textos)
         texto = QString("texto %1 com <b>negrito</b>").arg(chave);
     return c;
 }
 
 void definir_texto(ConfiguracoesCertificado& c, const QString& chave, const QString& texto)
 {
-    for (auto& [k, t] : c.tk_scrolled_txts)
+    for (auto& [k, t] : c.textos)
         if (k == chave)
             t = texto;
 }
@@ -372,14 +374,14 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
     RegistroCalibracao r;
     preencher(r);
-    // From the file, or from the pixels the settings reader decoded.
+    // From the file, or from the bytes the settings reader kept.
     for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
                                                 {"logo_16bits.png", false},
                                                 {"logo_entrelacado.png", true}}) {
         ConfiguracoesCertificado c = conf();
         c.logo = logo(fixturas + arquivo, 45, 90);
         if (decodificado)
-            c.logo->imagem = QImage(fixturas + arquivo);
+            c.logo->png = ler_bytes(fixturas + arquivo);
         PdfLido pdf = gerar(r, tabela(), c);
         const QImage img = pdf.imagem(0, 144);
         // Left half opaque red, right half transparent.
@@ -460,10 +462,10 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         if (c.escolha)
             dialogos.escolher(*c.escolha);
         ConfiguracoesCertificado cf = conf();
-        cf.chk_vars["pasta"] = c.pasta.toStdString();
-        cf.chk_vars["chk_pasta"] = c.chk_pasta ? 1 : 0;
+        cf.valores["pasta"] = c.pasta.toStdString();
+        cf.valores["chk_pasta"] = c.chk_pasta ? 1 : 0;
         std::vector<QString> salvos;
-        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString& p) { salvos.push_back(p); }).PDF();
+        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString& p) { salvos.push_back(p); }).emitir();
 
         ASSERT_EQ(dialogos.escolhas.size(), c.escolha ? 1u : 0u) << c.nome;
         if (c.escolha) {
@@ -516,11 +518,11 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
     } casos[] = {
         {"marcação",
          [](ConfiguracoesCertificado& c) {
-             c.chk_vars["chk_proc"] = 1;
+             c.valores["chk_proc"] = 1;
              definir_texto(c, "man_proc_txts", "<i>itálico</i>");
          },
          false, "Marcação inválida", false},
-        {"título", [](ConfiguracoesCertificado& c) { c.chk_vars["tam_txt"] = "grande"; }, false, "tam_txt",
+        {"título", [](ConfiguracoesCertificado& c) { c.valores["tam_txt"] = "grande"; }, false, "tam_txt",
          false},
         {"logo", [&](ConfiguracoesCertificado& c) { c.logo = logo(lixo.fileName(), 60, 60); }, false,
          "Não foi possível ler a imagem", false},
@@ -531,12 +533,12 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
         ConfiguracoesCertificado cf = conf();
-        cf.chk_vars["pasta"] = alvo.toStdString();
+        cf.valores["pasta"] = alvo.toStdString();
         c.preparar(cf);
         Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString&) {
             if (c.toast_falha)
                 throw std::runtime_error("toast indisponível");
-        }).PDF();
+        }).emitir();
         ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
         EXPECT_EQ(dialogos.caixas[0].titulo, "");
@@ -553,17 +555,22 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
     const struct {
         const char* nome;
         const char* config; // null: no config.json
-        std::vector<std::pair<TipoCaixa, const char*>> caixas;
+        struct Caixa {
+            TipoCaixa tipo;
+            const char* titulo;
+            const char* texto;
+        };
+        std::vector<Caixa> caixas;
         bool gravado;
     } casos[] = {
-        {"sem arquivo", nullptr, {{TipoCaixa::aviso, "Arquivo não encontrado: config.json"}}, true},
+        {"sem arquivo", nullptr, {{TipoCaixa::aviso, "", "Arquivo não encontrado: config.json"}}, true},
         {"logo inválido",
          R"({"img_base64": "***", "tk_vars": {"pasta": "PASTA"}})",
-         {{TipoCaixa::erro, "base64"}},
+         {{TipoCaixa::erro, "Erro ao ler as configurações de relatório", "base64"}},
          false},
         {"título ilegível",
          R"({"tk_vars": {"pasta": "PASTA", "tam_txt": "grande"}})",
-         {{TipoCaixa::erro, "tam_txt"}},
+         {{TipoCaixa::erro, "", "tam_txt"}},
          false},
         {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
     };
@@ -584,18 +591,151 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         std::vector<QString> salvos;
         Gerar_certificado g(
             r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); }, pasta);
-        g.PDF();
+        g.emitir();
         ASSERT_EQ(dialogos.caixas.size(), c.caixas.size()) << c.nome;
         for (size_t i = 0; i < c.caixas.size(); ++i) {
-            EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].first) << c.nome;
-            EXPECT_EQ(dialogos.caixas[i].titulo, "") << c.nome;
-            EXPECT_THAT(dialogos.caixas[i].texto.toStdString(), HasSubstr(c.caixas[i].second)) << c.nome;
+            EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].tipo) << c.nome;
+            EXPECT_EQ(dialogos.caixas[i].titulo, c.caixas[i].titulo) << c.nome;
+            EXPECT_THAT(dialogos.caixas[i].texto.toStdString(), HasSubstr(c.caixas[i].texto)) << c.nome;
         }
         EXPECT_EQ(salvos.size(), c.gravado ? 1u : 0u) << c.nome;
         if (!salvos.empty()) {
             PdfLido pdf(ler_bytes(salvos[0]));
             ASSERT_TRUE(pdf.valido()) << c.nome;
             EXPECT_EQ(pdf.paginas[0].contem("Cliente: A & B <Ltda>"), c.config != nullptr) << c.nome;
+        }
+    }
+}
+
+namespace {
+
+// Every word of every page with its font, size, left edge and baseline.
+QStringList paginas_lidas(const PdfLido& pdf)
+{
+    QStringList linhas;
+    for (size_t p = 0; p < pdf.paginas.size(); ++p) {
+        linhas << QString("página %1").arg(p + 1);
+        for (const auto& w : pdf.paginas[p].palavras)
+            linhas << QString("%1|%2|%3|%4|%5")
+                          .arg(w.texto, w.fonte)
+                          .arg(w.tamanho, 0, 'f', 2)
+                          .arg(w.x0, 0, 'f', 3)
+                          .arg(w.base(), 0, 'f', 3);
+    }
+    return linhas;
+}
+
+} // namespace
+
+// A long certificate with every section against the pages the layout engine
+// made before it drew pages as it went and kept tables as row ranges: same
+// words on the same pages at the same places.
+TEST(Certificado, LongTableKeepsEveryWordOfEveryPageWhereItWas)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    ConfiguracoesCertificado c = conf(
+        {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
+         "chk_low",       "chk_high",      "chk_fab",         "chk_mod",     "chk_num_ser", "chk_num_ident",
+         "chk_faixa_ind", "chk_res",       "chk_proc",        "chk_resul_1", "chk_resul_2", "chk_notas",
+         "chk_pad",       "chk_inctz_txt", "chk_4ma",         "chk_20ma"});
+    QString longo;
+    for (int i = 0; i < 12; ++i)
+        longo += "Texto justificado com <b>negrito</b> e <font size=12>maior</font> que quebra linhas. ";
+    definir_texto(c, "man_proc_txts", longo);
+    // A cell with blanks and one wider than its column take the whole layout.
+    DadosTabela t = tabela(300);
+    t.linhas[7][1].texto = "dois valores";
+    t.linhas[8][1].texto = "1234567890123456789012345";
+    c.logo = logo(fixturas + "logo_entrelacado.png", 45, 90);
+    const QStringList feitas = paginas_lidas(gerar(r, t, c));
+
+    // What came out, for a look when it differs.
+    QFile saida(QDir::temp().filePath("longo_paginas.txt"));
+    if (saida.open(QIODevice::WriteOnly))
+        saida.write((feitas.join('\n') + '\n').toUtf8());
+    QFile f(fixturas + "longo_paginas.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "feitas em " << saida.fileName().toStdString();
+    const QStringList esperadas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(esperadas.filter(QRegularExpression("^página ")).size(), 8);
+    ASSERT_EQ(feitas.size(), esperadas.size());
+    for (int i = 0; i < feitas.size(); ++i) {
+        const QStringList a = feitas[i].split('|'), b = esperadas[i].split('|');
+        ASSERT_EQ(a.size(), b.size()) << feitas[i].toStdString();
+        if (a.size() == 1) {
+            EXPECT_EQ(a[0], b[0]);
+            continue;
+        }
+        EXPECT_EQ(a.mid(0, 3), b.mid(0, 3)) << feitas[i].toStdString() << " / " << esperadas[i].toStdString();
+        EXPECT_NEAR(a[3].toDouble(), b[3].toDouble(), 0.01) << feitas[i].toStdString();
+        EXPECT_NEAR(a[4].toDouble(), b[4].toDouble(), 0.01) << feitas[i].toStdString();
+    }
+}
+
+// An 8-bit PNG whose side chunk fails its checksum: libpng only complains,
+// libharu takes the complaint for an error; the logo is drawn all the same.
+TEST(Certificado, PngWithABadSideChunkIsEncodedAgainAndDrawn)
+{
+    QImage img(40, 20, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            img.setPixel(x, y, qRgba(255, 0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buffer, "png"));
+    // Before IEND, so the complaint comes after the image data: a tEXt
+    // chunk with a wrong checksum.
+    const QByteArray texto = "Comment\0x";
+    QByteArray pedaco;
+    pedaco.append(char(0)).append(char(0)).append(char(0)).append(static_cast<char>(texto.size()));
+    pedaco.append("tEXt").append(texto).append("\0\0\0\0", 4);
+    png.insert(png.size() - 12, pedaco);
+
+    RegistroCalibracao r;
+    preencher(r);
+    ConfiguracoesCertificado c = conf();
+    c.logo = logo("logo_texto_ruim.png", 45, 90);
+    c.logo->png = png;
+    PdfLido pdf = gerar(r, tabela(), c);
+    ASSERT_EQ(pdf.paginas.size(), 1u);
+    const QImage pagina = pdf.imagem(0, 144);
+    // The opaque half lands in the logo cell, as red.
+    const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 45) / 2.0;
+    const QRgb px =
+        pagina.pixel(static_cast<int>((esquerda + 20) * 2), static_cast<int>((841.89 - topo + 20) * 2));
+    EXPECT_GT(qRed(px), 200);
+    EXPECT_LT(qGreen(px), 60);
+}
+
+// libharu aborts the whole process on PNG data that fails to decode, so such
+// data must stop at our own check with the decoder's reason.
+TEST(Certificado, BrokenPngLogoEndsTheEmissionWithItsReason)
+{
+    const QByteArray bom = ler_bytes(fixturas + "logo_entrelacado.png");
+    QByteArray checksum = bom;
+    checksum[checksum.size() - 20] = static_cast<char>(checksum[checksum.size() - 20] ^ 0x55);
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* motivo;
+    } casos[] = {
+        {"cortado", bom.left(bom.size() / 2), "Não foi possível ler a imagem"},
+        {"dados trocados", checksum, "Não foi possível ler a imagem"},
+        {"não é PNG", QByteArray("GIF89a") + bom.mid(6), "não é uma imagem PNG"},
+    };
+    RegistroCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        ConfiguracoesCertificado cf = conf();
+        cf.logo = logo(QString("logo_%1.png").arg(c.nome), 45, 90);
+        cf.logo->png = c.bytes;
+        try {
+            Gerar_certificado(r, tabela(), cf).montar();
+            ADD_FAILURE() << c.nome;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.motivo)) << c.nome;
         }
     }
 }

@@ -2,7 +2,7 @@
 // and save logic through its three seams.
 
 #include "certificate/conf_relatorio.h"
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 #include "core/arquivos.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/imagens.h"
@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -55,7 +59,7 @@ void espera_padroes(const ConfiguracoesCertificado& c)
     EXPECT_EQ(c.tam_txt(), 22);
     for (const char* k : {"pasta", "nome_emissor", "end_emissor", "info1", "info2"})
         EXPECT_EQ(c.texto(k), "") << k;
-    for (const ChaveConfiguracao& k : chaves_tk_vars()) {
+    for (const ChaveConfiguracao& k : chaves_variaveis()) {
         if (k.tipo == TipoConfiguracao::flag) {
             EXPECT_FALSE(c.flag(k.chave)) << k.chave.toStdString();
         }
@@ -88,7 +92,7 @@ class Dialogo {
 public:
     explicit Dialogo(const QString& subpasta = "") : subpasta_(subpasta)
     {
-        for (const ChaveConfiguracao& k : chaves_tk_vars())
+        for (const ChaveConfiguracao& k : chaves_variaveis())
             vars[k.chave];
         for (const QString& k : chaves_textos())
             caixas[k];
@@ -130,7 +134,7 @@ private:
 
 void espera_padroes(const Dialogo& d)
 {
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         EXPECT_EQ(d.vars.at(k.chave).v, k.padrao) << k.chave.toStdString();
     for (const QString& k : chaves_textos())
         EXPECT_EQ(d.caixas.at(k).t, "") << k.toStdString();
@@ -179,11 +183,11 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
     return caixas[0].texto;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
-    const auto& vars = chaves_tk_vars();
+    const auto& vars = chaves_variaveis();
     ASSERT_EQ(vars.size(), 30u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
@@ -223,7 +227,7 @@ TEST(LeituraCompositor, FileWithLogoAndUnknownMembers)
     const ConfiguracoesCertificado lidas = ler_configuracoes_certificado(pasta.caminho(), DONO);
     EXPECT_TRUE(d.caixas.empty());
 
-    EXPECT_FALSE(lidas.chk_vars.contains("campo_velho"));
+    EXPECT_FALSE(lidas.valores.contains("campo_velho"));
     EXPECT_EQ(lidas.texto("titulo_txt"), "Relatório de Calibração");
     EXPECT_EQ(lidas.texto("nome_emissor"), "Laboratório São José");
     EXPECT_EQ(lidas.tam_txt(), 18);
@@ -240,10 +244,39 @@ TEST(LeituraCompositor, FileWithLogoAndUnknownMembers)
     EXPECT_EQ(pasta.ler("logo.png"),
               QByteArray::fromBase64(QByteArray::fromStdString(arquivo["img_base64"].get<std::string>())));
     // The fixture's logo is 3 px wide and 2 px high.
-    EXPECT_EQ(lidas.logo->imagem.size(), QSize(3, 2));
+    EXPECT_EQ(lidas.logo->largura_px, 3);
+    EXPECT_EQ(lidas.logo->altura_px, 2);
+    EXPECT_EQ(lidas.logo->png, pasta.ler("logo.png"));
     EXPECT_EQ(lidas.logo->altura, 60);
     EXPECT_EQ(lidas.logo->largura, 90);
 }
+
+#ifndef _WIN32
+// logo.png ends up holding the settings' logo: replaced when it holds
+// anything else, left as it is (the same file, not written again) when it
+// already holds those bytes.
+TEST(LeituraCompositor, LogoPngIsReplacedOnlyWhenItHoldsSomethingElse)
+{
+    const json arquivo = json::parse(fixture("com_logo.json").toStdString());
+    const QByteArray logo =
+        QByteArray::fromBase64(QByteArray::fromStdString(arquivo["img_base64"].get<std::string>()));
+    const auto inode = [](const QString& caminho) {
+        struct stat s {};
+        return ::stat(caminho.toLocal8Bit().constData(), &s) == 0 ? s.st_ino : ino_t(0);
+    };
+    QByteArray trocado = logo; // same size, one byte off
+    trocado[trocado.size() / 2] = static_cast<char>(trocado[trocado.size() / 2] ^ 1);
+    for (const QByteArray& antes : {QByteArray("antigo"), trocado, logo}) {
+        PastaTeste pasta;
+        pasta.escrever("config.json", fixture("com_logo.json"));
+        pasta.escrever("logo.png", antes);
+        const ino_t original = inode(pasta.caminho() + "logo.png");
+        ASSERT_TRUE(ler_configuracoes_certificado(pasta.caminho(), DONO).logo);
+        EXPECT_EQ(pasta.ler("logo.png"), logo);
+        EXPECT_EQ(inode(pasta.caminho() + "logo.png") == original, antes == logo) << antes.size();
+    }
+}
+#endif
 
 TEST(LeituraCompositor, EmptyOrAbsentLogoLeavesLogoPngAlone)
 {
@@ -399,7 +432,7 @@ TEST(LeituraAmbosOsLados, PartialFileKeepsDefaultsForTheRestAndSaveWritesEveryMe
     DialogosRoteirizados caixas;
     ConfiguracoesCertificado lidas = ler_configuracoes_certificado(d.pasta(), DONO);
     EXPECT_TRUE(lidas.flag("chk_cli"));
-    lidas.chk_vars["chk_cli"] = 0;
+    lidas.valores["chk_cli"] = 0;
     espera_padroes(lidas);
 
     d.relatorio->carregar_configuracoes();
@@ -445,7 +478,7 @@ TEST(RelatorioCarregar, LogoRoundTripDropsUnknownMembers)
     std::vector<std::string> ordem, esperada;
     for (const auto& [k, v] : salvo["tk_vars"].items())
         ordem.push_back(k);
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
+    for (const ChaveConfiguracao& k : chaves_variaveis())
         esperada.push_back(k.chave.toStdString());
     EXPECT_EQ(ordem, esperada);
 }

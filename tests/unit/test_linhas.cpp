@@ -1,4 +1,4 @@
-#include "instrument/comunicacao_serial.h"
+#include "instrument/calibrador_qpc80.h"
 #include "instrument/linhas_resultado.h"
 
 #include <gtest/gtest.h>
@@ -79,5 +79,5 @@ TEST(Linhas, NumberTextsKeepTheirPointUnderACommaLocale)
         GTEST_SKIP() << "nenhum locale com vírgula decimal instalado";
     EXPECT_EQ(erro_ponto("2.50", "2.48"), "-0.02");
     EXPECT_EQ(erro_ponto("1.0", "0.99"), "0.0");
-    EXPECT_EQ(QPC80::IEE754(QByteArray::fromHex("449A4000"), 1000), "1.234");
+    EXPECT_EQ(CalibradorQPC80::valor_ieee754(QByteArray::fromHex("449A4000"), 1000), "1.234");
 }

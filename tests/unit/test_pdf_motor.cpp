@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 using namespace qpc::pdf;
 using qpc::teste::PaginaLida;
@@ -331,4 +333,50 @@ TEST(Paragrafo, SplitsBetweenLinesAcrossPages)
     EXPECT_TRUE(pdf.paginas[1].contem("linha55"));
     EXPECT_FALSE(pdf.paginas[0].contem("linha55"));
     EXPECT_TRUE(pdf.paginas[2].contem("depois"));
+}
+
+TEST(Tela, ASavedStateIsRestoredOnEveryExitOfItsScope)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Tela&)> desenhar; // fails half-way
+    };
+    const Caso casos[] = {
+        {"an image that cannot be read", [](Tela& t) { t.imagem("/nao/existe/logo.png", 36, 700, 60, 60); }},
+        {"inside a text object",
+         [](Tela& t) {
+             t.documento().verificar(HPDF_Page_BeginText(HPDF_GetCurrentPage(t.documento().hpdf())), "texto");
+             throw std::runtime_error("falha no meio do texto");
+         }},
+        {"inside a path",
+         [](Tela& t) {
+             t.documento().verificar(HPDF_Page_MoveTo(HPDF_GetCurrentPage(t.documento().hpdf()), 0, 0),
+                                     "linha");
+             throw std::runtime_error("falha no meio da linha");
+         }},
+        {"inside a state saved by the drawing itself",
+         [](Tela& t) {
+             t.salvar_estado();
+             t.salvar_estado();
+             throw std::runtime_error("falha com dois estados salvos");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Documento doc;
+        HPDF_Page pagina = doc.nova_pagina(595.28, 841.89);
+        Tela tela(doc, pagina);
+        EXPECT_THROW(
+            {
+                EstadoSalvo estado(tela);
+                c.desenhar(tela);
+                estado.restaurar();
+            },
+            std::runtime_error);
+        EXPECT_EQ(HPDF_Page_GetGStateDepth(pagina), 1u);
+        EXPECT_EQ(HPDF_Page_GetGMode(pagina), HPDF_GMODE_PAGE_DESCRIPTION);
+        // The page goes on being drawn and the document written.
+        tela.linha(36, 74, 559.28, 74, 0.5);
+        EXPECT_FALSE(doc.gravar().isEmpty());
+    }
 }

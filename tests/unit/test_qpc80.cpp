@@ -1,4 +1,4 @@
-#include "instrument/comunicacao_serial.h"
+#include "instrument/calibrador_qpc80.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ public:
     void abrir(const QString&) override {}
     void escrever(const QByteArray& bytes) override { registro_->escrito += bytes; }
     QByteArray ler(int maximo) override { return resposta_.left(maximo); }
+    void descartar_entrada(int) override {}
     void fechar() override { registro_->fechado = true; }
 
 private:
@@ -99,10 +100,11 @@ struct Quadro {
 struct Troca {
     std::shared_ptr<Registro> registro = std::make_shared<Registro>();
     std::ostringstream despejo;
-    std::unique_ptr<QPC80> qpc;
+    std::unique_ptr<CalibradorQPC80> qpc;
 
     explicit Troca(const QByteArray& resposta)
-        : qpc(std::make_unique<QPC80>(std::make_unique<LinkRoteirizado>(resposta, registro), despejo))
+        : qpc(std::make_unique<CalibradorQPC80>(std::make_unique<LinkRoteirizado>(resposta, registro),
+                                                despejo))
     {
     }
 };
@@ -118,7 +120,7 @@ QString valor(const DadosQPC80& d, const QString& nome)
 
 } // namespace
 
-TEST(QPC80, RequestFramesCarryTheMemoryCommandAndTheirXor)
+TEST(CalibradorQPC80, RequestFramesCarryTheMemoryCommandAndTheirXor)
 {
     const std::pair<const char*, QByteArray> casos[] = {
         {"MEM1", QByteArray::fromHex("02C103C0")},
@@ -128,29 +130,29 @@ TEST(QPC80, RequestFramesCarryTheMemoryCommandAndTheirXor)
     };
     for (const auto& [mem, quadro] : casos) {
         Troca t(Quadro().pronto());
-        t.qpc->get_results(mem);
+        t.qpc->ler_memoria(mem);
         EXPECT_EQ(t.registro->escrito, quadro) << mem;
         EXPECT_EQ(t.qpc->dados().valor("memoria"), mem);
     }
 }
 
-TEST(QPC80, UnknownMemoryNameFailsBeforeAnythingIsSent)
+TEST(CalibradorQPC80, UnknownMemoryNameFailsBeforeAnythingIsSent)
 {
     for (const char* mem : {"MEM5", "mem1", "", "MEM1 "}) {
         Troca t(Quadro().pronto());
-        EXPECT_THROW(t.qpc->get_results(mem), std::runtime_error) << mem;
+        EXPECT_THROW(t.qpc->ler_memoria(mem), std::runtime_error) << mem;
         EXPECT_TRUE(t.registro->escrito.isEmpty()) << mem;
     }
 }
 
-TEST(QPC80, DecodesEveryKeyInOrderAndDumpsThem)
+TEST(CalibradorQPC80, DecodesEveryKeyInOrderAndDumpsThem)
 {
     Quadro q;
     q.byte(42, 2).byte(43, 12).byte(44, 2);
     q.por(45, be(0.0f)).por(49, be(15000.0f)).por(53, be(40.0f)).por(57, be(200.0f));
     q.por(61, be(5000.0f)).por(125, be(5012.0f)).por(61 + 60, be(-250.0f)).por(125 + 60, be(-251.0f));
     Troca t(q.pronto());
-    t.qpc->get_results("MEM3");
+    t.qpc->ler_memoria("MEM3");
 
     QStringList chaves;
     for (const auto& e : t.qpc->dados().entradas())
@@ -181,11 +183,11 @@ TEST(QPC80, DecodesEveryKeyInOrderAndDumpsThem)
                                 off13 + ", -2.50]\n")
                                    .toStdString());
     EXPECT_FALSE(t.registro->fechado);
-    t.qpc->close();
+    t.qpc->fechar();
     EXPECT_TRUE(t.registro->fechado);
 }
 
-TEST(QPC80, EveryUnitCodeGivesItsNameFormatAndDivisor)
+TEST(CalibradorQPC80, EveryUnitCodeGivesItsNameFormatAndDivisor)
 {
     struct Caso {
         int codigo;
@@ -202,7 +204,7 @@ TEST(QPC80, EveryUnitCodeGivesItsNameFormatAndDivisor)
     };
     for (const Caso& c : casos) {
         Troca t(Quadro().byte(43, c.codigo).por(61, be(1002.7f)).por(125, be(1002.7f)).pronto());
-        t.qpc->get_results("MEM1");
+        t.qpc->ler_memoria("MEM1");
         const DadosQPC80& d = t.qpc->dados();
         EXPECT_EQ(d.valor("unidade"), QString::fromUtf8(c.nome)) << c.codigo;
         EXPECT_EQ(d.valor("ponto_decimal"), c.formato) << c.codigo;
@@ -211,7 +213,7 @@ TEST(QPC80, EveryUnitCodeGivesItsNameFormatAndDivisor)
     }
 }
 
-TEST(QPC80, ValueFieldsFollowTheDivisorWithCsRounding)
+TEST(CalibradorQPC80, ValueFieldsFollowTheDivisorWithCsRounding)
 {
     struct Caso {
         QByteArray campo;
@@ -239,25 +241,25 @@ TEST(QPC80, ValueFieldsFollowTheDivisorWithCsRounding)
         {be(0xEEEEEEEEu), 1000, "OFF"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(QPC80::IEE754(c.campo, c.divisor), c.texto)
+        EXPECT_EQ(CalibradorQPC80::valor_ieee754(c.campo, c.divisor), c.texto)
             << c.campo.toHex().constData() << " / " << c.divisor;
 }
 
-TEST(QPC80, NanAndInfinityFailForEveryDivisor)
+TEST(CalibradorQPC80, NanAndInfinityFailForEveryDivisor)
 {
     for (const quint32 bits : {0x7FC00000u, 0xFFC00001u, 0x7F800000u, 0xFF800000u})
         for (const int divisor : {1, 10, 100, 1000}) {
             try {
-                QPC80::IEE754(be(bits), divisor);
+                CalibradorQPC80::valor_ieee754(be(bits), divisor);
                 ADD_FAILURE() << std::hex << bits << " / " << divisor;
             } catch (const std::runtime_error& e) {
                 EXPECT_NE(std::string(e.what()).find("NaN ou infinito"), std::string::npos) << e.what();
             }
         }
-    EXPECT_THROW(QPC80::IEE754(QByteArray(3, '\0')), std::runtime_error);
+    EXPECT_THROW(CalibradorQPC80::valor_ieee754(QByteArray(3, '\0')), std::runtime_error);
 }
 
-TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
+TEST(CalibradorQPC80, AnswersDecodeOrFailWithTheirOwnDescription)
 {
     struct Caso {
         const char* nome;
@@ -308,7 +310,7 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
         {"cortada no meio da etiqueta",
          Quadro().cortado(30),
          {{"n_serie_ger", "QPC8000123"}, {"validate_certificado", "15/08/2026"}, {"tag_procedimento", "PX"}},
-         "Resposta incompleta: falta o código de tipo de instrumento (byte 42)"},
+         "Resposta incompleta: falta o código de tipo de instrumento (byte 42). Tente descarregar de novo."},
         {"cortada na data",
          Quadro().cortado(25),
          {{"certificado_gerador", "CAL00042"}},
@@ -317,18 +319,20 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
         {"cortada em pressao_low",
          Quadro().cortado(47),
          {{"contato_pressostato", "Normalmente aberto"}},
-         "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes"},
+         "Resposta incompleta: pressao_low (bytes 45 a 48) chegou com 2 de 4 bytes. Tente descarregar de "
+         "novo."},
         {"cortada nos pontos",
          Quadro().cortado(100),
          {{"20ma", "OFF"}},
-         "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes"},
+         "Resposta incompleta: pontos_padrao, ponto 10 (bytes 97 a 100) chegou com 3 de 4 bytes. Tente "
+         "descarregar de novo."},
     };
     for (const Caso& c : casos) {
         Troca t(c.resposta);
         try {
-            t.qpc->get_results("MEM1");
+            t.qpc->ler_memoria("MEM1");
             EXPECT_EQ(c.falha, nullptr) << c.nome;
-        } catch (const ChecksumError&) {
+        } catch (const ErroChecksum&) {
             ADD_FAILURE() << c.nome << ": checksum";
         } catch (const std::runtime_error& e) {
             ASSERT_NE(c.falha, nullptr) << c.nome << ": " << e.what();
@@ -340,7 +344,7 @@ TEST(QPC80, AnswersDecodeOrFailWithTheirOwnDescription)
     }
 }
 
-TEST(QPC80, AnyFlippedBitIsAChecksumError)
+TEST(CalibradorQPC80, AnyFlippedBitIsAChecksumError)
 {
     const QByteArray bom = Quadro().pronto();
     for (int i = 0; i < bom.size(); ++i)
@@ -348,14 +352,14 @@ TEST(QPC80, AnyFlippedBitIsAChecksumError)
             QByteArray r = bom;
             r[i] = static_cast<char>(r[i] ^ (1 << bit));
             Troca t(r);
-            EXPECT_THROW(t.qpc->get_results("MEM1"), ChecksumError) << "byte " << i << " bit " << bit;
+            EXPECT_THROW(t.qpc->ler_memoria("MEM1"), ErroChecksum) << "byte " << i << " bit " << bit;
             EXPECT_TRUE(t.qpc->dados().vazio());
         }
 }
 
-TEST(QPC80, NoByteAtAllIsNoSerialDataReceived)
+TEST(CalibradorQPC80, NoByteAtAllIsNoSerialDataReceived)
 {
     Troca t{QByteArray()};
-    EXPECT_THROW(t.qpc->get_results("MEM2"), NoSerialDataReceived);
+    EXPECT_THROW(t.qpc->ler_memoria("MEM2"), SemDadosRecebidos);
     EXPECT_EQ(t.registro->escrito, QByteArray::fromHex("02C203C3"));
 }

@@ -20,7 +20,7 @@ MemoriaSimulada memoria_mbar()
 {
     MemoriaSimulada m;
     m.n_serie_ger = "QPC8001234";
-    m.validate_certificado = "15082026";
+    m.validade_certificado = "15082026";
     m.pontos = {{1000.0, 1003.0}, {std::nullopt, 2000.0}};
     return m;
 }
@@ -124,8 +124,18 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
         {"silêncio", f([](auto& r) { r.silencio = true; }), Fim::sem_dados, 1, nullptr},
         {"190 bytes", f([](auto& r) { r.resposta_curta = 190; }), Fim::sucesso, 1, nullptr},
         {"resposta curta", f([](auto& r) { r.resposta_curta = 100; }), Fim::falha, 1, "Resposta incompleta"},
-        {"linha cai no meio", f([](auto& r) { r.fechar_linha = 95; }), Fim::falha, 1, "a linha caiu"},
-        {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1, "a linha caiu"},
+        {"linha cai no meio", f([](auto& r) { r.fechar_linha = 95; }), Fim::falha, 1,
+         "A conexão com a porta QPC80-SIMULADO foi perdida"},
+        {"linha cai antes", f([](auto& r) { r.fechar_linha = 0; }), Fim::falha, 1,
+         "A conexão com a porta QPC80-SIMULADO foi perdida"},
+        {"pausa além do prazo", f([](auto& r) {
+             r.pausa = PausaSimulada{100, 5000, 1};
+         }),
+         Fim::sucesso, 2, nullptr},
+        {"pausa além do prazo sempre", f([](auto& r) {
+             r.pausa = PausaSimulada{100, 5000, 9};
+         }),
+         Fim::checksum, 3, nullptr},
     };
     for (const Caso& c : casos) {
         MemoriaSimulada m = memoria_mbar();
@@ -135,9 +145,9 @@ TEST(Simulador, FaultsReachTheDownloadAsTheRightFailure)
         try {
             const DadosQPC80 d = b.descarregar("MEM1");
             EXPECT_EQ(d.pontos("pontos_teste").value(0), "1003") << c.nome;
-        } catch (const ChecksumError&) {
+        } catch (const ErroChecksum&) {
             fim = Fim::checksum;
-        } catch (const NoSerialDataReceived&) {
+        } catch (const SemDadosRecebidos&) {
             fim = Fim::sem_dados;
         } catch (const std::runtime_error& e) {
             fim = Fim::falha;
@@ -165,7 +175,7 @@ TEST(Simulador, AfterThreeChecksumErrorsTheQuestionMayStartAFreshRound)
                                       ++perguntas;
                                       return std::nullopt;
                                   }),
-                 ChecksumError);
+                 ErroChecksum);
     EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(nega.sim->pedidos("MEM1"), 3);
 
@@ -253,6 +263,10 @@ TEST(Simulador, BadScenariosSayWhatIsWrong)
         {R"({"memorias": {"MEM1": {"pontos": [[1]]}}})", "par [padrão, teste]"},
         {R"({"memorias": {"MEM1": {"falhas": {"resposta_curta": 0}}}})", "inteiro de 1 a 191"},
         {R"({"memorias": {"MEM1": {"falhas": {"atraso": 1}}}})", "chave desconhecida em MEM1.falhas: atraso"},
+        {R"({"memorias": {"MEM1": {"falhas": {"pausa": {"ms": -1}}}}})",
+         "MEM1.falhas.pausa.ms deve ser um inteiro"},
+        {R"({"memorias": {"MEM1": {"falhas": {"pausa": {"depois": 1}}}}})",
+         "chave desconhecida em MEM1.falhas.pausa"},
     };
     for (const auto& [json, descricao] : casos) {
         try {

@@ -1,4 +1,5 @@
-#include "registry/bancodedados.h"
+#include "registry/banco_clientes.h"
+#include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
 #include "support/banco_temporario.h"
 
@@ -8,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
+
+#include <sqlite3.h>
 
 using namespace qpc;
 using teste::BancoTemporario;
@@ -32,8 +37,8 @@ QStringList nomes(const std::vector<Cliente>& linhas)
     return n;
 }
 
-// Names and addresses that break a statement built from the text, or that a
-// pattern would read as wildcards.
+// Names and addresses that break a statement built from the text, and some
+// that the user's wildcards tell apart.
 const std::vector<std::pair<QString, QString>> clientes_dificeis = {
     {"O'Brien & Filhos", "Rua d'Ajuda, 12"},
     {"Robert'); DROP TABLE CLIENTE;--", "\"Aspas\" duplas"},
@@ -47,7 +52,7 @@ const std::vector<std::pair<QString, QString>> clientes_dificeis = {
     {"JOAO SILVA", "Rua A"},
 };
 
-class BancoClientes : public ::testing::Test {
+class Banco : public ::testing::Test {
 protected:
     void SetUp() override { tmp.executar(BancoTemporario::esquema()); }
 
@@ -58,20 +63,20 @@ protected:
     }
 
     BancoTemporario tmp;
-    BANCODEDADOS banco{tmp.pasta()};
+    BancoClientes banco{tmp.pasta()};
 };
 
 } // namespace
 
-TEST_F(BancoClientes, DatabaseFileIsQpc80DbInTheGivenOrInstallFolder)
+TEST_F(Banco, DatabaseFileIsQpc80DbInTheGivenOrInstallFolder)
 {
     EXPECT_EQ(banco.nome_banco(), tmp.pasta() + "QPC80.db");
     definir_local_instalado(tmp.pasta());
-    EXPECT_EQ(BANCODEDADOS().nome_banco(), tmp.caminho());
+    EXPECT_EQ(BancoClientes().nome_banco(), tmp.caminho());
     definir_local_instalado(QString());
 }
 
-TEST_F(BancoClientes, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
+TEST_F(Banco, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
 {
     semear();
     banco.conectar().adicionar("JOAO SILVA", "Rua A"); // the same pair again is a new client
@@ -90,7 +95,7 @@ TEST_F(BancoClientes, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
     EXPECT_EQ(ids.size(), static_cast<int>(linhas.size()));
 }
 
-TEST_F(BancoClientes, ChangeAndDeleteTouchOnlyTheRowWithThatId)
+TEST_F(Banco, ChangeAndDeleteTouchOnlyTheRowWithThatId)
 {
     semear();
     const std::vector<Cliente> antes = banco.conectar().listar();
@@ -105,7 +110,7 @@ TEST_F(BancoClientes, ChangeAndDeleteTouchOnlyTheRowWithThatId)
     EXPECT_EQ(banco.conectar().listar(), esperado);
 }
 
-TEST_F(BancoClientes, SearchIsContainsWithCaseFoldedForAToZOnlyAndLiteralWildcards)
+TEST_F(Banco, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
 {
     semear();
     struct Caso {
@@ -116,11 +121,12 @@ TEST_F(BancoClientes, SearchIsContainsWithCaseFoldedForAToZOnlyAndLiteralWildcar
         {"", "", nomes(banco.conectar().listar())},
         {"joao", "", {"JOAO SILVA"}},
         {"são", "", {"São João Ltda"}}, // "Ã" is not folded to "ã"
-        {"50%", "", {"50% Desconto"}},
-        {"%", "", {"50% Desconto"}},
-        {"a_b", "", {"a_b Metrologia"}},
-        {"_", "", {"a_b Metrologia"}},
-        {"", "travessa_", {"a_b Metrologia"}},
+        {"50%", "", {"50% Desconto", "500 Ltda"}},
+        {"%", "", nomes(banco.conectar().listar())},
+        {"a_b", "", {"a_b Metrologia", "axb Metrologia"}},
+        {"_", "", nomes(banco.conectar().listar())},
+        {"", "travessa_", {"a_b Metrologia", "axb Metrologia"}},
+        {"s_o ", "", {"São João Ltda", "SÃO PEDRO"}}, // "_" is one character, "ã" too
         {"\\", "", {"Barra \\ Invertida"}},
         {"o'brien", "d'ajuda", {"O'Brien & Filhos"}},
         {"metrologia", "travessa 1", {"axb Metrologia"}},
@@ -133,7 +139,7 @@ TEST_F(BancoClientes, SearchIsContainsWithCaseFoldedForAToZOnlyAndLiteralWildcar
             << c.nome.toStdString() << " / " << c.endereco.toStdString();
 }
 
-TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
+TEST_F(Banco, FailuresCarryTheEnginesTextAndStage)
 {
     using Op = std::function<void(ConexaoBanco&)>;
     const std::pair<const char*, Op> operacoes[] = {
@@ -167,7 +173,7 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
         for (const auto& [nome, op] : operacoes) {
             SCOPED_TRACE(std::string(caso.banco) + " / " + nome);
             try {
-                ConexaoBanco c = BANCODEDADOS(b.pasta()).conectar();
+                ConexaoBanco c = BancoClientes(b.pasta()).conectar();
                 op(c);
                 ADD_FAILURE() << "no failure";
             } catch (const FalhaBanco& f) {
@@ -180,7 +186,7 @@ TEST_F(BancoClientes, FailuresCarryTheEnginesTextAndStage)
     }
 }
 
-TEST_F(BancoClientes, RefusedChangeLeavesTheDataAndNoLockBehind)
+TEST_F(Banco, RefusedChangeLeavesTheDataAndNoLockBehind)
 {
     semear();
     const std::vector<Cliente> antes = banco.conectar().listar();
@@ -204,12 +210,72 @@ TEST_F(BancoClientes, RefusedChangeLeavesTheDataAndNoLockBehind)
     }
 }
 
+TEST_F(Banco, ChangeOfARowDeletedMeanwhileFailsAndChangesNothing)
+{
+    semear();
+    const Cliente alvo = banco.conectar().listar()[2];
+    tmp.executar("DELETE FROM CLIENTE WHERE id_cliente = " + alvo.id_cliente + ";");
+    const std::vector<Cliente> antes = banco.conectar().listar();
+    try {
+        banco.conectar().alterar(alvo.id_cliente, "Editado", "Rua nova");
+        ADD_FAILURE() << "no failure";
+    } catch (const FalhaBanco& f) {
+        EXPECT_EQ(f.etapa(), FalhaBanco::Etapa::registro_ausente);
+    }
+    EXPECT_EQ(banco.conectar().listar(), antes);
+    // A row that is there but already holds these values still counts as changed.
+    EXPECT_NO_THROW(
+        banco.conectar().alterar(antes[0].id_cliente, antes[0].des_cliente, antes[0].end_cliente));
+}
+
+TEST_F(Banco, AChangeWaitsForAnotherProgramReadingTheFile)
+{
+    semear();
+    // Another program in the middle of a read holds the file shared; it lets
+    // go a moment later.
+    std::promise<void> lendo;
+    std::thread leitor([&] {
+        sqlite3* outro = nullptr;
+        sqlite3_open_v2(tmp.caminho().toUtf8().constData(), &outro, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(outro, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(outro, "SELECT * FROM CLIENTE", -1, &st, nullptr);
+        const int passo = sqlite3_step(st);
+        lendo.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sqlite3_finalize(st);
+        sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(outro);
+        EXPECT_EQ(passo, SQLITE_ROW);
+    });
+    lendo.get_future().wait();
+    EXPECT_NO_THROW(banco.conectar().adicionar("Novo", "Rua"));
+    leitor.join();
+    EXPECT_EQ(banco.conectar().listar().back().des_cliente, "Novo");
+}
+
+TEST(ComandoBanco, AFailedBindLeavesNoStatementBehind)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 8);
+    try {
+        ComandoBanco c(db, "SELECT ?1, ?2", {"curto", "longo demais para o limite"});
+        ADD_FAILURE() << "no failure";
+    } catch (const FalhaBanco& f) {
+        EXPECT_EQ(f.etapa(), FalhaBanco::Etapa::comando);
+        EXPECT_STREQ(f.what(), "string or blob too big");
+    }
+    EXPECT_EQ(sqlite3_next_stmt(db, nullptr), nullptr);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+}
+
 TEST(BancoInstalado, ToolMakesAnEmptyPortugueseDatabaseAndNeverOverwritesIt)
 {
     const BancoTemporario b;
     const auto criar = [&] { return QProcess::execute(QPC80_BIN "/criar-banco", {b.caminho()}); };
     ASSERT_EQ(criar(), 0);
-    const BANCODEDADOS banco(b.pasta());
+    const BancoClientes banco(b.pasta());
     EXPECT_EQ(banco.conectar().idiomas(), QStringList{"pt_BR"});
     EXPECT_TRUE(banco.conectar().listar().empty());
     banco.conectar().adicionar("Cliente guardado", "Rua 1");
@@ -220,7 +286,7 @@ TEST(BancoInstalado, ToolMakesAnEmptyPortugueseDatabaseAndNeverOverwritesIt)
     EXPECT_FALSE(QFile::exists(b.caminho() + ".novo"));
 
     // The build put one beside the program.
-    const BANCODEDADOS junto(QPC80_BIN "/");
+    const BancoClientes junto(QPC80_BIN "/");
     EXPECT_FALSE(junto.conectar().idiomas().isEmpty());
     EXPECT_NO_THROW(junto.conectar().listar());
 }

@@ -26,7 +26,7 @@ TEST(Idioma, EachLanguageHasItsTexts)
         {274, "Resetar", "Reset"},
         {279, "Cancelar", "Cancel"},
     };
-    const IDIOMA pt("pt_BR"), en("en_US");
+    const Idioma pt("pt_BR"), en("en_US");
     for (const Caso& c : casos) {
         EXPECT_EQ(pt.traduzir().at(c.entrada), QString::fromUtf8(c.pt_BR)) << c.entrada;
         EXPECT_EQ(en.traduzir().at(c.entrada), QString::fromUtf8(c.en_US)) << c.entrada;
@@ -43,15 +43,15 @@ TEST(Idioma, BothLanguagesHoldEntries239To279But240AndOtherCodesNone)
             esperado.insert(n);
     for (const char* codigo : {"pt_BR", "en_US"}) {
         std::set<int> chaves;
-        for (const auto& [n, texto] : IDIOMA(codigo).traduzir()) {
+        for (const auto& [n, texto] : Idioma(codigo).traduzir()) {
             chaves.insert(n);
             EXPECT_FALSE(texto.isEmpty()) << codigo << " " << n;
         }
         EXPECT_EQ(chaves, esperado) << codigo;
-        EXPECT_TRUE(IDIOMA::conhecido(codigo));
+        EXPECT_TRUE(Idioma::conhecido(codigo));
     }
     for (const char* codigo : {"", "pt_br", "es_ES", "pt_BR "}) {
-        EXPECT_TRUE(IDIOMA(codigo).traduzir().empty()) << codigo;
-        EXPECT_FALSE(IDIOMA::conhecido(codigo)) << codigo;
+        EXPECT_TRUE(Idioma(codigo).traduzir().empty()) << codigo;
+        EXPECT_FALSE(Idioma::conhecido(codigo)) << codigo;
     }
 }

@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "capturar-dialogos: não foi possível copiar %s\n", qPrintable(args[2]));
         return 1;
     }
-    qpc::theme_style();
+    qpc::aplicar_tema();
 
     QWidget principal;
     principal.resize(400, 300);

@@ -1,9 +1,7 @@
 // Draws the application icon (a gauge dial, 256 x 256) and the calibrator's
-// picture (159 x 171), both PNG with alpha, and writes them as base64 text
-// into the resources source file.
+// picture (159 x 171) and writes them, PNG with alpha, as ico_qpc.png and
+// img_qpc.png into the folder given (src/resources/).
 
-#include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -13,6 +11,7 @@
 #include <QtMath>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -166,53 +165,27 @@ QImage calibrador()
     return img;
 }
 
-QByteArray png(const QImage& img)
-{
-    QByteArray dados;
-    QBuffer buffer(&dados);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG", 9);
-    return dados;
-}
-
-QByteArray literal(const char* nome, const QByteArray& dados)
-{
-    const QByteArray b64 = dados.toBase64();
-    QByteArray r = "const char* const ";
-    r += nome;
-    r += " =\n";
-    for (int i = 0; i < b64.size(); i += 100)
-        r += "    \"" + b64.mid(i, 100) + "\"\n";
-    r += "    ;\n";
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: gerar-imagens SAIDA.cpp [PASTA_PNG]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: gerar-imagens PASTA\n");
         return 2;
     }
-    const QByteArray ico = png(icone());
-    const QByteArray img = png(calibrador());
-    if (argc > 2) {
-        icone().save(QString::fromLocal8Bit(argv[2]) + "/ico_qpc.png");
-        calibrador().save(QString::fromLocal8Bit(argv[2]) + "/img_qpc.png");
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    const std::pair<const char*, QImage> imagens[] = {{"ico_qpc.png", icone()},
+                                                      {"img_qpc.png", calibrador()}};
+    for (const auto& [nome, imagem] : imagens) {
+        const QString caminho = pasta + "/" + nome;
+        if (!imagem.save(caminho, "PNG", 9)) {
+            std::fprintf(stderr, "gerar-imagens: não foi possível gravar %s\n",
+                         caminho.toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("%s: %d x %d\n", nome, imagem.width(), imagem.height());
     }
-    QByteArray fonte = "// Written by tools/gerar-imagens; run it again instead of editing.\n"
-                       "#include \"resources/imgs.h\"\n\nnamespace qpc::imgs {\n\n";
-    fonte += literal("ico_qpc", ico) + "\n" + literal("img_qpc", img);
-    fonte += "\n}  // namespace qpc::imgs\n";
-    QFile saida(QString::fromLocal8Bit(argv[1]));
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(fonte) != fonte.size()) {
-        std::fprintf(stderr, "gerar-imagens: não foi possível gravar %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("ico_qpc: %lld bytes, img_qpc: %lld bytes\n", static_cast<long long>(ico.size()),
-                static_cast<long long>(img.size()));
     return 0;
 }

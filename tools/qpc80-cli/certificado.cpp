@@ -5,16 +5,22 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/gerar_certificado.h"
+#include "certificate/verificacao_emissao.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
+#include "instrument/linhas_resultado.h"
 
 #include <cstdio>
 
 namespace {
 
+// The checks found something and --estrito was given.
+constexpr int SAIDA_VERIFICACAO = 6;
+
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
+    "                           [--estrito]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -22,9 +28,15 @@ const char* const ajuda =
     "  --saida CAMINHO            arquivo PDF a gravar (substituído por inteiro)\n"
     "  --pasta-instalacao PASTA   pasta de config.json e logo.png\n"
     "                             (padrão: a pasta do programa)\n"
+    "  --estrito                  não grava o certificado quando a verificação\n"
+    "                             encontra algo errado\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
+    "Antes de gravar, confere as datas, o N° do certificado, a tabela e os\n"
+    "caracteres que o PDF não imprime; o que parecer errado vai para a saída de\n"
+    "erro, e o certificado é gravado assim mesmo (com --estrito, não é, e o código\n"
+    "de saída é 6).\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
@@ -37,13 +49,16 @@ int uso(const QString& motivo)
 int rodar(const QStringList& args)
 {
     QString arquivo, saida, pasta;
+    bool estrito = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(ajuda, stdout);
             return 0;
         }
-        if (a == "--saida" || a == "--pasta-instalacao") {
+        if (a == "--estrito") {
+            estrito = true;
+        } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
             (a == "--saida" ? saida : pasta) = args[++i];
@@ -67,21 +82,35 @@ int rodar(const QStringList& args)
     try {
         const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
         qpc::RegistroCalibracao registro;
-        for (const auto& [chave, valor] : conteudo.tk_vars)
+        for (const auto& [chave, valor] : conteudo.registro)
             registro.definir(chave, valor);
         qpc::DadosTabela tabela;
         tabela.colunas = qpc::colunas_resultados();
-        for (const QStringList& linha : conteudo.tb)
+        for (const QStringList& linha : conteudo.linhas)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
-        qpc::Gerar_certificado gerar(registro, std::move(tabela),
-                                     qpc::ler_configuracoes_certificado(pasta, nullptr));
-        gerar.gravar(saida);
+        qpc::ConfiguracoesCertificado configuracoes = qpc::ler_configuracoes_certificado(pasta, nullptr);
+        const QStringList avisos =
+            qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
+        if (!avisos.isEmpty())
+            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toUtf8().constData());
+        if (estrito && !avisos.isEmpty()) {
+            std::fprintf(stderr, "Certificado não gravado (--estrito).\n");
+            return SAIDA_VERIFICACAO;
+        }
+        const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
+        const QByteArray bytes = gerar.montar();
+        try {
+            qpc::gravar_atomico(saida, bytes);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toUtf8().constData(),
+                         qpc::texto_falha_gravacao(saida).toUtf8().constData());
+            return 1;
+        }
         std::printf("%s\n", saida.toUtf8().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        std::fprintf(stderr, "%s: %s\n", arquivo.toUtf8().constData(),
-                     e.texto().toUtf8().constData());
+        std::fprintf(stderr, "%s: %s\n", arquivo.toUtf8().constData(), e.texto().toUtf8().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toUtf8().constData());
     }

@@ -1,13 +1,14 @@
 // qpc80-cli descarregar: one download from the calibrator, printed as JSON.
 
 #include "comandos.h"
+#include "core/chaves_registro.h"
 
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
 #include "core/relogio.h"
 
-#include "instrument/comunicacao_serial.h"
+#include "instrument/calibrador_qpc80.h"
 #include "instrument/descarga.h"
 #include "instrument/linhas_resultado.h"
 #include "instrument/link_serial_qt.h"
@@ -68,8 +69,8 @@ void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
     for (const auto& [chave, valor] : dados.valores_registro())
         registro.definir(chave, valor);
     const QString hoje = qpc::formatar_data(qpc::relogio().hoje());
-    registro.definir("data_calibracao", hoje);
-    registro.definir("data_emissao", hoje);
+    registro.definir(qpc::chave_registro::data_calibracao, hoje);
+    registro.definir(qpc::chave_registro::data_emissao, hoje);
     qpc::Matriz matriz;
     for (const QStringList& linha : linhas)
         matriz.push_back(qpc::ler_linha(linha));
@@ -148,10 +149,10 @@ int descarregar(const QStringList& argumentos)
             }
         }
         return 0;
-    } catch (const qpc::ChecksumError&) {
+    } catch (const qpc::ErroChecksum&) {
         std::fprintf(stderr, "Erro de checksum nas %d tentativas\n", qpc::TENTATIVAS_DESCARGA);
         return SAIDA_CHECKSUM;
-    } catch (const qpc::NoSerialDataReceived&) {
+    } catch (const qpc::SemDadosRecebidos&) {
         std::fprintf(stderr, "Verifique se o instrumento está ligado e inicializado\n");
         return SAIDA_SEM_DADOS;
     } catch (const std::exception& e) {

@@ -1,9 +1,8 @@
 #include "certificate/pdf/documento.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
+#include "certificate/pdf/png.h"
+
+#include <QFile>
 
 #include <stdexcept>
 
@@ -77,17 +76,29 @@ void Documento::verificar(HPDF_STATUS estado, const char* operacao)
         falhar(operacao, estado);
 }
 
+void Documento::esquecer_erro() noexcept
+{
+    erro_ = HPDF_OK;
+    detalhe_ = HPDF_OK;
+    HPDF_ResetError(doc_);
+}
+
 void Documento::verificar_objeto(const void* objeto, const char* operacao)
 {
     if (!objeto || erro_ != HPDF_OK)
         falhar(operacao);
 }
 
-Documento::Fonte& Documento::fonte_interna(const QString& nome)
+const Documento::Fonte& Documento::fonte_interna(const QString& nome)
 {
+    if (ultima_ && nome == nome_ultima_)
+        return *ultima_;
     auto it = fontes_.find(nome);
-    if (it != fontes_.end())
+    if (it != fontes_.end()) {
+        ultima_ = &it->second;
+        nome_ultima_ = nome;
         return it->second;
+    }
     Fonte f;
     f.hpdf = HPDF_GetFont(doc_, nome.toLatin1().constData(), "WinAnsiEncoding");
     verificar_objeto(f.hpdf, "fonte");
@@ -96,7 +107,9 @@ Documento::Fonte& Documento::fonte_interna(const QString& nome)
         f.larguras[b] = HPDF_Font_TextWidth(f.hpdf, &byte, 1).width / 1000.0;
     }
     verificar(HPDF_OK, "largura da fonte");
-    return fontes_.emplace(nome, f).first->second;
+    ultima_ = &fontes_.emplace(nome, f).first->second;
+    nome_ultima_ = nome;
+    return *ultima_;
 }
 
 HPDF_Font Documento::fonte(const QString& nome)
@@ -123,33 +136,29 @@ HPDF_Image Documento::imagem(const QString& caminho)
     auto it = imagens_.find(caminho);
     if (it != imagens_.end())
         return it->second;
-    QImageReader leitor(caminho);
-    const QImage img = leitor.read();
-    if (img.isNull())
-        throw std::runtime_error(
-            QString("Não foi possível ler a imagem %1: %2").arg(caminho, leitor.errorString()).toStdString());
-    return imagem(caminho, img);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QString("Não foi possível ler a imagem %1: %2")
+                                     .arg(caminho, arquivo.errorString())
+                                     .toStdString());
+    return imagem(caminho, arquivo.readAll());
 }
 
-HPDF_Image Documento::imagem(const QString& chave, const QImage& original)
+HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png)
 {
     auto it = imagens_.find(chave);
     if (it != imagens_.end())
         return it->second;
-    if (original.isNull())
-        throw std::runtime_error(QString("Imagem vazia: %1").arg(chave).toStdString());
-    const QImage img =
-        original.convertToFormat(original.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter escritor(&buffer, "png");
-    if (!escritor.write(img))
-        throw std::runtime_error(QString("Não foi possível preparar a imagem %1: %2")
-                                     .arg(chave, escritor.errorString())
+    QByteArray segura;
+    try {
+        segura = png_para_hpdf(png);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(QString("Não foi possível ler a imagem %1: %2")
+                                     .arg(chave, QString::fromUtf8(e.what()))
                                      .toStdString());
-    HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(png.constData()),
-                                            static_cast<HPDF_UINT>(png.size()));
+    }
+    HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(segura.constData()),
+                                            static_cast<HPDF_UINT>(segura.size()));
     verificar_objeto(h, "imagem");
     imagens_.emplace(chave, h);
     return h;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 #include <hpdf.h>
@@ -28,13 +27,14 @@ public:
     // Width in points of Windows-1252 text in one font and size.
     double largura(const QByteArray& texto, const QString& fonte, double tamanho);
     double largura(char byte, const QString& fonte, double tamanho);
+    // Width of each byte at size 1.
+    const std::array<double, 256>& larguras(const QString& fonte) { return fonte_interna(fonte).larguras; }
 
-    // The PNG at `caminho`, decoded by Qt and handed to libharu re-encoded as
-    // plain 8-bit non-interlaced PNG (libharu mishandles interlaced RGBA and
-    // 16-bit files). Loaded once per document.
+    // The PNG at `caminho`, loaded once per document; libharu gets its bytes
+    // as they are when it reads them safely, or encoded again (png.h).
     HPDF_Image imagem(const QString& caminho);
-    // An image already decoded, known in this document by `chave`.
-    HPDF_Image imagem(const QString& chave, const QImage& imagem);
+    // PNG bytes already read, known in this document by `chave`.
+    HPDF_Image imagem(const QString& chave, const QByteArray& png);
 
     HPDF_Page nova_pagina(double largura, double altura);
 
@@ -44,19 +44,24 @@ public:
     // Throws when `estado` or the recorded error says a call failed.
     void verificar(HPDF_STATUS estado, const char* operacao);
     void verificar_objeto(const void* objeto, const char* operacao);
+    // Clears a recorded failure that is not to be reported (clean-up calls).
+    void esquecer_erro() noexcept;
 
 private:
     struct Fonte {
         HPDF_Font hpdf = nullptr;
         std::array<double, 256> larguras{}; // per point of size
     };
-    Fonte& fonte_interna(const QString& nome);
+    const Fonte& fonte_interna(const QString& nome);
     [[noreturn]] void falhar(const char* operacao, HPDF_STATUS devolvido = HPDF_OK);
 
     HPDF_Doc doc_ = nullptr;
     HPDF_STATUS erro_ = HPDF_OK;
     HPDF_STATUS detalhe_ = HPDF_OK;
     std::map<QString, Fonte> fontes_;
+    // The font asked for last: text asks for one font many times in a row.
+    const Fonte* ultima_ = nullptr;
+    QString nome_ultima_;
     std::map<QString, HPDF_Image> imagens_;
 
     friend void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS, HPDF_STATUS, void*);

@@ -10,17 +10,17 @@ Imagem::Imagem(QString caminho, double largura, double altura)
 {
 }
 
-Imagem::Imagem(QString caminho, QImage imagem, double largura, double altura)
-    : caminho_(std::move(caminho)), imagem_(std::move(imagem)), largura_(largura), altura_(altura)
+Imagem::Imagem(QString caminho, QByteArray png, double largura, double altura)
+    : caminho_(std::move(caminho)), png_(std::move(png)), largura_(largura), altura_(altura)
 {
 }
 
 Tamanho Imagem::dispor(Documento& doc, double)
 {
-    if (imagem_.isNull())
+    if (png_.isEmpty())
         doc.imagem(caminho_);
     else
-        doc.imagem(caminho_, imagem_);
+        doc.imagem(caminho_, png_);
     return {largura_, altura_};
 }
 

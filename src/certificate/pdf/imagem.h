@@ -2,7 +2,7 @@
 
 #include "certificate/pdf/elemento.h"
 
-#include <QImage>
+#include <QByteArray>
 #include <QString>
 
 namespace qpc::pdf {
@@ -11,15 +11,15 @@ namespace qpc::pdf {
 class Imagem : public Elemento {
 public:
     Imagem(QString caminho, double largura, double altura);
-    // Pixels already decoded; `caminho` names them in the document.
-    Imagem(QString caminho, QImage imagem, double largura, double altura);
+    // PNG bytes already read; `caminho` names them in the document.
+    Imagem(QString caminho, QByteArray png, double largura, double altura);
     // Reads the file already here, so a broken image stops the layout.
     Tamanho dispor(Documento& doc, double largura) override;
     void desenhar(Tela& tela, double x, double y_topo) const override;
 
 private:
     QString caminho_;
-    QImage imagem_;
+    QByteArray png_;
     double largura_;
     double altura_;
 };

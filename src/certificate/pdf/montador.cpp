@@ -16,28 +16,44 @@ constexpr double folga = 1e-6;
 
 QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
 {
-    std::vector<std::vector<Colocado>> paginas(1);
+    // Each page is drawn as soon as it is laid out, so its pieces are let go
+    // before the next page is made; the footers, which need the total, go
+    // over every page at the end.
+    std::vector<HPDF_Page> feitas;
+    std::vector<Colocado> pagina;
     const double topo = g_.quadro_y + g_.quadro_altura;
     double y = topo;
-    std::deque<ElementoPtr> fila(fluxo.begin(), fluxo.end());
+    std::deque<ElementoPtr> fila(std::make_move_iterator(fluxo.begin()),
+                                 std::make_move_iterator(fluxo.end()));
+    fluxo.clear();
 
+    auto desenhar = [&] {
+        Tela tela(doc, doc.nova_pagina(g_.largura_pagina, g_.altura_pagina));
+        feitas.push_back(tela.pagina());
+        if (inicio_)
+            inicio_(tela, static_cast<int>(feitas.size()));
+        for (const Colocado& c : pagina)
+            c.elemento->desenhar(tela, c.x, c.y_topo);
+        tela.concluir();
+        pagina.clear();
+    };
     auto nova_pagina = [&] {
-        paginas.emplace_back();
+        desenhar();
         y = topo;
     };
-    auto colocar = [&](const ElementoPtr& e, const Tamanho& t) {
+    auto colocar = [&](ElementoPtr e, const Tamanho& t) {
         double x = g_.quadro_x;
         if (e->posicao() == Posicao::centro)
             x += (g_.quadro_largura - t.largura) / 2;
-        paginas.back().push_back({e, x, y});
+        pagina.push_back({std::move(e), x, y});
         y -= t.altura;
     };
 
     while (!fila.empty()) {
-        ElementoPtr e = fila.front();
+        ElementoPtr e = std::move(fila.front());
         fila.pop_front();
         const double sobra = y - g_.quadro_y;
-        const bool no_topo = paginas.back().empty() && y == topo;
+        const bool no_topo = pagina.empty() && y == topo;
 
         if (const auto* grupo = e->juntos()) {
             const Tamanho t = e->dispor(doc, g_.quadro_largura);
@@ -49,7 +65,7 @@ QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
 
         const Tamanho t = e->dispor(doc, g_.quadro_largura);
         if (t.altura <= sobra + folga) {
-            colocar(e, t);
+            colocar(std::move(e), t);
             continue;
         }
         if (e->some_na_quebra()) {
@@ -59,8 +75,9 @@ QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
         }
         auto partes = e->dividir(doc, g_.quadro_largura, sobra);
         if (partes.size() == 2) {
-            colocar(partes[0], partes[0]->dispor(doc, g_.quadro_largura));
-            fila.push_front(partes[1]);
+            const Tamanho t0 = partes[0]->dispor(doc, g_.quadro_largura);
+            colocar(std::move(partes[0]), t0);
+            fila.push_front(std::move(partes[1]));
             nova_pagina();
             continue;
         }
@@ -71,24 +88,21 @@ QByteArray Montador::montar(Documento& doc, std::vector<ElementoPtr> fluxo)
                 std::to_string(static_cast<int>(g_.quadro_altura)) +
                 " pt de altura que não pode ser dividido)");
         nova_pagina();
-        fila.push_front(e);
+        fila.push_front(std::move(e));
     }
 
     // An empty page at the end (a break right after the last element) is
     // dropped, unless it is the only one.
-    if (paginas.size() > 1 && paginas.back().empty())
-        paginas.pop_back();
+    if (feitas.empty() || !pagina.empty())
+        desenhar();
 
-    paginas_ = static_cast<int>(paginas.size());
-    for (int i = 0; i < paginas_; ++i) {
-        Tela tela(doc, doc.nova_pagina(g_.largura_pagina, g_.altura_pagina));
-        if (inicio_)
-            inicio_(tela, i + 1);
-        for (const Colocado& c : paginas[i])
-            c.elemento->desenhar(tela, c.x, c.y_topo);
-        if (fim_)
+    paginas_ = static_cast<int>(feitas.size());
+    if (fim_)
+        for (int i = 0; i < paginas_; ++i) {
+            Tela tela(doc, feitas[i]);
             fim_(tela, i + 1, paginas_);
-    }
+            tela.concluir();
+        }
     return doc.gravar();
 }
 

@@ -11,10 +11,14 @@ namespace qpc::pdf {
 
 class Tela;
 
+// An A4 page, in points.
+constexpr double LARGURA_A4 = 595.28;
+constexpr double ALTURA_A4 = 841.89;
+
 // Page size and the one body frame, in points from the lower left corner.
 struct Geometria {
-    double largura_pagina = 595.28;
-    double altura_pagina = 841.89;
+    double largura_pagina = LARGURA_A4;
+    double altura_pagina = ALTURA_A4;
     double quadro_x = 36;
     double quadro_y = 76;
     double quadro_largura = 523.28;

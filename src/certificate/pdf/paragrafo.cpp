@@ -41,6 +41,40 @@ std::shared_ptr<Paragrafo> Paragrafo::texto_simples(const QString& texto, const 
     return p;
 }
 
+std::optional<Paragrafo::LinhaUnica> Paragrafo::linha_unica(Documento& doc, const QByteArray& winansi,
+                                                            const Estilo& estilo, double largura)
+{
+    LinhaUnica l;
+    if (winansi.isEmpty())
+        return l;
+    l.texto = winansi;
+    const auto& larguras = doc.larguras(estilo.fonte);
+    for (const char c : l.texto) {
+        if (e_branco(c))
+            return std::nullopt;
+        l.largura += larguras[static_cast<unsigned char>(c)] * estilo.tamanho;
+    }
+    if (l.largura > largura + folga)
+        return std::nullopt;
+    // As `dispor` sets a line whose largest size is the style's own.
+    l.altura = estilo.entrelinha * estilo.tamanho / estilo.tamanho;
+    l.base = l.altura - descida * estilo.tamanho;
+    return l;
+}
+
+void Paragrafo::desenhar_linha_unica(Tela& tela, const LinhaUnica& l, const Estilo& estilo,
+                                     Alinhamento alinhamento, double largura, double x, double y_topo)
+{
+    if (l.texto.isEmpty())
+        return;
+    double inicio = x;
+    if (alinhamento == Alinhamento::centro)
+        inicio += (largura - l.largura) / 2;
+    else if (alinhamento == Alinhamento::direita)
+        inicio += largura - l.largura;
+    tela.texto(inicio, y_topo - l.base, estilo.fonte, estilo.tamanho, l.texto);
+}
+
 void Paragrafo::medir(Documento& doc)
 {
     if (medido_)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qpc::pdf {
@@ -20,6 +21,22 @@ public:
     Paragrafo(const QString& marcacao, const Estilo& estilo);
     // Plain text, no mark-up.
     static std::shared_ptr<Paragrafo> texto_simples(const QString& texto, const Estilo& estilo);
+
+    // Plain text that `texto_simples` sets as one word on one line of
+    // `largura` (or empty text, no line at all), laid out and drawn the same
+    // way without building the paragraph; nothing when the text needs the
+    // whole layout (a blank inside, a word wider than the line).
+    struct LinhaUnica {
+        QByteArray texto; // Windows-1252
+        double largura = 0;
+        double altura = 0;
+        double base = 0; // baseline below the line's top
+    };
+    static std::optional<LinhaUnica> linha_unica(Documento& doc, const QByteArray& winansi,
+                                                 const Estilo& estilo, double largura);
+    // Aligned by `alinhamento` rather than the style's own.
+    static void desenhar_linha_unica(Tela& tela, const LinhaUnica& linha, const Estilo& estilo,
+                                     Alinhamento alinhamento, double largura, double x, double y_topo);
 
     void definir_alinhamento(Alinhamento a) { estilo_.alinhamento = a; }
     const Estilo& estilo() const { return estilo_; }

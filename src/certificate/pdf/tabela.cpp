@@ -3,8 +3,10 @@
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/paragrafo.h"
 #include "certificate/pdf/tela.h"
+#include "certificate/pdf/winansi.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <stdexcept>
 
@@ -20,6 +22,12 @@ int resolver(int i, int n)
 }
 
 } // namespace
+
+bool Tabela::Formato::operator==(const Formato& o) const
+{
+    return horizontal == o.horizontal && vertical == o.vertical && std::equal(esp, esp + 4, o.esp) &&
+           abaixo == o.abaixo && acima == o.acima;
+}
 
 Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optional<double>> larguras,
                std::vector<std::optional<double>> alturas)
@@ -37,27 +45,40 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
         l.celulas.resize(colunas_);
         for (size_t c = 0; c < linhas[r].size(); ++c) {
             Celula& cel = l.celulas[c];
-            if (const auto* t = std::get_if<QString>(&linhas[r][c])) {
-                cel.texto = *t;
-            } else {
-                cel.conteudo = std::get<ElementoPtr>(linhas[r][c]);
-                cel.e_texto = !cel.conteudo;
-            }
+            if (auto* t = std::get_if<QString>(&linhas[r][c]))
+                cel.texto = para_winansi(*t);
+            else
+                cel.conteudo = std::move(std::get<ElementoPtr>(linhas[r][c]));
         }
-        indices_.push_back(static_cast<int>(r));
+        linhas[r] = {};
     }
+    fim_ = static_cast<int>(linhas.size());
 }
 
-template <typename F> Tabela& Tabela::aplicar(const Faixa& f, F&& acao)
+template <typename F> Tabela& Tabela::formatar(const Faixa& f, F&& acao)
 {
     if (linhas() == 0 || colunas_ == 0)
         return *this;
     const int n = linhas();
     const int c0 = resolver(f.coluna0, colunas_), c1 = resolver(f.coluna1, colunas_);
     const int l0 = resolver(f.linha0, n), l1 = resolver(f.linha1, n);
+    // Each format the block holds becomes one new format, made once.
+    std::map<int, int> trocas;
+    auto& formatos = dados_->formatos;
     for (int r = std::min(l0, l1); r <= std::max(l0, l1); ++r)
-        for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c)
-            acao(cel(r, c));
+        for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c) {
+            Celula& celula = cel(r, c);
+            auto it = trocas.find(celula.formato);
+            if (it == trocas.end()) {
+                Formato novo = formatos[celula.formato];
+                acao(novo);
+                auto igual = std::find(formatos.begin(), formatos.end(), novo);
+                if (igual == formatos.end())
+                    igual = formatos.insert(formatos.end(), novo);
+                it = trocas.emplace(celula.formato, static_cast<int>(igual - formatos.begin())).first;
+            }
+            celula.formato = it->second;
+        }
     return *this;
 }
 
@@ -70,7 +91,9 @@ Tabela& Tabela::unir(const Faixa& f)
     const int c1 = std::max(resolver(f.coluna0, colunas_), resolver(f.coluna1, colunas_));
     const int l0 = std::min(resolver(f.linha0, n), resolver(f.linha1, n));
     const int l1 = std::max(resolver(f.linha0, n), resolver(f.linha1, n));
-    aplicar({c0, l0, c1, l1}, [](Celula& c) { c.coberta = true; });
+    for (int r = l0; r <= l1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            cel(r, c).coberta = true;
     Celula& origem = cel(l0, c0);
     origem.coberta = false;
     origem.span_colunas = c1 - c0 + 1;
@@ -81,27 +104,27 @@ Tabela& Tabela::unir(const Faixa& f)
 
 Tabela& Tabela::alinhar(const Faixa& f, Alinhamento a)
 {
-    return aplicar(f, [a](Celula& c) { c.horizontal = a; });
+    return formatar(f, [a](Formato& c) { c.horizontal = a; });
 }
 
 Tabela& Tabela::alinhar_vertical(const Faixa& f, Vertical v)
 {
-    return aplicar(f, [v](Celula& c) { c.vertical = v; });
+    return formatar(f, [v](Formato& c) { c.vertical = v; });
 }
 
 Tabela& Tabela::espacamento(const Faixa& f, Lado lado, double valor)
 {
-    return aplicar(f, [lado, valor](Celula& c) { c.esp[static_cast<int>(lado)] = valor; });
+    return formatar(f, [lado, valor](Formato& c) { c.esp[static_cast<int>(lado)] = valor; });
 }
 
 Tabela& Tabela::linha_abaixo(const Faixa& f, double espessura)
 {
-    return aplicar(f, [espessura](Celula& c) { c.abaixo = espessura; });
+    return formatar(f, [espessura](Formato& c) { c.abaixo = espessura; });
 }
 
 Tabela& Tabela::linha_acima(const Faixa& f, double espessura)
 {
-    return aplicar(f, [espessura](Celula& c) { c.acima = espessura; });
+    return formatar(f, [espessura](Formato& c) { c.acima = espessura; });
 }
 
 Tabela& Tabela::grade(double espessura)
@@ -134,32 +157,45 @@ Tabela& Tabela::estilo_texto(const Estilo& e)
     return *this;
 }
 
-double Tabela::largura_minima(Documento& doc, Celula& c, double disponivel)
+Estilo Tabela::estilo_celula(const Celula& c) const
 {
-    const double esp = c.esp[0] + c.esp[1];
-    if (c.e_texto || std::dynamic_pointer_cast<Paragrafo>(c.conteudo)) {
-        if (c.e_texto && !c.conteudo) {
-            Estilo e = estilo_texto_;
-            e.alinhamento = c.horizontal;
-            c.conteudo = Paragrafo::texto_simples(c.texto, e);
-        }
-        return std::static_pointer_cast<Paragrafo>(c.conteudo)->largura_minima(doc) + esp;
-    }
+    Estilo e = estilo_texto_;
+    e.alinhamento = formato(c).horizontal;
+    return e;
+}
+
+double Tabela::largura_minima(Documento& doc, const Celula& c, double disponivel) const
+{
+    const Formato& f = formato(c);
+    const double esp = f.esp[0] + f.esp[1];
+    if (!c.conteudo)
+        return Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->largura_minima(doc) + esp;
+    if (const auto p = std::dynamic_pointer_cast<Paragrafo>(c.conteudo))
+        return p->largura_minima(doc) + esp;
     return c.conteudo->dispor(doc, disponivel).largura + esp;
 }
 
-double Tabela::altura_conteudo(Documento& doc, Celula& c, double largura)
+double Tabela::altura_conteudo(Documento& doc, Celula& c, double largura) const
 {
-    if (c.e_texto && !c.conteudo) {
-        Estilo e = estilo_texto_;
-        e.alinhamento = c.horizontal;
-        c.conteudo = Paragrafo::texto_simples(c.texto, e);
+    if (c.conteudo) {
+        c.tamanho = c.conteudo->dispor(doc, std::max(0.0, largura));
+        return c.tamanho.altura;
     }
-    c.tamanho = c.conteudo->dispor(doc, std::max(0.0, largura));
-    // An empty text cell still takes one line, as a row of text would.
-    if (c.e_texto)
-        c.tamanho.altura = std::max(c.tamanho.altura, estilo_texto_.entrelinha);
+    // Text is laid out again when drawn, so that a long table keeps no
+    // layout per cell. An empty text cell still takes one line, as a row of
+    // text would.
+    const double w = std::max(0.0, largura);
+    const auto unica = Paragrafo::linha_unica(doc, c.texto, estilo_texto_, w);
+    c.tamanho = unica ? Tamanho{w, unica->altura}
+                      : Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->dispor(doc, w);
+    c.tamanho.altura = std::max(c.tamanho.altura, estilo_texto_.entrelinha);
     return c.tamanho.altura;
+}
+
+double Tabela::largura_celula(const Celula& c, int coluna) const
+{
+    const Formato& f = formato(c);
+    return largura_span(coluna, c.span_colunas) - f.esp[0] - f.esp[1];
 }
 
 double Tabela::largura_span(int coluna, int n) const
@@ -170,6 +206,37 @@ double Tabela::largura_span(int coluna, int n) const
 double Tabela::altura_span(int linha, int n) const
 {
     return std::accumulate(lin_altura_.begin() + linha, lin_altura_.begin() + linha + n, 0.0);
+}
+
+double Tabela::altura_base(int r) const
+{
+    const LinhaT& l = linha(r);
+    return l.altura ? *l.altura : l.calculada;
+}
+
+void Tabela::medir_linhas(Documento& doc)
+{
+    // Every row is measured once for a set of column widths; the pieces a
+    // long table splits into read the heights and their running sums.
+    const int total = static_cast<int>(dados_->linhas.size());
+    if (dados_->chave == col_largura_ && static_cast<int>(dados_->acumulada.size()) == total + 1)
+        return;
+    dados_->chave = col_largura_;
+    dados_->acumulada.assign(total + 1, 0);
+    for (int i = 0; i < total; ++i) {
+        LinhaT& l = dados_->linhas[i];
+        l.calculada = 0;
+        for (int c = 0; c < colunas_; ++c) {
+            Celula& celula = l.celulas[c];
+            if (celula.coberta)
+                continue;
+            const Formato& f = formato(celula);
+            const double h = altura_conteudo(doc, celula, largura_celula(celula, c)) + f.esp[2] + f.esp[3];
+            if (celula.span_linhas == 1)
+                l.calculada = std::max(l.calculada, h);
+        }
+        dados_->acumulada[i + 1] = dados_->acumulada[i] + (l.altura ? *l.altura : l.calculada);
+    }
 }
 
 Tamanho Tabela::dispor(Documento& doc, double largura)
@@ -191,7 +258,7 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
         std::vector<double> minimo(colunas_, 0);
         for (int r = 0; r < linhas(); ++r)
             for (int c : automaticas) {
-                Celula& celula = cel(r, c);
+                const Celula& celula = cel(r, c);
                 if (!celula.coberta && celula.span_colunas == 1)
                     minimo[c] = std::max(minimo[c], largura_minima(doc, celula, livre));
             }
@@ -213,46 +280,34 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
         for (int c : restantes)
             col_largura_[c] = sobra / static_cast<double>(restantes.size());
     }
+    medir_linhas(doc);
 
-    if (dados_->chave != col_largura_) {
-        dados_->chave = col_largura_;
-        for (LinhaT& l : dados_->linhas)
-            l.calculada = -1;
-    }
+    const double largura_total = std::accumulate(col_largura_.begin(), col_largura_.end(), 0.0);
     const int n = linhas();
-    lin_altura_.assign(n, 0);
-    for (int r = 0; r < n; ++r) {
-        LinhaT& l = linha(r);
-        if (l.calculada < 0) {
-            l.calculada = 0;
-            for (int c = 0; c < colunas_; ++c) {
-                Celula& celula = l.celulas[c];
-                if (celula.coberta)
-                    continue;
-                const double w = largura_span(c, celula.span_colunas) - celula.esp[0] - celula.esp[1];
-                const double h = altura_conteudo(doc, celula, w) + celula.esp[2] + celula.esp[3];
-                if (celula.span_linhas == 1)
-                    l.calculada = std::max(l.calculada, h);
-            }
-        }
-        lin_altura_[r] = l.altura ? *l.altura : l.calculada;
+    if (!dados_->span_linhas) {
+        double altura = 0;
+        for (int r = 0; r < cabeca_; ++r)
+            altura += altura_base(r);
+        altura += dados_->acumulada[fim_] - dados_->acumulada[inicio_];
+        return {largura_total, altura};
     }
-    // A cell spanning rows gets what it lacks from the last row it covers.
-    if (dados_->span_linhas)
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < colunas_; ++c) {
-                const Celula& celula = cel(r, c);
-                if (celula.coberta || celula.span_linhas == 1)
-                    continue;
-                const int ultima = std::min(n - 1, r + celula.span_linhas - 1);
-                const double falta =
-                    celula.tamanho.altura + celula.esp[2] + celula.esp[3] - altura_span(r, ultima - r + 1);
-                if (falta > 0 && !linha(ultima).altura)
-                    lin_altura_[ultima] += falta;
-            }
 
-    return {std::accumulate(col_largura_.begin(), col_largura_.end(), 0.0),
-            std::accumulate(lin_altura_.begin(), lin_altura_.end(), 0.0)};
+    // A cell spanning rows gets what it lacks from the last row it covers.
+    lin_altura_.assign(n, 0);
+    for (int r = 0; r < n; ++r)
+        lin_altura_[r] = altura_base(r);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < colunas_; ++c) {
+            const Celula& celula = cel(r, c);
+            if (celula.coberta || celula.span_linhas == 1)
+                continue;
+            const Formato& f = formato(celula);
+            const int ultima = std::min(n - 1, r + celula.span_linhas - 1);
+            const double falta = celula.tamanho.altura + f.esp[2] + f.esp[3] - altura_span(r, ultima - r + 1);
+            if (falta > 0 && !linha(ultima).altura)
+                lin_altura_[ultima] += falta;
+        }
+    return {largura_total, std::accumulate(lin_altura_.begin(), lin_altura_.end(), 0.0)};
 }
 
 bool Tabela::span_cruza(int fronteira) const
@@ -266,14 +321,15 @@ bool Tabela::span_cruza(int fronteira) const
     return false;
 }
 
-std::shared_ptr<Tabela> Tabela::pedaco(const std::vector<int>& linhas) const
+std::shared_ptr<Tabela> Tabela::pedaco(int cabeca, int inicio, int fim) const
 {
     auto t = std::make_shared<Tabela>(std::vector<std::vector<Conteudo>>{});
     t->dados_ = dados_;
     t->colunas_ = colunas_;
     t->larguras_.assign(col_largura_.begin(), col_largura_.end());
-    for (int r : linhas)
-        t->indices_.push_back(indices_[r]);
+    t->cabeca_ = cabeca;
+    t->inicio_ = inicio;
+    t->fim_ = fim;
     t->estilo_texto_ = estilo_texto_;
     t->grade_ = grade_;
     t->caixa_ = caixa_;
@@ -289,7 +345,7 @@ std::vector<ElementoPtr> Tabela::dividir(Documento&, double, double altura)
     int corte = -1;
     double usada = 0;
     for (int k = 1; k < n; ++k) {
-        usada += lin_altura_[k - 1];
+        usada += dados_->span_linhas ? lin_altura_[k - 1] : altura_base(k - 1);
         if (usada > altura + folga)
             break;
         if (k > repetidas && !span_cruza(k))
@@ -297,47 +353,67 @@ std::vector<ElementoPtr> Tabela::dividir(Documento&, double, double altura)
     }
     if (corte < 0)
         return {};
-    std::vector<int> antes(corte), depois(repetidas);
-    std::iota(antes.begin(), antes.end(), 0);
-    std::iota(depois.begin(), depois.end(), 0);
-    for (int r = corte; r < n; ++r)
-        depois.push_back(r);
-    return {pedaco(antes), pedaco(depois)};
+    // Both pieces are ranges over the shared rows. The rows repeated on the
+    // next page are the table's first: a piece only ever starts with them,
+    // and the cut always falls after them.
+    return {pedaco(cabeca_, inicio_, indice(corte)), pedaco(repetidas, indice(corte), fim_)};
 }
 
 void Tabela::desenhar(Tela& tela, double x, double y_topo) const
 {
+    Documento& doc = tela.documento();
     const int n = linhas();
     std::vector<double> xs(colunas_ + 1, x), ys(n + 1, y_topo);
     for (int c = 0; c < colunas_; ++c)
         xs[c + 1] = xs[c] + col_largura_[c];
     for (int r = 0; r < n; ++r)
-        ys[r + 1] = ys[r] - lin_altura_[r];
+        ys[r + 1] = ys[r] - (dados_->span_linhas ? lin_altura_[r] : altura_base(r));
 
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < colunas_; ++c) {
             const Celula& cel = this->cel(r, c);
             if (cel.coberta)
                 continue;
-            const double esq = xs[c] + cel.esp[0];
-            const double disp_w = xs[c + cel.span_colunas] - xs[c] - cel.esp[0] - cel.esp[1];
-            const double topo = ys[r] - cel.esp[2];
-            const double disp_h = ys[r] - ys[r + cel.span_linhas] - cel.esp[2] - cel.esp[3];
+            const Formato& f = formato(cel);
+            const double esq = xs[c] + f.esp[0];
+            const double disp_w = xs[c + cel.span_colunas] - xs[c] - f.esp[0] - f.esp[1];
+            const double topo = ys[r] - f.esp[2];
+            const double disp_h = ys[r] - ys[r + cel.span_linhas] - f.esp[2] - f.esp[3];
+
+            // Text is laid out for the width it was measured with.
+            const double w = std::max(0.0, largura_celula(cel, c));
+            std::optional<Paragrafo::LinhaUnica> unica;
+            std::shared_ptr<Paragrafo> paragrafo;
+            const Tamanho& tamanho = cel.tamanho;
+            if (!cel.conteudo) {
+                unica = Paragrafo::linha_unica(doc, cel.texto, estilo_texto_, w);
+                if (!unica) {
+                    paragrafo = Paragrafo::texto_simples(de_winansi(cel.texto), estilo_celula(cel));
+                    paragrafo->dispor(doc, w);
+                }
+            }
             double dx = 0;
-            if (cel.horizontal == Alinhamento::centro)
-                dx = (disp_w - cel.tamanho.largura) / 2;
-            else if (cel.horizontal == Alinhamento::direita)
-                dx = disp_w - cel.tamanho.largura;
+            if (f.horizontal == Alinhamento::centro)
+                dx = (disp_w - tamanho.largura) / 2;
+            else if (f.horizontal == Alinhamento::direita)
+                dx = disp_w - tamanho.largura;
             double dy = 0;
-            if (cel.vertical == Vertical::meio)
-                dy = (disp_h - cel.tamanho.altura) / 2;
-            else if (cel.vertical == Vertical::base)
-                dy = disp_h - cel.tamanho.altura;
-            cel.conteudo->desenhar(tela, esq + dx, topo - dy);
+            if (f.vertical == Vertical::meio)
+                dy = (disp_h - tamanho.altura) / 2;
+            else if (f.vertical == Vertical::base)
+                dy = disp_h - tamanho.altura;
+            if (cel.conteudo)
+                cel.conteudo->desenhar(tela, esq + dx, topo - dy);
+            else if (unica)
+                Paragrafo::desenhar_linha_unica(tela, *unica, estilo_texto_, f.horizontal, w, esq + dx,
+                                                topo - dy);
+            else
+                paragrafo->desenhar(tela, esq + dx, topo - dy);
         }
 
     // Cell of each grid position, so span interiors get no grid lines.
-    std::vector<std::vector<int>> dono(n, std::vector<int>(colunas_, -1));
+    std::vector<int> donos(static_cast<size_t>(n) * colunas_, -1);
+    const auto dono = [&](int r, int c) -> int& { return donos[static_cast<size_t>(r) * colunas_ + c]; };
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < colunas_; ++c) {
             const Celula& cel = this->cel(r, c);
@@ -345,31 +421,31 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
                 continue;
             for (int rr = r; rr < std::min(n, r + cel.span_linhas); ++rr)
                 for (int cc = c; cc < std::min(colunas_, c + cel.span_colunas); ++cc)
-                    dono[rr][cc] = r * colunas_ + c;
+                    dono(rr, cc) = r * colunas_ + c;
         }
 
     if (grade_ > 0) {
         // Collinear pieces go out as one stroke each.
         for (int r = 1; r < n; ++r)
             for (int c = 0; c < colunas_;) {
-                if (dono[r - 1][c] == dono[r][c]) {
+                if (dono(r - 1, c) == dono(r, c)) {
                     ++c;
                     continue;
                 }
                 int fim = c;
-                while (fim < colunas_ && dono[r - 1][fim] != dono[r][fim])
+                while (fim < colunas_ && dono(r - 1, fim) != dono(r, fim))
                     ++fim;
                 tela.linha(xs[c], ys[r], xs[fim], ys[r], grade_);
                 c = fim;
             }
         for (int c = 1; c < colunas_; ++c)
             for (int r = 0; r < n;) {
-                if (dono[r][c - 1] == dono[r][c]) {
+                if (dono(r, c - 1) == dono(r, c)) {
                     ++r;
                     continue;
                 }
                 int fim = r;
-                while (fim < n && dono[fim][c - 1] != dono[fim][c])
+                while (fim < n && dono(fim, c - 1) != dono(fim, c))
                     ++fim;
                 tela.linha(xs[c], ys[r], xs[c], ys[fim], grade_);
                 r = fim;
@@ -383,11 +459,12 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
             const Celula& cel = this->cel(r, c);
             if (cel.coberta)
                 continue;
+            const Formato& f = formato(cel);
             const double x0 = xs[c], x1 = xs[c + cel.span_colunas];
-            if (cel.abaixo > 0)
-                tela.linha(x0, ys[r + cel.span_linhas], x1, ys[r + cel.span_linhas], cel.abaixo);
-            if (cel.acima > 0)
-                tela.linha(x0, ys[r], x1, ys[r], cel.acima);
+            if (f.abaixo > 0)
+                tela.linha(x0, ys[r + cel.span_linhas], x1, ys[r + cel.span_linhas], f.abaixo);
+            if (f.acima > 0)
+                tela.linha(x0, ys[r], x1, ys[r], f.acima);
         }
 }
 

@@ -3,6 +3,7 @@
 #include "certificate/pdf/elemento.h"
 #include "certificate/pdf/estilo.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,8 @@ public:
     // cell) or any element.
     using Conteudo = std::variant<QString, ElementoPtr>;
 
+    // Takes the cells over: `linhas` is emptied row by row as the table
+    // fills, so a long table never lives twice.
     explicit Tabela(std::vector<std::vector<Conteudo>> linhas,
                     std::vector<std::optional<double>> larguras = {},
                     std::vector<std::optional<double>> alturas = {});
@@ -51,7 +54,7 @@ public:
     Tabela& estilo_texto(const Estilo& e);
 
     int colunas() const { return colunas_; }
-    int linhas() const { return static_cast<int>(indices_.size()); }
+    int linhas() const { return cabeca_ + (fim_ - inicio_); }
 
     Tamanho dispor(Documento& doc, double largura) override;
     std::vector<ElementoPtr> dividir(Documento& doc, double largura, double altura) override;
@@ -59,24 +62,29 @@ public:
     Posicao posicao() const override { return posicao_; }
 
 private:
-    struct Celula {
-        QString texto;
-        ElementoPtr conteudo; // for text, made when laid out
-        bool e_texto = true;
+    // How cells are set; the few distinct ones are shared by all cells.
+    struct Formato {
         Alinhamento horizontal = Alinhamento::esquerda;
         Vertical vertical = Vertical::meio;
         double esp[4] = {6, 6, 3, 3}; // left, right, top, bottom
         double abaixo = 0;
         double acima = 0;
+        bool operator==(const Formato& o) const;
+    };
+    struct Celula {
+        QByteArray texto;     // Windows-1252, converted once
+        ElementoPtr conteudo; // an element; null for text, which is laid out when needed
+        Tamanho tamanho;      // content, from the last layout
+        int formato = 0;      // in `Dados::formatos`
         int span_colunas = 1;
         int span_linhas = 1;
         bool coberta = false; // inside another cell's span
-        Tamanho tamanho;      // content, from the last layout
     };
 
     // Rows are shared between a table and the pieces it splits into, with
     // their heights cached for one set of column widths, so that a long
-    // table splits page after page without laying itself out again.
+    // table splits page after page without laying itself out again. A piece
+    // is the first `cabeca_` rows followed by rows [inicio_, fim_).
     struct LinhaT {
         std::vector<Celula> celulas;
         std::optional<double> altura; // fixed height
@@ -84,25 +92,35 @@ private:
     };
     struct Dados {
         std::vector<LinhaT> linhas;
+        std::vector<Formato> formatos{Formato()};
         std::vector<double> chave;
+        std::vector<double> acumulada; // heights of the rows before each row, for `chave`
         bool span_linhas = false;
     };
 
-    Celula& cel(int r, int c) { return dados_->linhas[indices_[r]].celulas[c]; }
-    const Celula& cel(int r, int c) const { return dados_->linhas[indices_[r]].celulas[c]; }
-    LinhaT& linha(int r) { return dados_->linhas[indices_[r]]; }
+    int indice(int r) const { return r < cabeca_ ? r : inicio_ + (r - cabeca_); }
+    Celula& cel(int r, int c) { return dados_->linhas[indice(r)].celulas[c]; }
+    const Celula& cel(int r, int c) const { return dados_->linhas[indice(r)].celulas[c]; }
+    const LinhaT& linha(int r) const { return dados_->linhas[indice(r)]; }
+    const Formato& formato(const Celula& c) const { return dados_->formatos[c.formato]; }
+    double altura_base(int r) const;
 
-    template <typename F> Tabela& aplicar(const Faixa& f, F&& acao);
-    double largura_minima(Documento& doc, Celula& c, double disponivel);
-    double altura_conteudo(Documento& doc, Celula& c, double largura);
+    template <typename F> Tabela& formatar(const Faixa& f, F&& acao);
+    double largura_minima(Documento& doc, const Celula& c, double disponivel) const;
+    double altura_conteudo(Documento& doc, Celula& c, double largura) const;
+    double largura_celula(const Celula& c, int coluna) const;
     double largura_span(int coluna, int n) const;
     double altura_span(int linha, int n) const;
     bool span_cruza(int fronteira) const;
-    std::shared_ptr<Tabela> pedaco(const std::vector<int>& linhas) const;
+    std::shared_ptr<Tabela> pedaco(int cabeca, int inicio, int fim) const;
+    void medir_linhas(Documento& doc);
+    Estilo estilo_celula(const Celula& c) const;
 
     int colunas_ = 0;
     std::shared_ptr<Dados> dados_;
-    std::vector<int> indices_;
+    int cabeca_ = 0;
+    int inicio_ = 0;
+    int fim_ = 0;
     std::vector<std::optional<double>> larguras_;
     Estilo estilo_texto_;
     double grade_ = 0;
@@ -110,7 +128,8 @@ private:
     Posicao posicao_ = Posicao::centro;
     int repetir_ = 0;
 
-    // The last layout.
+    // The last layout; row heights are kept only for a table whose cells
+    // span rows (the others read them from the shared rows).
     std::vector<double> col_largura_;
     std::vector<double> lin_altura_;
 };

@@ -1,7 +1,5 @@
 #include "certificate/pdf/winansi.h"
 
-#include <QVector>
-
 namespace qpc::pdf {
 
 namespace {
@@ -31,10 +29,47 @@ char byte_de(char32_t c)
 
 QByteArray para_winansi(const QString& texto)
 {
-    QByteArray r;
-    r.reserve(texto.size());
-    for (const char32_t c : texto.toUcs4())
-        r += byte_de(c);
+    // One byte per character: a surrogate pair is one character, a lone
+    // surrogate none that the code page has.
+    QByteArray r(texto.size(), Qt::Uninitialized);
+    char* saida = r.data();
+    qsizetype n = 0;
+    const QChar* p = texto.constData();
+    const QChar* fim = p + texto.size();
+    for (; p < fim; ++p) {
+        char32_t c = p->unicode();
+        if (p->isHighSurrogate() && p + 1 < fim && p[1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(p[0], p[1]);
+            ++p;
+        }
+        saida[n++] = byte_de(c);
+    }
+    r.truncate(n);
+    return r;
+}
+
+QString de_winansi(const QByteArray& bytes)
+{
+    QString r(bytes.size(), Qt::Uninitialized);
+    QChar* saida = r.data();
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        const char32_t u = c >= 0x80 && c <= 0x9F ? faixa_80_9f[c - 0x80] : c;
+        *saida++ = QChar(static_cast<char16_t>(u ? u : '?'));
+    }
+    return r;
+}
+
+QStringList fora_de_winansi(const QString& texto)
+{
+    QStringList r;
+    for (const char32_t c : texto.toUcs4()) {
+        if (c == '?' || byte_de(c) != '?')
+            continue;
+        const QString caractere = QString::fromUcs4(&c, 1);
+        if (!r.contains(caractere))
+            r << caractere;
+    }
     return r;
 }
 

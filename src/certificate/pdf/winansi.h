@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qpc::pdf {
 
@@ -9,5 +10,11 @@ namespace qpc::pdf {
 // becomes the micro sign (the one people mean in "µm"); every other character
 // outside the code page becomes "?".
 QByteArray para_winansi(const QString& texto);
+// The characters of Windows-1252 bytes: para_winansi gives the same bytes back.
+QString de_winansi(const QByteArray& bytes);
+
+// The characters of `texto` that para_winansi prints as "?", each once, in
+// order of first appearance.
+QStringList fora_de_winansi(const QString& texto);
 
 } // namespace qpc::pdf

@@ -77,7 +77,7 @@ FalhasSimuladas ler_falhas(const json& f, const QString& onde)
 {
     if (!f.is_object())
         falhar(QString("%1 deve ser um objeto").arg(onde));
-    so_chaves(f, {"silencio", "checksum_errado", "lixo", "resposta_curta", "fechar_linha"}, onde);
+    so_chaves(f, {"silencio", "checksum_errado", "lixo", "resposta_curta", "fechar_linha", "pausa"}, onde);
     FalhasSimuladas r;
     if (f.contains("silencio")) {
         if (!f["silencio"].is_boolean())
@@ -88,6 +88,16 @@ FalhasSimuladas ler_falhas(const json& f, const QString& onde)
     r.lixo = ler_inteiro(f, "lixo", 0, 0, 1000000, onde);
     r.resposta_curta = ler_inteiro_opcional(f, "resposta_curta", 1, q::tamanho_resposta, onde);
     r.fechar_linha = ler_inteiro_opcional(f, "fechar_linha", 0, q::tamanho_resposta, onde);
+    if (f.contains("pausa")) {
+        const json& p = f["pausa"];
+        const QString onde_pausa = onde + ".pausa";
+        if (!p.is_object())
+            falhar(QString("%1 deve ser um objeto").arg(onde_pausa));
+        so_chaves(p, {"apos_byte", "ms", "vezes"}, onde_pausa);
+        r.pausa = PausaSimulada{ler_inteiro(p, "apos_byte", 0, 0, q::tamanho_resposta, onde_pausa),
+                                ler_inteiro(p, "ms", 0, 0, 60000, onde_pausa),
+                                ler_inteiro(p, "vezes", 1, 0, 1000000, onde_pausa)};
+    }
     return r;
 }
 
@@ -103,7 +113,7 @@ MemoriaSimulada ler_memoria(const json& m, const QString& onde)
     MemoriaSimulada r;
     r.n_serie_ger = ler_texto(m, "n_serie_ger", q::tamanho_n_serie, onde);
     r.certificado_gerador = ler_texto(m, "certificado_gerador", q::tamanho_certificado, onde);
-    r.validate_certificado = ler_texto(m, "validate_certificado", q::tamanho_data, onde);
+    r.validade_certificado = ler_texto(m, "validate_certificado", q::tamanho_data, onde);
     r.tag_procedimento = ler_texto(m, "tag_procedimento", q::tamanho_tag, onde);
     r.tipo_inst_calibrado = ler_inteiro(m, "tipo_inst_calibrado", 1, 0, 255, onde);
     r.unidade = ler_inteiro(m, "unidade", 1, 0, 255, onde);
@@ -136,7 +146,7 @@ MemoriaSimulada memoria_padrao(int i)
     MemoriaSimulada m;
     m.n_serie_ger = "QPC8000001";
     m.certificado_gerador = "CAL12345";
-    m.validate_certificado = "15082026";
+    m.validade_certificado = "15082026";
     m.tag_procedimento = QString("PROC-MEM%1").arg(i + 1);
     m.tipo_inst_calibrado = 1;
     m.unidade = 2; // bar

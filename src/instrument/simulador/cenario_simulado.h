@@ -13,6 +13,14 @@
 
 namespace qpc {
 
+// The answer stops after `apos_byte` bytes for `ms` milliseconds, in the next
+// `vezes` answers.
+struct PausaSimulada {
+    int apos_byte = 0;
+    int ms = 0;
+    int vezes = 1;
+};
+
 // How a memory misbehaves when asked for.
 struct FalhasSimuladas {
     bool silencio = false;   // never answers
@@ -21,6 +29,7 @@ struct FalhasSimuladas {
     std::optional<int>
         resposta_curta;              // every answer cut to N bytes, the last of them the checksum of the rest
     std::optional<int> fechar_linha; // the line drops after N bytes of the answer
+    std::optional<PausaSimulada> pausa;
 };
 
 // A value field; none is the calibrator's OFF.
@@ -29,7 +38,7 @@ using ValorSimulado = std::optional<double>;
 struct MemoriaSimulada {
     QString n_serie_ger;          // up to 10 ASCII characters, padded with blanks
     QString certificado_gerador;  // up to 8
-    QString validate_certificado; // DDMMYYYY
+    QString validade_certificado; // DDMMYYYY
     QString tag_procedimento;     // up to 14
     int tipo_inst_calibrado = 1;  // codes as they go on the line, listed or not
     int unidade = 1;

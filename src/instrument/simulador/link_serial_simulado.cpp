@@ -2,6 +2,7 @@
 
 #include "instrument/simulador/simulador_qpc80.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -57,8 +58,12 @@ void LinkSerialSimulado::escrever(const QByteArray& bytes)
 {
     exigir_aberto();
     if (linha_caiu_)
-        falhar(QString("Erro ao escrever na porta %1: a linha caiu").arg(nome_porta));
+        falhar(descricao_conexao_perdida(nome_porta));
     for (const RespostaSimulada& r : simulador_->receber(bytes)) {
+        if (r.pausa_apos >= 0 && pausa_em_ < 0) {
+            pausa_em_ = static_cast<int>(pendente_.size()) + r.pausa_apos;
+            pausa_ms_ = r.pausa_ms;
+        }
         pendente_ += r.bytes;
         if (r.fechar_linha) {
             linha_caiu_ = true;
@@ -70,17 +75,37 @@ void LinkSerialSimulado::escrever(const QByteArray& bytes)
 QByteArray LinkSerialSimulado::ler(int maximo)
 {
     exigir_aberto();
-    const QByteArray r = pendente_.left(maximo);
+    int quantos = maximo;
+    bool pausou = false;
+    if (pausa_em_ >= 0 && pausa_em_ < maximo) {
+        // A pause longer than the timeout ends this read with what came before it.
+        pausou = pausa_ms_ >= tempo_limite_ms_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(pausa_ms_, tempo_limite_ms_)));
+        if (pausou)
+            quantos = pausa_em_;
+        pausa_em_ = -1;
+    }
+    const QByteArray r = pendente_.left(quantos);
     pendente_.remove(0, r.size());
     if (ritmo_)
         std::this_thread::sleep_for(TEMPO_BYTE * r.size());
+    if (pausou)
+        return r;
     if (r.size() < maximo) {
         if (linha_caiu_)
-            falhar(QString("Erro ao ler da porta %1: a linha caiu").arg(nome_porta));
+            falhar(descricao_conexao_perdida(nome_porta));
         // The rest would never come: a real line waits out its timeout.
         std::this_thread::sleep_for(std::chrono::milliseconds(tempo_limite_ms_));
     }
     return r;
+}
+
+void LinkSerialSimulado::descartar_entrada(int)
+{
+    exigir_aberto();
+    // Nothing more arrives once the pending bytes are gone: no wait needed.
+    pendente_.clear();
+    pausa_em_ = -1;
 }
 
 void LinkSerialSimulado::fechar()

@@ -26,6 +26,7 @@ public:
     void abrir(const QString& nome) override;
     void escrever(const QByteArray& bytes) override;
     QByteArray ler(int maximo) override;
+    void descartar_entrada(int silencio_ms) override;
     void fechar() override;
 
 private:
@@ -37,6 +38,8 @@ private:
     bool aberto_ = false;
     bool linha_caiu_ = false; // set once the pending bytes are the last this line gives
     QByteArray pendente_;
+    int pausa_em_ = -1; // position in `pendente_` where the answer pauses
+    int pausa_ms_ = 0;
 };
 
 } // namespace qpc

@@ -4,6 +4,7 @@
 
 #include "instrument/simulador/simulador_qpc80.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -69,25 +70,38 @@ void ServidorPty::fechar_linha()
     mestre_ = escravo_ = -1;
 }
 
-bool ServidorPty::enviar(const QByteArray& bytes, std::chrono::steady_clock::time_point inicio)
+bool ServidorPty::enviar(const RespostaSimulada& resposta, std::chrono::steady_clock::time_point inicio)
 {
+    const QByteArray& bytes = resposta.bytes;
+    const auto pausa = std::chrono::milliseconds(resposta.pausa_ms);
+    const auto esperar = [this](std::chrono::steady_clock::time_point ate) {
+        std::this_thread::sleep_until(ate);
+        return !parar_;
+    };
     if (!ritmo_) {
         for (qsizetype feito = 0; feito < bytes.size();) {
-            const ssize_t n =
-                ::write(mestre_, bytes.constData() + feito, static_cast<size_t>(bytes.size() - feito));
+            if (feito == resposta.pausa_apos && !esperar(std::chrono::steady_clock::now() + pausa))
+                return false;
+            const qsizetype ate = resposta.pausa_apos > feito
+                                      ? std::min<qsizetype>(resposta.pausa_apos, bytes.size())
+                                      : bytes.size();
+            const ssize_t n = ::write(mestre_, bytes.constData() + feito, static_cast<size_t>(ate - feito));
             if (n <= 0)
                 return false;
             feito += n;
+            enviados_ += n;
         }
         return true;
     }
     // Each byte leaves when a 9600-baud wire would have carried it whole.
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        std::this_thread::sleep_until(inicio + TEMPO_BYTE * (i + 1));
-        if (parar_)
+        if (i == resposta.pausa_apos)
+            inicio += pausa;
+        if (!esperar(inicio + TEMPO_BYTE * (i + 1)))
             return false;
         if (::write(mestre_, bytes.constData() + i, 1) != 1)
             return false;
+        ++enviados_;
     }
     return true;
 }
@@ -114,13 +128,12 @@ void ServidorPty::servir()
         auto inicio = std::chrono::steady_clock::now() + TEMPO_BYTE * 4;
         const std::vector<RespostaSimulada> respostas =
             simulador_->receber(QByteArray(buffer, static_cast<int>(n)));
-        // Whatever an earlier client left unread is not part of these answers.
-        if (!respostas.empty())
-            tcflush(escravo_, TCIFLUSH);
+        // Bytes an earlier client left unread stay on the line, as on a real
+        // one: discarding them is the program's business.
         for (const RespostaSimulada& r : respostas) {
-            if (!enviar(r.bytes, inicio))
+            if (!enviar(r, inicio))
                 return;
-            inicio += TEMPO_BYTE * r.bytes.size();
+            inicio += TEMPO_BYTE * r.bytes.size() + std::chrono::milliseconds(r.pausa_ms);
             if (r.fechar_linha) {
                 fechar_linha();
                 linha_fechada_ = true;

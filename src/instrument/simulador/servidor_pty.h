@@ -11,6 +11,7 @@
 namespace qpc {
 
 class SimuladorQPC80;
+struct RespostaSimulada;
 
 // Serves the simulator on a pseudo-terminal in raw mode, so a real serial
 // stack can talk to it through `caminho()`. The serving runs on a thread of
@@ -28,10 +29,12 @@ public:
     const QString& caminho() const { return caminho_; }
     // True once a fault has dropped the line; the device is gone then.
     bool linha_fechada() const { return linha_fechada_; }
+    // Answer bytes put on the line so far.
+    long long enviados() const { return enviados_; }
 
 private:
     void servir();
-    bool enviar(const QByteArray& bytes, std::chrono::steady_clock::time_point inicio);
+    bool enviar(const RespostaSimulada& resposta, std::chrono::steady_clock::time_point inicio);
     void fechar_linha();
 
     std::shared_ptr<SimuladorQPC80> simulador_;
@@ -42,6 +45,7 @@ private:
     int aviso_[2] = {-1, -1};
     std::atomic<bool> parar_{false};
     std::atomic<bool> linha_fechada_{false};
+    std::atomic<long long> enviados_{0};
     std::thread servico_;
 };
 

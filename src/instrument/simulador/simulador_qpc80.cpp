@@ -38,7 +38,7 @@ QByteArray codificar_memoria(const MemoriaSimulada& m, int indice)
     r[1] = static_cast<char>(0xC1 + indice);
     escrever_texto(r, q::n_serie_ger, q::tamanho_n_serie, m.n_serie_ger);
     escrever_texto(r, q::certificado_gerador, q::tamanho_certificado, m.certificado_gerador);
-    escrever_texto(r, q::validate_certificado, q::tamanho_data, m.validate_certificado);
+    escrever_texto(r, q::validade_certificado, q::tamanho_data, m.validade_certificado);
     escrever_texto(r, q::tag_procedimento, q::tamanho_tag, m.tag_procedimento);
     r[q::tipo_inst_calibrado] = static_cast<char>(m.tipo_inst_calibrado);
     r[q::unidade] = static_cast<char>(m.unidade);
@@ -108,9 +108,15 @@ RespostaSimulada SimuladorQPC80::responder(int indice)
         --f.checksum_errado;
         quadro[ultimo] = static_cast<char>(quadro[ultimo] ^ 0x01);
     }
+    RespostaSimulada resposta{quadro, false};
     if (f.fechar_linha)
-        return {quadro.left(*f.fechar_linha), true};
-    return {quadro, false};
+        resposta = {quadro.left(*f.fechar_linha), true};
+    if (f.pausa && f.pausa->vezes > 0) {
+        --f.pausa->vezes;
+        resposta.pausa_apos = f.pausa->apos_byte;
+        resposta.pausa_ms = f.pausa->ms;
+    }
+    return resposta;
 }
 
 int SimuladorQPC80::pedidos(const QString& memoria) const

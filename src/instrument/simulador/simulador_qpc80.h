@@ -25,6 +25,8 @@ QByteArray codificar_memoria(const MemoriaSimulada& memoria, int indice);
 struct RespostaSimulada {
     QByteArray bytes;
     bool fechar_linha = false; // the line drops once these bytes are out
+    int pausa_apos = -1;       // bytes sent before a pause, or -1 for none
+    int pausa_ms = 0;
 };
 
 // The calibrator: reads 4-byte requests from whatever comes over the line

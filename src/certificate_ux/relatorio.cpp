@@ -1,30 +1,62 @@
-#include "certificate/relatorio.h"
+#include "certificate_ux/relatorio.h"
 
+#include "certificate/verificacao_emissao.h"
 #include "core/dialogos.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace qpc {
 
-Relatorio::Relatorio(QWidget* janela, MapaVariaveis tk_vars, MapaTextos tk_scrolled_txts, RotuloLogo& frm_img,
-                     std::function<void()> fechar, QString pasta_instalacao)
-    : janela_(janela), tk_vars_(std::move(tk_vars)), tk_scrolled_txts_(std::move(tk_scrolled_txts)),
-      frm_img_(frm_img), fechar_(std::move(fechar)), pasta_instalacao_(std::move(pasta_instalacao))
+QImage decodificar_imagem(const QByteArray& bytes)
 {
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
-        if (!tk_vars_.count(k.chave) || !tk_vars_.at(k.chave))
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader leitor(&buffer);
+    QImage imagem;
+    if (!leitor.read(&imagem))
+        throw std::runtime_error("A imagem não pôde ser lida: " + leitor.errorString().toStdString());
+    return imagem;
+}
+
+namespace {
+
+// A flag kept as it stands: a whole number that fits the settings' integers.
+bool flag_inteira(const json& valor)
+{
+    if (valor.is_number_unsigned())
+        return valor.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (valor.is_number_integer())
+        return valor.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               valor.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    return false;
+}
+
+} // namespace
+
+Relatorio::Relatorio(QWidget* janela, MapaVariaveis variaveis, MapaTextos textos, RotuloLogo& frm_img,
+                     std::function<void()> fechar, QString pasta_instalacao)
+    : janela_(janela), variaveis_(std::move(variaveis)), textos_(std::move(textos)), frm_img_(frm_img),
+      fechar_(std::move(fechar)), pasta_instalacao_(std::move(pasta_instalacao))
+{
+    for (const ChaveConfiguracao& k : chaves_variaveis())
+        if (!variaveis_.count(k.chave) || !variaveis_.at(k.chave))
             throw std::invalid_argument("Relatorio sem a variável " + k.chave.toStdString());
     for (const QString& k : chaves_textos())
-        if (!tk_scrolled_txts_.count(k) || !tk_scrolled_txts_.at(k))
+        if (!textos_.count(k) || !textos_.at(k))
             throw std::invalid_argument("Relatorio sem a caixa de texto " + k.toStdString());
 }
 
 void Relatorio::carregar_configuracoes()
 {
-    for (const ChaveConfiguracao& k : chaves_tk_vars())
-        tk_vars_.at(k.chave)->definir(k.padrao);
+    for (const ChaveConfiguracao& k : chaves_variaveis())
+        variaveis_.at(k.chave)->definir(k.padrao);
     for (const QString& k : chaves_textos())
-        tk_scrolled_txts_.at(k)->definir_texto(QString());
+        textos_.at(k)->definir_texto(QString());
     remover_logo();
 
     // Past the two reported cases, a failure leaves what was already set and
@@ -37,12 +69,11 @@ void Relatorio::carregar_configuracoes()
         }
         if (const json* vars = grupo_configuracoes(arquivo.dados, "tk_vars"))
             for (const auto& [chave, valor] : vars->items())
-                if (const auto it = tk_vars_.find(QString::fromStdString(chave)); it != tk_vars_.end())
+                if (const auto it = variaveis_.find(QString::fromStdString(chave)); it != variaveis_.end())
                     it->second->definir(valor);
         if (const json* textos = grupo_configuracoes(arquivo.dados, "tk_scrolled_txts"))
             for (const auto& [chave, valor] : textos->items())
-                if (const auto it = tk_scrolled_txts_.find(QString::fromStdString(chave));
-                    it != tk_scrolled_txts_.end())
+                if (const auto it = textos_.find(QString::fromStdString(chave)); it != textos_.end())
                     it->second->definir_texto(texto_de(valor));
         const auto logo = arquivo.dados.find("img_base64");
         if (logo != arquivo.dados.end()) {
@@ -65,22 +96,38 @@ void Relatorio::mostrar_logo(const QString& base64)
     img_base64_ = base64;
 }
 
+namespace {
+
+// The dialog's values as the composer would read them.
+ConfiguracoesCertificado configuracoes_de(const json& objeto)
+{
+    ConfiguracoesCertificado c = configuracoes_padrao();
+    c.valores = objeto.at("tk_vars");
+    for (auto& [chave, texto] : c.textos)
+        texto =
+            QString::fromStdString(objeto.at("tk_scrolled_txts").at(chave.toStdString()).get<std::string>());
+    return c;
+}
+
+} // namespace
+
 json Relatorio::objeto_configuracoes() const
 {
     json vars = json::object();
-    for (const ChaveConfiguracao& k : chaves_tk_vars()) {
-        const json valor = tk_vars_.at(k.chave)->valor();
+    for (const ChaveConfiguracao& k : chaves_variaveis()) {
+        const json valor = variaveis_.at(k.chave)->valor();
         const std::string chave = k.chave.toStdString();
         if (k.tipo == TipoConfiguracao::texto)
             vars[chave] = texto_de(valor).toStdString();
-        else if (k.tipo == TipoConfiguracao::flag && valor.is_boolean())
-            vars[chave] = valor.get<bool>() ? 1 : 0;
+        else if (k.tipo == TipoConfiguracao::flag && !flag_inteira(valor))
+            // Saved as its box shows it, ticked or not.
+            vars[chave] = valor_ligado(valor) ? 1 : 0;
         else
             vars[chave] = inteiro_de(valor, k.chave);
     }
     json textos = json::object();
     for (const QString& k : chaves_textos())
-        textos[k.toStdString()] = tk_scrolled_txts_.at(k)->texto().toStdString();
+        textos[k.toStdString()] = textos_.at(k)->texto().toStdString();
 
     json objeto = json::object();
     objeto["img_base64"] = img_base64_.toStdString();
@@ -92,8 +139,13 @@ json Relatorio::objeto_configuracoes() const
 bool Relatorio::salvar_configuracoes()
 {
     try {
-        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES,
-                       serializar_configuracoes(objeto_configuracoes()));
+        const json objeto = objeto_configuracoes();
+        // Saved all the same: the technician may mean to fix it later, but
+        // should know before the first certificate comes out with "?".
+        const QStringList avisos = verificar_caracteres_configuracoes(configuracoes_de(objeto));
+        if (!avisos.isEmpty())
+            dialogos().aviso(janela_, "Caracteres que o certificado não imprime", "• " + avisos.join("\n• "));
+        gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES, serializar_configuracoes(objeto));
     } catch (const std::exception& e) {
         dialogos().erro(janela_, "Erro ao salvar as configurações", QString::fromStdString(e.what()));
         return false;
@@ -133,7 +185,7 @@ void Relatorio::remover_logo()
 void Relatorio::selecionar_diretorio()
 {
     if (const auto pasta = dialogos().escolher_pasta(janela_, ""))
-        tk_vars_.at("pasta")->definir(pasta->toStdString());
+        variaveis_.at("pasta")->definir(pasta->toStdString());
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -9,9 +9,9 @@ namespace qpc {
 
 // The client database file "QPC80.db" in the install folder. It comes with
 // the installation: nothing here creates it or its tables.
-class BANCODEDADOS {
+class BancoClientes {
 public:
-    explicit BANCODEDADOS(const QString& pasta = local_instalado());
+    explicit BancoClientes(const QString& pasta = local_instalado());
 
     const QString& nome_banco() const { return nome_banco_; }
 

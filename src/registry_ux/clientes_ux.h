@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/registro.h"
-#include "registry/bancodedados.h"
+#include "registry/banco_clientes.h"
 #include "registry/cliente.h"
 
 #include <QObject>
@@ -30,13 +30,13 @@ class FalhaBanco;
 // the requester. It builds itself inside the top-level window it is given,
 // owns that window from then on and destroys it when it closes; it lives as
 // the window's child.
-class CLIENTEDB : public QObject {
+class Clientes_ux : public QObject {
     Q_OBJECT
 public:
     // What "Executar" and Return in a field run.
     enum class Acao { adicionar, alterar, procurar };
 
-    CLIENTEDB(QWidget* janela, RegistroCalibracao& tk_vars);
+    Clientes_ux(QWidget* janela, RegistroCalibracao& registro);
 
     QWidget* janela() const { return janela_; }
     // False when the database or its language could not be read at opening:
@@ -45,32 +45,33 @@ public:
     Acao acao_executar() const { return acao_; }
 
     // The operations, each also reachable from its button or key.
-    void DisplayData();
-    void addData();
-    void update();
-    void deleteDB();
-    void searchDB();
-    void Functions(int modo);
-    void Clean();
-    void Escape();
-    void TraineeInfo();
+    void listar();
+    void adicionar();
+    void alterar();
+    void deletar();
+    void procurar();
+    // Opens the fields for `acao`, which "Executar" then runs.
+    void preparar(Acao acao);
+    void limpar_campos();
+    void cancelar();
+    void copiar_selecionado();
     void adicionar_como(bool como_solicitante);
     void executar();
 
     // The widgets, for the window's users and tests.
-    QLineEdit* entid_cliente = nullptr;
-    QLineEdit* entdes_cliente = nullptr;
-    QLineEdit* entend_cliente = nullptr;
-    QTreeWidget* object_records = nullptr;
-    QPushButton* btnExct = nullptr;
-    QPushButton* btnDisplay = nullptr;
-    QPushButton* btnUpdate = nullptr;
-    QPushButton* btnDelete = nullptr;
-    QPushButton* btnSearch = nullptr;
-    QPushButton* btnReset = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btn_fechar = nullptr;
-    QToolButton* btn_adicionar_como = nullptr;
+    QLineEdit* campo_id = nullptr;
+    QLineEdit* campo_nome = nullptr;
+    QLineEdit* campo_endereco = nullptr;
+    QTreeWidget* lista = nullptr;
+    QPushButton* botao_executar = nullptr;
+    QPushButton* botao_resetar = nullptr;
+    QPushButton* botao_alterar = nullptr;
+    QPushButton* botao_deletar = nullptr;
+    QPushButton* botao_procurar = nullptr;
+    QPushButton* botao_novo = nullptr;
+    QPushButton* botao_cancelar = nullptr;
+    QPushButton* botao_fechar = nullptr;
+    QToolButton* botao_adicionar_como = nullptr;
     QAction* acao_como_cliente = nullptr;
     QAction* acao_como_solicitante = nullptr;
 
@@ -82,9 +83,9 @@ private:
     void ux_botoes();
     void ux_rodape(QVBoxLayout* area);
 
-    void Reset();
-    void Disabled();
-    void Bind(Acao acao);
+    void abrir_campos_vazios();
+    void bloquear_navegacao();
+    void ligar_retorno(Acao acao);
     void habilitar_navegacao(bool sim);
     void preencher(const std::vector<Cliente>& linhas);
     // Add and change: both fields are required; `titulos` are the texts for
@@ -99,17 +100,18 @@ private:
     void mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura, int titulo_comando);
 
     QWidget* janela_;
-    RegistroCalibracao& tk_vars_;
-    BANCODEDADOS banco_;
+    RegistroCalibracao& registro_;
+    BancoClientes banco_;
     std::map<int, QString> textos_;
     Acao acao_ = Acao::adicionar;
+    bool lista_filtrada_ = false; // the list shows a search's matches
     bool retorno_ligado_ = false;
     bool construido_ = false;
     QWidget* coluna_botoes_ = nullptr;
 };
 
 // Opens the client dialog over the main window: a new modal top-level window
-// handed to CLIENTEDB. Returns the dialog, which lives until its window closes.
-CLIENTEDB* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& tk_vars);
+// handed to Clientes_ux. Returns the dialog, which lives until its window closes.
+Clientes_ux* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro);
 
 } // namespace qpc

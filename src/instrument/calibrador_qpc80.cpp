@@ -1,4 +1,5 @@
-#include "instrument/comunicacao_serial.h"
+#include "instrument/calibrador_qpc80.h"
+#include "core/chaves_registro.h"
 
 #include "instrument/numeros.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 namespace qpc {
@@ -13,6 +15,10 @@ namespace qpc {
 namespace q = quadro_qpc80;
 
 namespace {
+
+// A cut answer is most often a cable moved during the exchange: another
+// download usually reads it whole.
+const QString TENTE_DE_NOVO = QStringLiteral(" Tente descarregar de novo.");
 
 [[noreturn]] void falhar(const QString& descricao)
 {
@@ -59,7 +65,8 @@ const Valor& ler_codigo(const QByteArray& r, int posicao, const std::map<int, Va
                         const QString& nome)
 {
     if (r.size() <= posicao)
-        falhar(QString("Resposta incompleta: falta o código de %1 (byte %2)").arg(nome).arg(posicao));
+        falhar(QString("Resposta incompleta: falta o código de %1 (byte %2).").arg(nome).arg(posicao) +
+               TENTE_DE_NOVO);
     const int codigo = static_cast<quint8>(r[posicao]);
     const auto it = tabela.find(codigo);
     if (it == tabela.end())
@@ -91,11 +98,12 @@ QString decodificar_valor(const QByteArray& campo, int divisor, const QString& n
 QString ler_valor(const QByteArray& r, int posicao, int divisor, const QString& nome)
 {
     if (r.size() < posicao + 4)
-        falhar(QString("Resposta incompleta: %1 (bytes %2 a %3) chegou com %4 de 4 bytes")
+        falhar(QString("Resposta incompleta: %1 (bytes %2 a %3) chegou com %4 de 4 bytes.")
                    .arg(nome)
                    .arg(posicao)
                    .arg(posicao + 3)
-                   .arg(std::max(0, static_cast<int>(r.size()) - posicao)));
+                   .arg(std::max(0, static_cast<int>(r.size()) - posicao)) +
+               TENTE_DE_NOVO);
     return decodificar_valor(r.mid(posicao, 4), divisor, nome);
 }
 
@@ -109,58 +117,69 @@ QStringList ler_pontos(const QByteArray& r, int inicio, int divisor, const QStri
 
 } // namespace
 
-QPC80::QPC80(std::unique_ptr<LinkSerial> ser, std::ostream& despejo) : ser_(std::move(ser)), despejo_(despejo)
+CalibradorQPC80::CalibradorQPC80(std::unique_ptr<LinkSerial> link, std::ostream& despejo)
+    : link_(std::move(link)), despejo_(despejo)
 {
 }
 
-QPC80::~QPC80()
+CalibradorQPC80::~CalibradorQPC80()
 {
-    close();
+    fechar();
 }
 
-void QPC80::close()
+void CalibradorQPC80::fechar()
 {
-    if (ser_)
-        ser_->fechar();
+    if (link_)
+        link_->fechar();
 }
 
-QString QPC80::IEE754(const QByteArray& campo, int divisor)
+QString CalibradorQPC80::valor_ieee754(const QByteArray& campo, int divisor)
 {
     return decodificar_valor(campo, divisor, "campo de valor");
 }
 
-void QPC80::get_results(const QString& mem)
+void CalibradorQPC80::ler_memoria(const QString& memoria)
 {
-    const QByteArray pedido = quadro_pedido(mem);
+    const QByteArray pedido = quadro_pedido(memoria);
     dados_.limpar();
-    ser_->escrever(pedido);
-    const QByteArray r = ser_->ler(q::tamanho_resposta);
+    // Bytes of an earlier answer would be read as the start of this one.
+    link_->descartar_entrada(0);
+    link_->escrever(pedido);
+    const QByteArray r = link_->ler(q::tamanho_resposta);
     if (r.isEmpty())
-        throw NoSerialDataReceived();
+        throw SemDadosRecebidos();
     // Only the last byte that arrived is tested, whatever the length: a cut
     // answer that still checks out fails later, at the first field it lacks.
-    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1))
-        throw ChecksumError();
+    if (static_cast<quint8>(r.back()) != xor_bytes(r, static_cast<int>(r.size()) - 1)) {
+        // A cut answer may still be on its way: its rest must not open the
+        // next attempt's answer, and a rotated frame can pass the checksum.
+        if (r.size() < q::tamanho_resposta)
+            link_->descartar_entrada(LinkSerial::tempo_limite_ms);
+        throw ErroChecksum();
+    }
 
-    dados_.definir("memoria", mem);
-    dados_.definir("modelo_gerador", "QPC-80");
-    dados_.definir("n_serie_ger", ler_texto(r, q::n_serie_ger, q::tamanho_n_serie, "n_serie_ger"));
-    dados_.definir("certificado_gerador",
+    dados_.definir(chave_registro::memoria, memoria);
+    dados_.definir(chave_registro::modelo_gerador, "QPC-80");
+    dados_.definir(chave_registro::n_serie_ger,
+                   ler_texto(r, q::n_serie_ger, q::tamanho_n_serie, "n_serie_ger"));
+    dados_.definir(chave_registro::certificado_gerador,
                    ler_texto(r, q::certificado_gerador, q::tamanho_certificado, "certificado_gerador"));
-    dados_.definir("validate_certificado",
-                   ler_data(ler_texto(r, q::validate_certificado, q::tamanho_data, "validate_certificado")));
-    dados_.definir("tag_procedimento", ler_texto(r, q::tag_procedimento, q::tamanho_tag, "tag_procedimento"));
-    dados_.definir("tipo_inst_calibrado",
+    dados_.definir(chave_registro::validade_certificado,
+                   ler_data(ler_texto(r, q::validade_certificado, q::tamanho_data, "validate_certificado")));
+    dados_.definir(chave_registro::tag_procedimento,
+                   ler_texto(r, q::tag_procedimento, q::tamanho_tag, "tag_procedimento"));
+    dados_.definir(chave_registro::tipo_inst_calibrado,
                    ler_codigo(r, q::tipo_inst_calibrado, tabela_tipos_instrumento(), "tipo de instrumento"));
     const UnidadeQPC80& unidade = ler_codigo(r, q::unidade, tabela_unidades(), "unidade");
-    dados_.definir("unidade", unidade.nome);
-    dados_.definir("ponto_decimal", unidade.formato);
-    dados_.definir("contato_pressostato",
+    dados_.definir(chave_registro::unidade, unidade.nome);
+    dados_.definir(chave_registro::ponto_decimal, unidade.formato);
+    dados_.definir(chave_registro::contato_pressostato,
                    ler_codigo(r, q::contato_pressostato, tabela_contatos(), "contato do pressostato"));
-    dados_.definir("pressao_low", ler_valor(r, q::pressao_low, unidade.divisor, "pressao_low"));
-    dados_.definir("pressao_high", ler_valor(r, q::pressao_high, unidade.divisor, "pressao_high"));
-    dados_.definir("4ma", ler_valor(r, q::ma4, q::divisor_ma, "4ma"));
-    dados_.definir("20ma", ler_valor(r, q::ma20, q::divisor_ma, "20ma"));
+    dados_.definir(chave_registro::pressao_low, ler_valor(r, q::pressao_low, unidade.divisor, "pressao_low"));
+    dados_.definir(chave_registro::pressao_high,
+                   ler_valor(r, q::pressao_high, unidade.divisor, "pressao_high"));
+    dados_.definir(chave_registro::ma4, ler_valor(r, q::ma4, q::divisor_ma, "4ma"));
+    dados_.definir(chave_registro::ma20, ler_valor(r, q::ma20, q::divisor_ma, "20ma"));
     const QStringList padrao = ler_pontos(r, q::pontos_padrao, unidade.divisor, "pontos_padrao");
     const QStringList teste = ler_pontos(r, q::pontos_teste, unidade.divisor, "pontos_teste");
     dados_.definir_pontos("pontos_teste", teste);

@@ -1,4 +1,6 @@
-#include "widgets/powertable.h"
+#include "widgets/tabela_editavel.h"
+
+#include "core/modelo_resultados.h"
 
 #include "support/interacao.h"
 
@@ -36,23 +38,22 @@ namespace {
 
 const QStringList colunas_resultados{"Padrão", "Teste", "Erro", "Incerteza"};
 
-OpcoesPowerTable opcoes_resultados()
+OpcoesTabela opcoes_resultados()
 {
-    OpcoesPowerTable op;
-    op.colunas = colunas_resultados;
+    OpcoesTabela op;
     QFont fonte(QApplication::font().family(), 12);
     fonte.setBold(true);
-    op.font = fonte;
-    op.x_scroll = true;
+    op.fonte = fonte;
+    op.rolagem_x = true;
     op.linhas_visiveis = 16;
     return op;
 }
 
-OpcoesPowerTable opcoes_validando()
+OpcoesTabela opcoes_validando()
 {
-    OpcoesPowerTable op = opcoes_resultados();
-    op.validate = [](const QString& t) { return !t.isEmpty(); };
-    op.error_prompt = QString(QChar(0xE10A)) + " Não pode ser vazio";
+    OpcoesTabela op = opcoes_resultados();
+    op.validar = [](const QString& t) { return !t.isEmpty(); };
+    op.texto_erro = QString(QChar(0xE10A)) + " Não pode ser vazio";
     return op;
 }
 
@@ -94,11 +95,13 @@ void rodar(QWidget* w)
 // The whole results table as the main window builds it, in a shown window.
 class Tabela : public ::testing::Test {
 public:
-    void montar(const OpcoesPowerTable& op, const QList<QStringList>& linhas)
+    void montar(const OpcoesTabela& op, const QList<QStringList>& linhas)
     {
+        janela.reset();
+        modelo.limpar();
         janela = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(janela.get());
-        tabela = new PowerTable(janela.get(), op);
+        tabela = new TabelaEditavel(janela.get(), modelo, op);
         layout->addWidget(tabela->moldura());
         const QStringList titulos{"Padrão", "Mensurando", "Erro", "Incerteza"};
         for (int c = 0; c < colunas_resultados.size(); ++c) {
@@ -106,7 +109,7 @@ public:
             tabela->definir_alinhamento(colunas_resultados[c], Qt::AlignCenter);
         }
         for (const QStringList& l : linhas)
-            tabela->adicionar_linha(l);
+            modelo.adicionar_linha(l);
         janela->resize(600, 500);
         janela->show();
         janela->activateWindow();
@@ -134,16 +137,16 @@ public:
     void editar(int linha, int coluna)
     {
         duplo_clique(vista(), centro(linha, coluna));
-        ASSERT_NE(tabela->entry(), nullptr);
+        ASSERT_NE(tabela->editor(), nullptr);
     }
 
     // The open editor sits on this cell, holds this text and has the keys.
     void editor_em(int linha, int coluna, const QString& valor)
     {
-        QLineEdit* e = tabela->entry();
+        QLineEdit* e = tabela->editor();
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(tabela->current_item(), tabela->topLevelItem(linha));
-        EXPECT_EQ(tabela->current_column(), coluna);
+        EXPECT_EQ(tabela->linha_atual(), linha);
+        EXPECT_EQ(tabela->coluna_atual(), coluna);
         EXPECT_EQ(e->geometry(), tabela->visualRect(indice(linha, coluna)));
         EXPECT_EQ(e->text(), valor);
         EXPECT_EQ(QApplication::focusWidget(), e);
@@ -151,7 +154,7 @@ public:
 
     bool sem_editor() const
     {
-        return tabela->entry() == nullptr && vista()->findChildren<QLineEdit*>().isEmpty();
+        return tabela->editor() == nullptr && vista()->findChildren<QLineEdit*>().isEmpty();
     }
 
     QPushButton* botao(const QString& texto) const
@@ -169,17 +172,20 @@ public:
                               centro(linhas[i], 0));
     }
 
+    QString selecionados() const { return tabela->moldura()->findChild<QLabel*>("selecionados")->text(); }
+
     QStringList coluna0() const
     {
         QStringList r;
-        for (int i = 0; i < tabela->numero_linhas(); ++i)
-            r << tabela->textos_linha(i).value(0);
+        for (int i = 0; i < modelo.numero_linhas(); ++i)
+            r << modelo.textos_linha(i).value(0);
         return r;
     }
 
+    ModeloResultados modelo; // outlives the window and its table
     std::unique_ptr<QWidget> janela;
     std::unique_ptr<QWidget> outra;
-    PowerTable* tabela = nullptr;
+    TabelaEditavel* tabela = nullptr;
 };
 
 QList<QStringList> linhas_numeradas(int n)
@@ -195,13 +201,13 @@ QList<QStringList> linhas_numeradas(int n)
 TEST_F(Tabela, ReturnStoresEachCellWalksRightAndStopsAfterTheLast)
 {
     int chamadas = 0;
-    OpcoesPowerTable op = opcoes_resultados();
-    op.exec_func = [&] { ++chamadas; };
+    OpcoesTabela op = opcoes_resultados();
+    op.ao_salvar_celula = [&] { ++chamadas; };
     montar(op, {{"1", "3", "2", "0.1"}, {"5", "6", "1", "0.1"}});
     editar(0, 0);
-    EXPECT_EQ(tabela->entry()->font().pointSize(), 12);
-    EXPECT_TRUE(tabela->entry()->font().bold());
-    EXPECT_EQ(tabela->entry()->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(tabela->editor()->font().pointSize(), 12);
+    EXPECT_TRUE(tabela->editor()->font().bold());
+    EXPECT_EQ(tabela->editor()->alignment(), Qt::AlignCenter);
 
     const QStringList antes{"1", "3", "2", "0.1"};
     const QStringList novos{"007", "-3", "1.50", "OFF"};
@@ -217,9 +223,9 @@ TEST_F(Tabela, ReturnStoresEachCellWalksRightAndStopsAfterTheLast)
     QTest::qWait(30);
     EXPECT_TRUE(sem_editor());
     EXPECT_EQ(QApplication::focusWidget(), tabela);
-    EXPECT_EQ(tabela->textos_linha(0), novos);
-    EXPECT_EQ(tabela->valores_linha(0), (Linha{inteiro("7"), inteiro("-3"), texto("1.50"), texto("OFF")}));
-    EXPECT_EQ(tabela->textos_linha(1), (QStringList{"5", "6", "1", "0.1"}));
+    EXPECT_EQ(modelo.textos_linha(0), novos);
+    EXPECT_EQ(modelo.valores_linha(0), (Linha{inteiro("7"), inteiro("-3"), texto("1.50"), texto("OFF")}));
+    EXPECT_EQ(modelo.textos_linha(1), (QStringList{"5", "6", "1", "0.1"}));
 }
 
 TEST_F(Tabela, OnlyALeftDoubleClickOnADataCellOpensTheEditor)
@@ -248,10 +254,10 @@ TEST_P(EncerrarEdicao, DropsTheTypedText)
     montar_resultados();
     editar(0, 1);
     digitar("5");
-    ASSERT_EQ(tabela->entry()->text(), "35");
+    ASSERT_EQ(tabela->editor()->text(), "35");
     GetParam().acao(*this);
     EXPECT_TRUE(esperar([&] { return sem_editor(); }));
-    EXPECT_EQ(tabela->textos_linha(0), (QStringList{"1", "3", "2", "0.1"}));
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"1", "3", "2", "0.1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        QTest::mouseClick(e.vista(), Qt::LeftButton, Qt::NoModifier,
                                                          e.centro(1, 0));
                                        // The click still does the view's own work.
-                                       EXPECT_EQ(e.tabela->selectedItems(), QList{e.tabela->topLevelItem(1)});
+                                       EXPECT_EQ(e.tabela->linhas_selecionadas(), QList<int>{1});
                                    }},
                       Encerramento{"LeftPressOnHeading",
                                    [](Tabela& t) {
@@ -273,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    }},
                       Encerramento{"LeftPressOnHorizontalScrollbar",
                                    [](Tabela& t) {
-                                       QScrollBar* b = t.tabela->hsb();
+                                       QScrollBar* b = t.tabela->horizontalScrollBar();
                                        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
                                                          b->rect().center());
                                    }},
                       Encerramento{"MiddlePressOnHorizontalScrollbar",
                                    [](Tabela& t) {
-                                       QScrollBar* b = t.tabela->hsb();
+                                       QScrollBar* b = t.tabela->horizontalScrollBar();
                                        QTest::mouseClick(b, Qt::MiddleButton, Qt::NoModifier,
                                                          b->rect().center());
                                    }},
@@ -299,27 +305,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Encerramento{"RowsClearedByOtherCode",
                                    [](Tabela& t) {
                                        Tabela& e = t;
-                                       e.tabela->apagar_todas_linhas();
+                                       e.modelo.limpar();
                                        EXPECT_TRUE(esperar([&] { return e.sem_editor(); }));
-                                       e.tabela->adicionar_linha({"1", "3", "2", "0.1"});
+                                       e.modelo.adicionar_linha({"1", "3", "2", "0.1"});
                                    }}),
     [](const ::testing::TestParamInfo<Encerramento>& i) { return std::string(i.param.nome); });
 
 TEST_F(Tabela, TabDropsTheTextAndMovesToTheNextCell)
 {
     int chamadas = 0;
-    OpcoesPowerTable op = opcoes_validando();
-    op.exec_func = [&] { ++chamadas; };
+    OpcoesTabela op = opcoes_validando();
+    op.ao_salvar_celula = [&] { ++chamadas; };
     montar(op, {{"1", "3", "", "0.1"}});
     editar(0, 1);
     digitar("5");
     tecla(Qt::Key_Tab);
-    EXPECT_EQ(tabela->textos_linha(0), (QStringList{"1", "3", "", "0.1"}));
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"1", "3", "", "0.1"}));
     editor_em(0, 2, "");
     // Not validated either: the empty cell is left without complaint.
     tecla(Qt::Key_Tab);
     editor_em(0, 3, "0.1");
-    EXPECT_TRUE(tabela->lbl_verif()->text().isEmpty());
+    EXPECT_TRUE(tabela->rotulo_verificacao()->text().isEmpty());
     tecla(Qt::Key_Tab);
     EXPECT_TRUE(esperar([&] { return sem_editor(); }));
     EXPECT_EQ(chamadas, 0);
@@ -327,28 +333,28 @@ TEST_F(Tabela, TabDropsTheTextAndMovesToTheNextCell)
 
 TEST_F(Tabela, FailedValidationKeepsTheEditorRedUntilTheNextKey)
 {
-    const OpcoesPowerTable op = opcoes_validando();
+    const OpcoesTabela op = opcoes_validando();
     montar(op, {});
-    tabela->insert_line();
-    ASSERT_TRUE(esperar([&] { return tabela->entry() != nullptr; }));
-    QLineEdit* e = tabela->entry();
+    tabela->inserir_linha();
+    ASSERT_TRUE(esperar([&] { return tabela->editor() != nullptr; }));
+    QLineEdit* e = tabela->editor();
 
     tecla(Qt::Key_Return);
     QTest::qWait(50); // the prompt must not relayout the table and so end the edit
     editor_em(0, 0, "");
-    EXPECT_EQ(tabela->entry(), e);
+    EXPECT_EQ(tabela->editor(), e);
     EXPECT_EQ(e->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_EQ(tabela->lbl_verif()->text(), op.error_prompt);
-    EXPECT_EQ(tabela->textos_linha(0).value(0), "");
+    EXPECT_EQ(tabela->rotulo_verificacao()->text(), op.texto_erro);
+    EXPECT_EQ(modelo.textos_linha(0).value(0), "");
 
     digitar("ã");
     EXPECT_EQ(e->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_TRUE(tabela->lbl_verif()->text().isEmpty());
+    EXPECT_TRUE(tabela->rotulo_verificacao()->text().isEmpty());
 
     tecla(Qt::Key_Return);
-    EXPECT_EQ(tabela->textos_linha(0).value(0), "ã");
+    EXPECT_EQ(modelo.textos_linha(0).value(0), "ã");
     editor_em(0, 1, "");
-    EXPECT_EQ(tabela->entry()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(tabela->editor()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 TEST_F(Tabela, WheelIsSwallowedOnlyWhileEditing)
@@ -356,26 +362,26 @@ TEST_F(Tabela, WheelIsSwallowedOnlyWhileEditing)
     montar(opcoes_resultados(), linhas_numeradas(60));
     editar(0, 0);
     rodar(vista());
-    rodar(tabela->entry());
-    EXPECT_EQ(tabela->vsb()->value(), 0);
+    rodar(tabela->editor());
+    EXPECT_EQ(tabela->verticalScrollBar()->value(), 0);
     tecla(Qt::Key_Escape);
     ASSERT_TRUE(esperar([&] { return sem_editor(); }));
     rodar(vista());
-    EXPECT_GT(tabela->vsb()->value(), 0);
+    EXPECT_GT(tabela->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(Tabela, ScrollingVerticallyKeepsTheEditorOnItsCell)
 {
     montar(opcoes_resultados(), linhas_numeradas(60));
     editar(3, 1);
-    tabela->vsb()->setValue(tabela->vsb()->value() + 2);
-    ASSERT_NE(tabela->entry(), nullptr);
-    EXPECT_EQ(tabela->entry()->geometry(), tabela->visualRect(indice(3, 1)));
-    tabela->vsb()->setValue(40);
-    EXPECT_EQ(tabela->entry()->geometry(), tabela->visualRect(indice(3, 1)));
+    tabela->verticalScrollBar()->setValue(tabela->verticalScrollBar()->value() + 2);
+    ASSERT_NE(tabela->editor(), nullptr);
+    EXPECT_EQ(tabela->editor()->geometry(), tabela->visualRect(indice(3, 1)));
+    tabela->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(tabela->editor()->geometry(), tabela->visualRect(indice(3, 1)));
     digitar("9");
     tecla(Qt::Key_Return);
-    EXPECT_EQ(tabela->textos_linha(3).value(1), "19");
+    EXPECT_EQ(modelo.textos_linha(3).value(1), "19");
 }
 
 TEST_F(Tabela, InsertLineGoesAfterTheLastSelectedRowAndOpensItsFirstCell)
@@ -390,7 +396,7 @@ TEST_F(Tabela, InsertLineGoesAfterTheLastSelectedRowAndOpensItsFirstCell)
         SCOPED_TRACE(caso.posicao);
         montar(opcoes_resultados(), linhas_numeradas(caso.linhas));
         selecionar(caso.selecao);
-        EXPECT_EQ(tabela->selecionados_var(), "Selecionado(s): " + QString::number(caso.selecao.size()));
+        EXPECT_EQ(selecionados(), "Selecionado(s): " + QString::number(caso.selecao.size()));
         QTest::mouseClick(botao("+ Adicionar linha"), Qt::LeftButton);
 
         QStringList esperado;
@@ -398,12 +404,12 @@ TEST_F(Tabela, InsertLineGoesAfterTheLastSelectedRowAndOpensItsFirstCell)
             esperado << l[0];
         esperado.insert(caso.posicao, "");
         EXPECT_EQ(coluna0(), esperado);
-        EXPECT_EQ(tabela->textos_linha(caso.posicao), (QStringList{"", "", "", ""}));
-        EXPECT_EQ(tabela->selectedItems(), QList{tabela->topLevelItem(caso.posicao)});
-        EXPECT_EQ(tabela->selecionados_var(), "Selecionado(s): 1");
-        ASSERT_TRUE(esperar([&] { return tabela->entry() != nullptr; }));
+        EXPECT_EQ(modelo.textos_linha(caso.posicao), (QStringList{"", "", "", ""}));
+        EXPECT_EQ(tabela->linhas_selecionadas(), QList<int>{caso.posicao});
+        EXPECT_EQ(selecionados(), "Selecionado(s): 1");
+        ASSERT_TRUE(esperar([&] { return tabela->editor() != nullptr; }));
         editor_em(caso.posicao, 0, "");
-        EXPECT_TRUE(vista()->rect().contains(tabela->entry()->geometry()));
+        EXPECT_TRUE(vista()->rect().contains(tabela->editor()->geometry()));
     }
 }
 
@@ -428,21 +434,20 @@ TEST_F(Tabela, DeleteRemovesTheSelectedRowsAndResetsTheCounter)
         else
             QTest::mouseClick(botao("Deletar selecionados"), Qt::LeftButton);
         EXPECT_EQ(coluna0(), caso.restantes);
-        EXPECT_TRUE(tabela->selectedItems().isEmpty());
-        EXPECT_EQ(tabela->selecionados_var(), "Selecionado(s): 0");
+        EXPECT_TRUE(tabela->linhas_selecionadas().isEmpty());
+        EXPECT_EQ(selecionados(), "Selecionado(s): 0");
     }
 }
 
 TEST_F(Tabela, ExitValidationHighlightsSelectedRowsWithAFailingValue)
 {
-    OpcoesPowerTable op = opcoes_validando();
-    op.on_exit_validate = true;
+    OpcoesTabela op = opcoes_validando();
+    op.validar_ao_sair = true;
     montar(op, {{"", "1", "2", "3"}, {"4", "5", "6", "7"}, {"", "8", "9", "10"}});
     const auto vermelha = [&](int linha) {
-        const QTreeWidgetItem* item = tabela->topLevelItem(linha);
         int vermelhas = 0;
         for (int c = 0; c < 4; ++c) {
-            const QVariant v = item->data(c, Qt::BackgroundRole);
+            const QVariant v = indice(linha, c).data(Qt::BackgroundRole);
             if (v.isValid() && v.value<QBrush>().color() == QColor(Qt::red))
                 ++vermelhas;
             else if (v.isValid())
@@ -453,13 +458,13 @@ TEST_F(Tabela, ExitValidationHighlightsSelectedRowsWithAFailingValue)
     };
 
     editar(1, 1);
-    tabela->topLevelItem(0)->setSelected(true);
+    tabela->selectionModel()->select(indice(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     tecla(Qt::Key_Escape);
     QTest::qWait(50);
     EXPECT_TRUE(vermelha(0));
     EXPECT_FALSE(vermelha(1));
     EXPECT_FALSE(vermelha(2)) << "not selected";
-    EXPECT_EQ(tabela->lbl_verif()->text(), op.error_prompt);
+    EXPECT_EQ(tabela->rotulo_verificacao()->text(), op.texto_erro);
 
     // Mending the row and ending an edit on it takes the highlight away.
     editar(0, 0);
@@ -467,71 +472,22 @@ TEST_F(Tabela, ExitValidationHighlightsSelectedRowsWithAFailingValue)
     tecla(Qt::Key_Return);
     editor_em(0, 1, "1");
     EXPECT_FALSE(vermelha(0));
-    EXPECT_TRUE(tabela->lbl_verif()->text().isEmpty());
-}
-
-TEST_F(Tabela, GetValuesReadsAColumnARowOrTheMatrix)
-{
-    montar(opcoes_resultados(), {{"1", "007", "6", "0.5"}, {"2", "-3", "-5", "OFF"}, {"3", "1.50", "x", ""}});
-    const Linha l0{inteiro("1"), inteiro("7"), inteiro("6"), texto("0.5")};
-    const Linha l1{inteiro("2"), inteiro("-3"), inteiro("-5"), texto("OFF")};
-    const Linha l2{inteiro("3"), texto("1.50"), texto("x"), texto("")};
-    using Pos = std::optional<std::variant<int, QString>>;
-    struct Caso {
-        std::optional<QString> coluna;
-        Pos linha;
-        std::variant<Linha, Matriz> esperado;
-    };
-    const Caso casos[] = {
-        {"Erro", std::nullopt, Linha{inteiro("6"), inteiro("-5"), texto("x")}},
-        {"Padrão", std::nullopt, Linha{inteiro("1"), inteiro("2"), inteiro("3")}},
-        {std::nullopt, 0, l0},
-        {std::nullopt, -1, l2},
-        {std::nullopt, -3, l0},
-        {"all", QString("all"), Matriz{l0, l1, l2}},
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(tabela->get_values(c.coluna, c.linha), c.esperado) << c.coluna.value_or("-").toStdString();
-    EXPECT_EQ(tabela->get_matrix(), (Matriz{l0, l1, l2}));
-
-    enum class Erro { argumento, faixa };
-    struct Falha {
-        std::optional<QString> coluna;
-        Pos linha;
-        Erro erro;
-    };
-    const Falha falhas[] = {
-        {std::nullopt, std::nullopt, Erro::argumento},
-        {"Erro", 0, Erro::argumento},
-        {"Erro", QString("all"), Erro::argumento},
-        {"Nada", std::nullopt, Erro::argumento},
-        {"all", std::nullopt, Erro::argumento},
-        {std::nullopt, QString("all"), Erro::argumento},
-        {std::nullopt, 3, Erro::faixa},
-        {std::nullopt, -4, Erro::faixa},
-    };
-    for (const Falha& f : falhas) {
-        SCOPED_TRACE(f.coluna.value_or("-").toStdString());
-        if (f.erro == Erro::argumento)
-            EXPECT_THROW(tabela->get_values(f.coluna, f.linha), std::invalid_argument);
-        else
-            EXPECT_THROW(tabela->get_values(f.coluna, f.linha), std::out_of_range);
-    }
+    EXPECT_TRUE(tabela->rotulo_verificacao()->text().isEmpty());
 }
 
 TEST_F(Tabela, AShortRowReadsBackItsOwnValuesAndGrowsWhenAMissingCellIsStored)
 {
     montar(opcoes_resultados(), {{"1", "2"}});
-    EXPECT_EQ(tabela->textos_linha(0), (QStringList{"1", "2"}));
-    EXPECT_EQ(tabela->valores_linha(0), (Linha{inteiro("1"), inteiro("2")}));
-    EXPECT_EQ(tabela->get_values("Incerteza"), (std::variant<Linha, Matriz>(Linha{texto("")})));
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(modelo.valores_linha(0), (Linha{inteiro("1"), inteiro("2")}));
+    EXPECT_EQ(modelo.texto(0, 3), "");
 
     editar(0, 3);
     editor_em(0, 3, "");
     digitar("9");
     tecla(Qt::Key_Return);
-    EXPECT_EQ(tabela->textos_linha(0), (QStringList{"1", "2", "", "9"}));
-    EXPECT_EQ(tabela->topLevelItem(0)->text(2), "");
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"1", "2", "", "9"}));
+    EXPECT_EQ(indice(0, 2).data().toString(), "");
 }
 
 TEST_F(Tabela, HeightHintShowsTheConfiguredRowsUnderTheHeader)
@@ -539,7 +495,7 @@ TEST_F(Tabela, HeightHintShowsTheConfiguredRowsUnderTheHeader)
     montar(opcoes_resultados(), linhas_numeradas(30));
     janela->resize(janela->width(), janela->sizeHint().height());
     ASSERT_TRUE(esperar([&] { return tabela->height() == tabela->sizeHint().height(); }));
-    EXPECT_EQ(tabela->headerItem()->text(1), "Mensurando");
+    EXPECT_EQ(tabela->model()->headerData(1, Qt::Horizontal).toString(), "Mensurando");
     const QRect ultima = tabela->visualRect(indice(15, 0));
     EXPECT_TRUE(vista()->rect().contains(ultima)) << ultima.bottom() << " > " << vista()->height();
     EXPECT_FALSE(vista()->rect().contains(tabela->visualRect(indice(16, 0))));

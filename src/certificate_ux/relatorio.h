@@ -35,6 +35,10 @@ public:
     virtual void definir_texto(const QString& texto) = 0;
 };
 
+// Decodes image bytes (any format the image plugins read); throws
+// std::runtime_error with the decoder's own reason.
+QImage decodificar_imagem(const QByteArray& bytes);
+
 // The label of the logo pane.
 class RotuloLogo {
 public:
@@ -51,7 +55,7 @@ public:
     // `janela` owns the boxes and choosers; `fechar` closes the dialog after a
     // successful save. Every key of both tables must be in the maps (the
     // pointers are not owned); throws std::invalid_argument otherwise.
-    Relatorio(QWidget* janela, MapaVariaveis tk_vars, MapaTextos tk_scrolled_txts, RotuloLogo& frm_img,
+    Relatorio(QWidget* janela, MapaVariaveis variaveis, MapaTextos textos, RotuloLogo& frm_img,
               std::function<void()> fechar, QString pasta_instalacao = local_instalado());
 
     // Puts every value, text and the logo at its default, then fills them from
@@ -81,12 +85,12 @@ private:
     json objeto_configuracoes() const;
 
     QWidget* janela_;
-    MapaVariaveis tk_vars_;
-    MapaTextos tk_scrolled_txts_;
+    MapaVariaveis variaveis_;
+    MapaTextos textos_;
     RotuloLogo& frm_img_;
     std::function<void()> fechar_;
     QString pasta_instalacao_;
     QString img_base64_;
 };
 
-}  // namespace qpc
+} // namespace qpc

@@ -1,0 +1,73 @@
+#pragma once
+
+// The job the certificate benchmarks emit: every section on, long standard
+// texts, a 300 x 100 px logo with transparency, and a results table of any
+// length. Shared by the in-process benchmark and the tool that writes it
+// out for the whole-process runs.
+
+#include "certificate/conf_relatorio.h"
+#include "core/celula.h"
+#include "core/registro.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace bench {
+
+inline QByteArray logo_png()
+{
+    QImage img(300, 100, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setBrush(Qt::darkBlue);
+        p.drawEllipse(5, 5, 290, 90);
+    }
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "png");
+    return png;
+}
+
+inline const char* const secoes[] = {
+    "chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
+    "chk_low",       "chk_high",      "chk_fab",         "chk_mod",     "chk_num_ser", "chk_num_ident",
+    "chk_faixa_ind", "chk_res",       "chk_proc",        "chk_resul_1", "chk_resul_2", "chk_notas",
+    "chk_pad",       "chk_inctz_txt", "chk_4ma",         "chk_20ma"};
+
+inline QString texto_padrao()
+{
+    QString texto;
+    for (int i = 0; i < 8; ++i)
+        texto += "A calibração foi feita por comparação com o padrão, em <b>pontos crescentes</b> da faixa. ";
+    return texto;
+}
+
+inline void preencher_emissor(qpc::json& vars)
+{
+    vars["nome_emissor"] = "Laboratório de Pressão";
+    vars["end_emissor"] = "Rua das Flores, 100 - São Paulo - SP";
+    vars["info1"] = "Telefone (11) 5555-0000";
+    vars["info2"] = "contato@laboratorio.example";
+}
+
+inline void preencher_registro(qpc::RegistroCalibracao& r)
+{
+    for (const QString& k : qpc::RegistroCalibracao::chaves())
+        r.definir(k, "valor 1.5");
+    r.definir("tipo_inst_calibrado", "Manômetro de pressão");
+    r.definir("unidade", "bar");
+    // Real dates, so the checks before an emission have nothing to say.
+    for (const char* data : {"data_calibracao", "data_emissao", "validate_certificado"})
+        r.definir(data, "05/03/2026");
+}
+
+// Row i of the results table, as the four cells' texts.
+inline QStringList linha(int i)
+{
+    return {QString::number(i * 100), QString::number(i * 100.003, 'f', 3), "0.003", "0.05"};
+}
+
+} // namespace bench

@@ -1,0 +1,77 @@
+# Checks the libraries under src/ against their allowed dependencies. Each
+# entry of CAMADAS is "floor:folder:dep,dep" (library qpc_<folder>), every
+# dependency on a lower floor; COM_WIDGETS
+# lists the folders whose library may link Qt Widgets. A library must link
+# only qpc_ libraries named for it, and include headers only from its own
+# folder and the folders it reaches through them.
+function(qpc_verificar_camadas CAMADAS COM_WIDGETS)
+  set(_pastas "")
+  foreach(_camada ${CAMADAS})
+    if(NOT _camada MATCHES "^([0-9]+):([a-z_]+):([a-z_,]*)$")
+      message(FATAL_ERROR "Camadas: entrada mal escrita: ${_camada}")
+    endif()
+    set(_pasta ${CMAKE_MATCH_2})
+    set(_andar_${_pasta} ${CMAKE_MATCH_1})
+    string(REPLACE "," ";" _diretas_${_pasta} "${CMAKE_MATCH_3}")
+    list(APPEND _pastas ${_pasta})
+  endforeach()
+
+  foreach(_pasta ${_pastas})
+    foreach(_dep ${_diretas_${_pasta}})
+      if(NOT DEFINED _andar_${_dep} OR NOT _andar_${_dep} LESS _andar_${_pasta})
+        message(FATAL_ERROR "Camadas: ${_pasta} (andar ${_andar_${_pasta}}) não pode depender de ${_dep}: não está num andar abaixo.")
+      endif()
+    endforeach()
+  endforeach()
+
+  foreach(_pasta ${_pastas})
+    # What the library reaches: its own and, in turn, its dependencies'.
+    set(_alcance ${_pasta})
+    set(_fila ${_diretas_${_pasta}})
+    while(_fila)
+      list(POP_FRONT _fila _dep)
+      if(NOT _dep IN_LIST _alcance)
+        list(APPEND _alcance ${_dep})
+        list(APPEND _fila ${_diretas_${_dep}})
+      endif()
+    endwhile()
+
+    set(_alvo qpc_${_pasta})
+    get_target_property(_tipo ${_alvo} TYPE)
+    if(_tipo STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_ligadas ${_alvo} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(_ligadas ${_alvo} LINK_LIBRARIES)
+    endif()
+    foreach(_ligada ${_ligadas})
+      if(_ligada MATCHES "^qpc_(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST _diretas_${_pasta})
+        message(FATAL_ERROR "Camadas: ${_alvo} liga ${_ligada}, fora do que lhe é permitido (${_diretas_${_pasta}}).")
+      endif()
+      if(_ligada STREQUAL "Qt6::Widgets" AND NOT _pasta IN_LIST COM_WIDGETS)
+        message(FATAL_ERROR "Camadas: ${_alvo} liga Qt Widgets.")
+      endif()
+    endforeach()
+
+    file(GLOB_RECURSE _fontes ${CMAKE_SOURCE_DIR}/src/${_pasta}/*.cpp ${CMAKE_SOURCE_DIR}/src/${_pasta}/*.h)
+    foreach(_fonte ${_fontes})
+      file(STRINGS ${_fonte} _inclusoes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+      foreach(_inclusao ${_inclusoes})
+        string(REGEX REPLACE "^[^\"]*\"([a-z_]+)/.*" "\\1" _incluida "${_inclusao}")
+        if(_incluida IN_LIST _pastas AND NOT _incluida IN_LIST _alcance)
+          message(FATAL_ERROR "Camadas: ${_fonte} inclui de ${_incluida}/, fora do alcance de ${_alvo}.")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Sources that must stay below the widgets even inside a library that has
+# them (the session's controller): no include from widgets/ or a *_ux/ folder.
+function(qpc_verificar_sem_widgets)
+  foreach(_fonte ${ARGN})
+    file(STRINGS ${CMAKE_SOURCE_DIR}/src/${_fonte} _inclusoes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(widgets|[a-z_]+_ux)/")
+    if(_inclusoes)
+      message(FATAL_ERROR "Camadas: src/${_fonte} inclui widgets: ${_inclusoes}")
+    endif()
+  endforeach()
+endfunction()

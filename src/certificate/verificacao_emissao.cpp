@@ -1,0 +1,206 @@
+#include "certificate/verificacao_emissao.h"
+
+#include "certificate/conf_relatorio.h"
+#include "certificate/pdf/winansi.h"
+#include "core/dialogos.h"
+#include "core/registro.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace qpc {
+
+namespace {
+
+struct CampoVisivel {
+    const char* chave;
+    const char* rotulo;
+};
+
+// The record fields the window shows, by the label the technician reads.
+const CampoVisivel campos_visiveis[] = {
+    {"n_certificado", "N° Certificado"},
+    {"resp_tecnico", "Resp. Técnico"},
+    {"data_calibracao", "Data de Calibração"},
+    {"data_emissao", "Data de Emissão"},
+    {"n_serie_ger", "N° Série do Gerador"},
+    {"certificado_gerador", "Certificado do Gerador"},
+    {"validate_certificado", "Validade do Certificado do Gerador"},
+    {"tag_procedimento", "Tag do Procedimento"},
+    {"tipo_inst_calibrado", "Tipo do Instrumento Calibrado"},
+    {"unidade", "Unidade"},
+    {"pressao_low", "Pressão Low"},
+    {"pressao_high", "Pressão High"},
+    {"4ma", "4 mA"},
+    {"20ma", "20 mA"},
+    {"nome_cliente", "Nome do Cliente"},
+    {"endereco_cliente", "Endereço do Cliente"},
+    {"solicitante", "Solicitante"},
+    {"endereco_solicitante", "Endereço do Solicitante"},
+    {"fabricante", "Fabricante"},
+    {"modelo", "Modelo"},
+    {"n_serie", "N° de Série"},
+    {"n_identificacao", "N° de Identificação"},
+    {"faixa_indicacao", "Faixa de Indicação"},
+    {"resolucao", "Resolução"},
+    {"modelo_gerador", "Modelo do Gerador"},
+    {"memoria", "Memória"},
+};
+
+const char* const colunas_visiveis[] = {"Padrão", "Mensurando", "Erro", "Incerteza"};
+
+QString entre_aspas(const QString& t)
+{
+    return QStringLiteral("\"%1\"").arg(t);
+}
+
+// A real date written as the program writes them, dd/mm/aaaa.
+std::optional<QDate> ler_data(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    if (!forma.match(texto).hasMatch())
+        return std::nullopt;
+    const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QDate> data_do_campo(const RegistroCalibracao& registro, const char* chave, const char* rotulo,
+                                   QStringList& avisos)
+{
+    const QString texto = registro.valor(QLatin1String(chave));
+    const auto d = ler_data(texto);
+    if (!d) {
+        if (texto.trimmed().isEmpty())
+            avisos << QStringLiteral("%1 está vazia.").arg(QLatin1String(rotulo));
+        else
+            avisos << QStringLiteral("%1 %2 não é uma data válida (dd/mm/aaaa).")
+                          .arg(QString::fromUtf8(rotulo), entre_aspas(texto));
+    }
+    return d;
+}
+
+QString caracteres(const QString& texto)
+{
+    QStringList r;
+    for (const QString& c : pdf::fora_de_winansi(texto))
+        r << entre_aspas(c);
+    return r.join(QStringLiteral(", "));
+}
+
+QString aviso_caracteres(const QString& onde, const QString& texto)
+{
+    const QString lista = caracteres(texto);
+    if (lista.isEmpty())
+        return QString();
+    return QStringLiteral("%1 tem %2, que sai como \"?\" no certificado (as fontes do PDF só têm os "
+                          "caracteres Windows-1252).")
+        .arg(onde, lista);
+}
+
+} // namespace
+
+QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
+                              const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro)
+{
+    QStringList avisos;
+    if (registro.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
+        avisos << QStringLiteral("N° Certificado está vazio.");
+
+    const auto calibracao = data_do_campo(registro, "data_calibracao", "Data de Calibração", avisos);
+    const auto emissao = data_do_campo(registro, "data_emissao", "Data de Emissão", avisos);
+    const auto validade =
+        data_do_campo(registro, "validate_certificado", "Validade do Certificado do Gerador", avisos);
+    if (calibracao && emissao && *emissao < *calibracao)
+        avisos << QStringLiteral("Data de Emissão (%1) é anterior à Data de Calibração (%2).")
+                      .arg(registro.valor(QStringLiteral("data_emissao")),
+                           registro.valor(QStringLiteral("data_calibracao")));
+    if (calibracao && validade && *validade < *calibracao)
+        avisos << QStringLiteral("O certificado do gerador venceu em %1, antes da Data de Calibração (%2).")
+                      .arg(registro.valor(QStringLiteral("validate_certificado")),
+                           registro.valor(QStringLiteral("data_calibracao")));
+
+    if (tabela.linhas.empty())
+        avisos << QStringLiteral("A tabela de resultados não tem linhas.");
+    for (size_t i = 0; i < tabela.linhas.size(); ++i) {
+        const Linha& linha = tabela.linhas[i];
+        if (linha.size() < 3)
+            continue;
+        // Only a row whose readings are numbers has an error to compare.
+        const std::optional<QString> esperado = regra_erro(linha[0].texto, linha[1].texto);
+        if (!esperado || ler_celula(*esperado) == linha[2])
+            continue;
+        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5).")
+                      .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
+                           entre_aspas(linha[1].texto), entre_aspas(*esperado));
+    }
+
+    for (const CampoVisivel& c : campos_visiveis) {
+        const QString aviso =
+            aviso_caracteres(QString::fromUtf8(c.rotulo), registro.valor(QLatin1String(c.chave)));
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    for (size_t i = 0; i < tabela.linhas.size(); ++i)
+        for (size_t c = 0; c < tabela.linhas[i].size() && c < std::size(colunas_visiveis); ++c) {
+            const QString aviso =
+                aviso_caracteres(QStringLiteral("Linha %1, %2").arg(i + 1).arg(colunas_visiveis[c]),
+                                 tabela.linhas[i][c].texto);
+            if (!aviso.isEmpty())
+                avisos << aviso;
+        }
+    avisos << verificar_caracteres_configuracoes(configuracoes);
+    return avisos;
+}
+
+QStringList verificar_caracteres_configuracoes(const ConfiguracoesCertificado& configuracoes)
+{
+    QStringList avisos;
+    const auto avisar = [&avisos](const QString& chave, const QString& texto) {
+        const QString aviso =
+            aviso_caracteres(QStringLiteral("Configurações de Relatório (%1)").arg(chave), texto);
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    };
+    for (const ChaveConfiguracao& c : chaves_variaveis())
+        if (c.tipo == TipoConfiguracao::texto && c.chave != QLatin1String("pasta"))
+            avisar(c.chave, configuracoes.texto(c.chave));
+    for (const auto& [chave, texto] : configuracoes.textos)
+        avisar(chave, texto);
+    return avisos;
+}
+
+QString texto_verificacao(const QStringList& avisos)
+{
+    QString texto = QStringLiteral("Confira antes de emitir o certificado:\n");
+    for (const QString& a : avisos)
+        texto += QStringLiteral("\n• ") + a;
+    return texto;
+}
+
+bool confirmar_emissao(const QStringList& avisos, QWidget* dono)
+{
+    if (avisos.isEmpty())
+        return true;
+    return dialogos().caixa_botoes(TipoCaixa::aviso, dono, QStringLiteral("Verificação do certificado"),
+                                   texto_verificacao(avisos),
+                                   {QStringLiteral("Emitir assim mesmo"), QStringLiteral("Cancelar")}) == 0;
+}
+
+QString texto_falha_gravacao(const QString& caminho)
+{
+    QString texto = QStringLiteral("Não foi possível gravar o certificado em \"%1\".")
+                        .arg(QDir::toNativeSeparators(caminho));
+    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    if (!pasta.isDir())
+        texto += QStringLiteral(" A pasta \"%1\" não existe.")
+                     .arg(QDir::toNativeSeparators(pasta.absoluteFilePath()));
+    return texto;
+}
+
+} // namespace qpc

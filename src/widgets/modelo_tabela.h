@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace qpc {
+
+class ModeloResultados;
+
+// The Qt item model a view shows the results through: the rows and texts of
+// the session's model, plus what only the view cares about (headings,
+// alignments, the rows highlighted by validation).
+class ModeloTabela : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ModeloTabela(ModeloResultados& resultados, QObject* pai = nullptr);
+
+    ModeloResultados& resultados() const { return resultados_; }
+
+    void definir_titulo(int coluna, const QString& texto);
+    void definir_alinhamento(int coluna, Qt::Alignment alinhamento);
+    void definir_destaque(int linha, bool destacada);
+
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+private:
+    ModeloResultados& resultados_;
+    QStringList titulos_;
+    QVector<Qt::Alignment> alinhamentos_;
+    QVector<QVariant> alinhamentos_titulo_; // none: the header's own default
+    QVector<bool> destacadas_;              // one per row, moved with the rows
+};
+
+} // namespace qpc

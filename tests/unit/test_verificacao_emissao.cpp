@@ -1,0 +1,133 @@
+#include "certificate/conf_relatorio.h"
+#include "certificate/pdf/winansi.h"
+#include "certificate/verificacao_emissao.h"
+#include "core/registro.h"
+#include "instrument/linhas_resultado.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qpc;
+using ::testing::HasSubstr;
+
+namespace {
+
+// A certificate nothing is wrong with; each case below spoils one thing.
+struct Certificado {
+    RegistroCalibracao registro;
+    DadosTabela tabela{colunas_resultados(),
+                       {ler_linha({"1.000", "1.003", "0.003", ""}), ler_linha({"10", "7", "-3", ""}),
+                        ler_linha({"OFF", "OFF", "OFF", ""})}};
+    ConfiguracoesCertificado configuracoes = configuracoes_padrao();
+
+    Certificado()
+    {
+        registro.definir("n_certificado", "0427/2026");
+        registro.definir("data_calibracao", "05/03/2026");
+        registro.definir("data_emissao", "06/03/2026");
+        registro.definir("validate_certificado", "05/03/2026");
+        registro.definir("faixa_indicacao", "0 a 10 µm");
+    }
+    QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes, &erro_esperado); }
+};
+
+} // namespace
+
+TEST(VerificacaoEmissao, NothingWrongGivesNoWarning)
+{
+    EXPECT_EQ(Certificado().avisos(), QStringList());
+}
+
+TEST(VerificacaoEmissao, EachFaultIsListedInWords)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Certificado&)> estragar;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"número vazio", [](Certificado& c) { c.registro.definir("n_certificado", " "); },
+         "N° Certificado está vazio."},
+        {"data sem forma", [](Certificado& c) { c.registro.definir("data_calibracao", "X"); },
+         "Data de Calibração \"X\" não é uma data válida (dd/mm/aaaa)."},
+        {"data que não existe", [](Certificado& c) { c.registro.definir("data_emissao", "31/02/2026"); },
+         "Data de Emissão \"31/02/2026\" não é uma data válida (dd/mm/aaaa)."},
+        {"data sem zeros", [](Certificado& c) { c.registro.definir("data_emissao", "6/3/2026"); },
+         "Data de Emissão \"6/3/2026\" não é uma data válida"},
+        {"validade vazia", [](Certificado& c) { c.registro.definir("validate_certificado", ""); },
+         "Validade do Certificado do Gerador está vazia."},
+        {"emissão antes da calibração",
+         [](Certificado& c) { c.registro.definir("data_emissao", "04/03/2026"); },
+         "Data de Emissão (04/03/2026) é anterior à Data de Calibração (05/03/2026)."},
+        {"gerador vencido", [](Certificado& c) { c.registro.definir("validate_certificado", "04/03/2026"); },
+         "O certificado do gerador venceu em 04/03/2026, antes da Data de Calibração (05/03/2026)."},
+        {"tabela vazia", [](Certificado& c) { c.tabela.linhas.clear(); },
+         "A tabela de resultados não tem linhas."},
+        {"erro decimal que não confere",
+         [](Certificado& c) {
+             c.tabela.linhas[0] = ler_linha({"2.001", "2.004", "0.001", ""});
+         },
+         "Linha 1: Erro \"0.001\" não confere com Padrão \"2.001\" e Mensurando \"2.004\" (seria "
+         "\"0.003\")."},
+        {"erro inteiro que não confere",
+         [](Certificado& c) {
+             c.tabela.linhas[1] = ler_linha({"10", "7", "3", ""});
+         },
+         "Linha 2: Erro \"3\" não confere"},
+        {"erro vazio",
+         [](Certificado& c) {
+             c.tabela.linhas[1] = ler_linha({"10", "7", "", ""});
+         },
+         "Linha 2: Erro \"\" não confere"},
+        {"caractere de campo", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
+         "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
+        {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
+         "Linha 1, Incerteza tem \"≈\""},
+        {"caractere das configurações",
+         [](Certificado& c) { c.configuracoes.valores["nome_emissor"] = "Lab → Ω"; },
+         "Configurações de Relatório (nome_emissor) tem \"→\", \"Ω\""},
+    };
+    for (const Caso& caso : casos) {
+        Certificado c;
+        caso.estragar(c);
+        const QStringList avisos = c.avisos();
+        ASSERT_EQ(avisos.size(), 1) << caso.nome << ": " << avisos.join(" | ").toStdString();
+        EXPECT_THAT(avisos[0].toStdString(), HasSubstr(caso.aviso)) << caso.nome;
+    }
+}
+
+TEST(VerificacaoEmissao, RowsWhoseReadingsAreNotNumbersHaveNothingToCompare)
+{
+    Certificado c;
+    c.tabela.linhas = {ler_linha({"OFF", "1.000", "", ""}), ler_linha({"abc", "2", "qualquer", ""})};
+    EXPECT_EQ(c.avisos(), QStringList());
+}
+
+TEST(VerificacaoEmissao, SeveralFaultsMakeOneListInFormOrder)
+{
+    Certificado c;
+    c.registro.definir("n_certificado", "");
+    c.tabela.linhas.clear();
+    const QString texto = texto_verificacao(c.avisos());
+    EXPECT_EQ(texto, "Confira antes de emitir o certificado:\n\n• N° Certificado está vazio.\n"
+                     "• A tabela de resultados não tem linhas.");
+}
+
+TEST(VerificacaoEmissao, CharactersOutsideWindows1252AreNamedOnce)
+{
+    EXPECT_EQ(pdf::fora_de_winansi("≤ 5 Ω, 3 → 4 ≤ μ µ ° ± € ? “”"), (QStringList{"≤", "Ω", "→"}));
+    EXPECT_EQ(pdf::fora_de_winansi("😀"), QStringList{"😀"});
+}
+
+TEST(VerificacaoEmissao, SettingsTextsAreCheckedButNotTheFolder)
+{
+    ConfiguracoesCertificado cf = configuracoes_padrao();
+    cf.valores["pasta"] = "C:/Certificados Ω";
+    EXPECT_EQ(verificar_caracteres_configuracoes(cf), QStringList());
+    cf.textos.front().second = "até ≤ 0,5%";
+    const QStringList avisos = verificar_caracteres_configuracoes(cf);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_THAT(avisos[0].toStdString(), HasSubstr(cf.textos.front().first.toStdString()));
+}
