@@ -310,7 +310,11 @@ montar_pasta() {
   for f in "${extras[@]}"; do copiar "$f" "$PASTA/$(basename "$(dirname "$f")")"; done
   while read -r f; do copiar "$f" "$PASTA"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "${extras[@]}")
   local qm=/usr/share/qt6/translations/qtbase_pt_BR.qm
-  [ -f "$qm" ] && copiar "$qm" "$PASTA/translations"
+  if [ -f "$qm" ]; then
+    copiar "$qm" "$PASTA/translations"
+    # E onde o Qt do Windows procura as suas (os testes a leem de lá).
+    copiar "$qm" "$PREFIXO_QT/translations"
+  fi
   "$OBRA/anfitriao/bin/criar-banco" "$PASTA/QPC80.db" >/dev/null
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Roda os testes do Windows (build-windows/, de scripts/compilar-windows.sh)
 # sob o Wine, com ctest. Ficam de fora, pelo rótulo, os que precisam do que não
-# existe no Windows daqui: o leitor de PDF (poppler) e o simulador num
-# pseudo-terminal (pty). Argumentos extras vão para o ctest.
+# existe no Windows daqui: o leitor de PDF (poppler), o simulador num
+# pseudo-terminal (pty) e o bash dos scripts (sh). Argumentos extras vão para o ctest.
 set -euo pipefail
 
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,7 +29,7 @@ export QT_QPA_PLATFORM=offscreen
 cd "$OBRA"
 wineserver --persistent=60 >/dev/null 2>&1 || true
 set +e
-ctest -j"${QPC80_JOBS:-8}" --output-on-failure -LE "poppler|pty" "$@" 2>&1 | tee "$OBRA/testar-windows.log"
+ctest -j"${QPC80_JOBS:-8}" --output-on-failure -LE "-(poppler|pty|sh)$" "$@" 2>&1 | tee "$OBRA/testar-windows.log"
 codigo=${PIPESTATUS[0]}
 set -e
 # A última linha é o resumo do ctest.

@@ -1,6 +1,7 @@
 // qpc80-cli certificado's failures, read back without a PDF reader so that
 // they run on every platform: exit codes and UTF-8 texts.
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,7 +104,8 @@ TEST(CertificadoCli, AFolderThatIsNotThereIsNamed)
     EXPECT_EQ(s.codigo, 1);
     EXPECT_THAT(
         s.err.toStdString(),
-        HasSubstr(QString("Não foi possível gravar o certificado em \"%1\". A pasta \"%2\" não existe.")
-                      .arg(alvo, dir.path() + "/sem/pasta")
-                      .toStdString()));
+        HasSubstr(
+            QString("Não foi possível gravar o certificado em \"%1\". A pasta \"%2\" não existe.")
+                .arg(QDir::toNativeSeparators(alvo), QDir::toNativeSeparators(dir.path() + "/sem/pasta"))
+                .toStdString()));
 }
