@@ -1,8 +1,8 @@
+#include "support/certificado_cli.h"
 #include "unit/test_pdf_leitura.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -13,20 +13,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
-
-Saida rodar(const QStringList& args)
-{
-    QProcess p;
-    p.start(QString(QPC80_BIN) + "/qpc80-cli", QStringList{"certificado"} + args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Saida = qpc::teste::SaidaCertificadoCli;
+const auto rodar = qpc::teste::rodar_certificado_cli;
 
 QByteArray ler(const QString& caminho)
 {
@@ -34,7 +22,7 @@ QByteArray ler(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
+const QString& exemplo = qpc::teste::exemplo_certificado;
 
 } // namespace
 

@@ -1,9 +1,10 @@
 // qpc80-cli certificado's failures, read back without a PDF reader so that
 // they run on every platform: exit codes and UTF-8 texts.
 
+#include "support/certificado_cli.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -13,23 +14,10 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = qpc::teste::SaidaCertificadoCli;
+const auto rodar = qpc::teste::rodar_certificado_cli;
 
-// Every text the tool prints is UTF-8, on a Windows console too.
-Saida rodar(const QStringList& args)
-{
-    QProcess p;
-    p.start(QString(QPC80_BIN) + "/qpc80-cli", QStringList{"certificado"} + args);
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
+const QString& exemplo = qpc::teste::exemplo_certificado;
 
 } // namespace
 
