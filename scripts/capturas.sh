@@ -2,11 +2,13 @@
 # Gera as capturas de tela do README a partir do programa de verdade, num
 # servidor X virtual: docs/janela-principal.png (a janela ao abrir),
 # docs/janela-descarregada.png (depois de descarregar a memória 1 do
-# calibrador simulado) e os diálogos de configurações de relatório e Sobre
+# calibrador simulado), os diálogos de configurações de relatório e Sobre
 # (docs/configuracoes-relatorio.png, docs/sobre.png) sobre o config.json de
-# exemplo; e a janela numa tela de 1366 × 768 (com rolagem) e numa de
-# 1920 × 1080 (docs/janela-1366x768.png, docs/janela-1920x1080.png).
-# Compile antes (scripts/compilar.sh).
+# exemplo; o histórico de certificados emitidos sobre um registro de exemplo
+# (docs/certificados-emitidos.png); a janela numa tela de 1366 × 768 (com
+# rolagem) e numa de 1920 × 1080 (docs/janela-1366x768.png,
+# docs/janela-1920x1080.png); e a pergunta sobre o trabalho não salvo
+# (docs/pergunta-salvar.png). Compile antes (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 programa="$raiz/build/bin/qpc80"
@@ -31,4 +33,5 @@ done
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$dialogos" "$raiz/docs" "$raiz/examples/config-exemplo.json"
 echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/janela-1366x768.png" \
-  "docs/janela-1920x1080.png docs/configuracoes-relatorio.png docs/sobre.png"
+  "docs/janela-1920x1080.png docs/configuracoes-relatorio.png docs/sobre.png docs/certificados-emitidos.png" \
+  "docs/pergunta-salvar.png"

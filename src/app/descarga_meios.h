@@ -12,7 +12,7 @@ namespace qpc {
 class SimuladorQPC80;
 
 // How the main window reaches the calibrator: the listing the port watch
-// reads on the UI thread and the links a download opens on its worker. The
+// reads on a thread of its own and the links a download opens on its worker. The
 // factory outlives the window when a download does, so it holds what it
 // needs by value and never refers to the window.
 struct MeiosInstrumento {

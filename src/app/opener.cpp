@@ -89,15 +89,20 @@ void Opener::gravar_captura()
         std::fprintf(stderr, "Não foi possível gravar a captura %s\n", captura_.toUtf8().constData());
         captura_falhou_ = true;
     }
-    root_->close();
+    // Without the unsaved-work question: a picture's download is nobody's work.
+    root_->deleteLater();
 }
 
 int Opener::executar()
 {
     if (!root_)
         construir();
+    // Once the port watch has told its first result, as the user would wait
+    // for the calibrator to show as connected.
     if (!memoria_.isEmpty())
-        QTimer::singleShot(0, root_, [this] { escolher_memoria(); });
+        QObject::connect(
+            &root_->findChild<Principal_ux*>()->principal(), &Principal::conexao_verificada, root_,
+            [this] { escolher_memoria(); }, Qt::SingleShotConnection);
     if (!captura_.isEmpty()) {
         // Let layout, fonts and the first paint settle, and a download end,
         // before the picture.

@@ -25,8 +25,9 @@ public:
     // Saves a picture of the window to `arquivo` once it has settled and no
     // download runs, then closes it (the README's screenshots).
     void capturar(const QString& arquivo);
-    // Picks `memoria` ("MEM1" to "MEM4") in the download menu as the loop
-    // starts, as the user would once the calibrator shows as connected.
+    // Picks `memoria` ("MEM1" to "MEM4") in the download menu once the port
+    // watch has told its first result, as the user would once the
+    // calibrator shows as connected.
     void descarregar(const QString& memoria);
 
 private:

@@ -10,10 +10,16 @@
 #include "core/registro.h"
 #include "core/relogio.h"
 #include "instrument/linhas_resultado.h"
+#include "registry/registro_emissao.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace qpc {
 
@@ -22,6 +28,7 @@ namespace {
 const QList<FiltroArquivo> FILTRO_QPCX = {{QStringLiteral("Arquivo QPC80"), QStringLiteral("*.qpcx")}};
 
 constexpr int intervalo_vigia_ms = 1000;
+constexpr int espera_listagem_ao_fechar_ms = 3000;
 
 const QString TITULO_COMUNICACAO = QStringLiteral("Erro de Comunicação");
 
@@ -36,30 +43,101 @@ Principal::Principal(RegistroCalibracao& registro, ModeloResultados& resultados,
     // piles runs up; the connection dies with this controller.
     vigia_->setSingleShot(true);
     connect(vigia_, &QTimer::timeout, this, &Principal::verif_conexao);
+    acompanhar_alteracoes();
+    const QScopedValueRollback<bool> carga(carregando_, true);
     carregar_dados_iniciais();
 }
 
 // A download still running goes on alone; its worker finds nobody to answer
-// and touches nothing of this session.
-Principal::~Principal() = default;
+// and touches nothing of this session. A listing still running is waited
+// for a moment, so the program does not end under it; one that hangs is left
+// to end alone, its result going nowhere.
+Principal::~Principal()
+{
+    if (listagem_)
+        listagem_->wait(QDeadlineTimer(espera_listagem_ao_fechar_ms));
+}
 
 void Principal::novo()
 {
-    if (ha_dados() &&
-        dialogos().pergunta_sim_nao(dono_, QString(),
-                                    QStringLiteral("Você deseja salvar esses dados de calibração?"))) {
-        // Cancelling the save still clears, but a save that failed keeps the
-        // work on screen: clearing then would lose what the user wanted kept.
-        if (salvar_como() == ResultadoSalvar::falhou)
-            return;
+    if (!confirmar_descarte())
+        return;
+    {
+        const QScopedValueRollback<bool> carga(carregando_, true);
+        limpar_dados();
+        carregar_dados_iniciais();
+        nome_arquivo_.definir(QString());
     }
-    limpar_dados();
-    carregar_dados_iniciais();
-    nome_arquivo_.definir(QString());
+    definir_alterado(false);
+}
+
+bool Principal::confirmar_descarte()
+{
+    if (!alterado_)
+        return true;
+    switch (dialogos().pergunta_sim_nao_cancelar(
+        dono_, QString(), QStringLiteral("Você deseja salvar esses dados de calibração?"))) {
+    case Resposta::sim:
+        // A save that was cancelled or failed keeps the work on screen.
+        return salvar_como() == ResultadoSalvar::salvo;
+    case Resposta::nao:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Principal::acompanhar_alteracoes()
+{
+    // The memory picked in the download menu is the download's command, not
+    // work: a download that brings nothing leaves nothing to save, and one
+    // that succeeds changes the record and the table anyway.
+    for (const QString& chave : RegistroCalibracao::chaves())
+        if (chave != chave_registro::mem_selecionada)
+            connect(&registro_.campo(chave), &ValorTexto::alterado, this, &Principal::marcar_alterado);
+    connect(&resultados_, &ModeloResultados::reiniciado, this, &Principal::marcar_alterado);
+    connect(&resultados_, &ModeloResultados::inseridas, this, &Principal::marcar_alterado);
+    connect(&resultados_, &ModeloResultados::removidas, this, &Principal::marcar_alterado);
+    connect(&resultados_, &ModeloResultados::texto_alterado, this, &Principal::marcar_alterado);
+}
+
+void Principal::marcar_alterado()
+{
+    if (!carregando_)
+        definir_alterado(true);
+}
+
+void Principal::definir_alterado(bool alterado)
+{
+    if (alterado_ == alterado)
+        return;
+    alterado_ = alterado;
+    emit alteracao_mudou(alterado_);
+}
+
+void Principal::lembrar_arquivo(const QString& caminho)
+{
+    recentes_.registrar(caminho);
+    emit recentes_alterados();
+}
+
+void Principal::abrir_recente(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho)) {
+        recentes_.remover(caminho);
+        emit recentes_alterados();
+        dialogos().aviso(dono_, QStringLiteral("Arquivo não encontrado"),
+                         QStringLiteral("O arquivo %1 não existe mais e saiu da lista de arquivos recentes.")
+                             .arg(caminho));
+        return;
+    }
+    abrir(caminho);
 }
 
 void Principal::abrir(const QString& nome)
 {
+    if (!confirmar_descarte())
+        return;
     QString caminho = nome;
     if (caminho.isEmpty()) {
         const auto escolhido =
@@ -83,11 +161,16 @@ void Principal::abrir(const QString& nome)
         dialogos().erro(dono_, conhecida ? QString() : QStringLiteral("Erro ao abrir o arquivo"), texto);
         return;
     }
-    limpar_registro();
-    resultados_.substituir(QList<QStringList>(conteudo.linhas.begin(), conteudo.linhas.end()));
-    for (const auto& [chave, valor] : conteudo.registro)
-        registro_.definir(chave, valor);
-    nome_arquivo_.definir(caminho);
+    {
+        const QScopedValueRollback<bool> carga(carregando_, true);
+        limpar_registro();
+        resultados_.substituir(QList<QStringList>(conteudo.linhas.begin(), conteudo.linhas.end()));
+        for (const auto& [chave, valor] : conteudo.registro)
+            registro_.definir(chave, valor);
+        nome_arquivo_.definir(caminho);
+    }
+    definir_alterado(false);
+    lembrar_arquivo(caminho);
 }
 
 void Principal::salvar()
@@ -109,6 +192,8 @@ Principal::ResultadoSalvar Principal::salvar_como()
         return ResultadoSalvar::falhou;
     }
     nome_arquivo_.definir(caminho);
+    definir_alterado(false);
+    lembrar_arquivo(caminho);
     return ResultadoSalvar::salvo;
 }
 
@@ -143,18 +228,58 @@ void Principal::carregar_dados_iniciais()
 void Principal::emitir_certificados()
 {
     const DadosTabela tabela{resultados_.colunas(), resultados_.matriz()};
+    // The register sees only a complete PDF: its row is written after the
+    // file, and a number issued before is confirmed first.
+    const RegistroEmissao registro_emissao(local_instalado(), dono_);
     Gerar_certificado emissao(
-        registro_, tabela, dono_, [this](const QString& caminho) { emit certificado_gravado(caminho); },
+        registro_, tabela, dono_,
+        [this, &registro_emissao](const QString& caminho) {
+            registro_emissao.registrar(registro_, caminho, nome_arquivo_.texto());
+            emit certificado_gravado(caminho);
+        },
         local_instalado());
-    if (emissao.confirmar(&erro_esperado))
+    // The content checks first, then whether the number was issued before.
+    if (emissao.confirmar(&erro_esperado) &&
+        registro_emissao.confirmar_numero(registro_.valor(chave_registro::n_certificado)))
         emissao.emitir();
 }
 
 void Principal::verif_conexao()
 {
-    porta_ = porta_calibrador(meios_.portas->listar());
+    if (listagem_) {
+        outra_listagem_ = true;
+        return;
+    }
+    vigia_->stop();
+    // The thread owns what it reads: the listing, shared, and its result,
+    // read here once the thread has finished.
+    auto resultado = std::make_shared<std::vector<PortaListada>>();
+    listagem_ = QThread::create([portas = meios_.portas, resultado] { *resultado = portas->listar(); });
+    QThread* const listagem = listagem_;
+    // Queued before the deletion below, so the thread object still exists;
+    // gone with this controller, so a late result touches nothing.
+    connect(listagem, &QThread::finished, this, [this, listagem, resultado] {
+        if (listagem_ == listagem) {
+            listagem_ = nullptr;
+            receber_portas(*resultado);
+        }
+    });
+    connect(listagem, &QThread::finished, listagem, &QObject::deleteLater);
+    listagem->start();
+}
+
+void Principal::receber_portas(const std::vector<PortaListada>& portas)
+{
+    // A listing asked for meanwhile starts first, so whoever waits for the
+    // end of the listings sees this result only once it is the latest.
+    if (outra_listagem_) {
+        outra_listagem_ = false;
+        verif_conexao();
+    } else {
+        vigia_->start(intervalo_vigia_ms);
+    }
+    porta_ = porta_calibrador(portas);
     emit conexao_verificada(porta_.has_value(), porta_.value_or(QString()));
-    vigia_->start(intervalo_vigia_ms);
 }
 
 void Principal::iniciar_comunicacao()

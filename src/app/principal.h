@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/arquivos_recentes.h"
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
+class QThread;
 class QTimer;
 class QWidget;
 
@@ -29,16 +32,35 @@ public:
               MeiosInstrumento meios, QWidget* dono = nullptr, QObject* pai = nullptr);
     ~Principal() override;
 
+    // New and Open first ask about unsaved work (confirmar_descarte).
     void novo();
     void abrir(const QString& nome = {});
     void salvar();
+    // Opens one of arquivos_recentes(); one that is gone leaves the list with
+    // a message.
+    void abrir_recente(const QString& caminho);
+    QStringList arquivos_recentes() const { return recentes_.lista(); }
+
+    // Whether the record or the results changed since the last New, Open or
+    // Save (a download, an edit, a client copied in, rows added or deleted).
+    bool alterado() const { return alterado_; }
+    // Before the work on screen goes (New, Open, closing the window): with
+    // unsaved changes, asks whether to save them. True when the work may go:
+    // nothing changed, the user said no, or it was saved; false when the user
+    // cancelled, or the save was cancelled or failed.
+    bool confirmar_descarte();
     bool ha_dados() const;
     void limpar_dados();
     void carregar_dados_iniciais();
     void emitir_certificados();
-    // Lists the ports now and again every second; the first call starts the
-    // watch.
+    // Lists the ports on a thread of its own and hands the result to this
+    // object's thread; the next run starts a second after each result, so a
+    // slow listing never piles runs up. The first call starts the watch. A
+    // call while a listing runs asks for one more right after it, so the
+    // result that follows the call comes from a listing begun after it.
     void verif_conexao();
+    // From a listing's start until its result has been told.
+    bool listando_portas() const { return listagem_ != nullptr; }
     void iniciar_comunicacao();
 
     // The calibrator's port as the latest port watch saw it.
@@ -54,11 +76,17 @@ signals:
     // A box of the download opens (true) or closes (false) meanwhile.
     void caixa_na_descarga(bool aberta);
     void certificado_gravado(const QString& caminho);
+    void alteracao_mudou(bool alterado);
+    void recentes_alterados();
 
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
     void limpar_registro();
+    void acompanhar_alteracoes();
+    void marcar_alterado();
+    void definir_alterado(bool alterado);
+    void lembrar_arquivo(const QString& caminho);
 
     // The port and memory for a download, or none after the box that says
     // there is no calibrator.
@@ -66,6 +94,7 @@ private:
     void erro_comunicacao(const QString& texto);
     std::optional<AlvoDescarga> perguntar_repeticao();
     void concluir_descarga(std::optional<DadosQPC80> resultado);
+    void receber_portas(const std::vector<PortaListada>& portas);
     void aplicar_descarga(const DadosQPC80& dados);
 
     RegistroCalibracao& registro_;
@@ -74,8 +103,14 @@ private:
     const MeiosInstrumento meios_;
     QWidget* dono_;
     QTimer* vigia_;
+    QThread* listagem_ = nullptr; // the listing running now, if any
+    bool outra_listagem_ = false;
     std::optional<QString> porta_;
     bool em_descarga_ = false;
+    bool alterado_ = false;
+    // While New or Open replace the work: a load is not a change.
+    bool carregando_ = false;
+    ArquivosRecentes recentes_;
 };
 
 } // namespace qpc

@@ -5,6 +5,8 @@
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/modelo_resultados.h"
+#include "registry/registro_emissao.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
 #include "widgets/area_rolagem.h"
@@ -20,6 +22,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,6 +87,12 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     principal_ =
         std::make_unique<Principal>(*registro_, *resultados_, *nome_arquivo_, std::move(meios), root_);
     ligar_sessao();
+    titulo_ = root_->windowTitle();
+    // Every close of the root (its close box, "Sair", the system) is asked
+    // about here.
+    root_->installEventFilter(this);
+    // Not connected until the first listing, on its own thread, says so.
+    mostrar_conexao(false);
     principal_->verif_conexao();
     // Once the event loop runs: the window is on screen by then, and a box
     // about the file comes up over it.
@@ -124,6 +134,58 @@ void Principal_ux::ligar_sessao()
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     });
     connect(principal_.get(), &Principal::certificado_gravado, this, &Principal_ux::avisar_certificado);
+    connect(principal_.get(), &Principal::alteracao_mudou, this, &Principal_ux::mostrar_alteracao);
+    connect(principal_.get(), &Principal::recentes_alterados, this, &Principal_ux::ux_arquivos_recentes);
+    // Another window of the program may have changed the list meanwhile.
+    connect(menu_opcoes_, &QMenu::aboutToShow, this, &Principal_ux::ux_arquivos_recentes);
+    ux_arquivos_recentes();
+}
+
+void Principal_ux::mostrar_alteracao(bool alterado)
+{
+    root_->setWindowTitle(alterado ? QStringLiteral("* ") + titulo_ : titulo_);
+}
+
+void Principal_ux::ux_arquivos_recentes()
+{
+    qDeleteAll(acoes_recentes_);
+    acoes_recentes_.clear();
+    const QStringList recentes = principal_->arquivos_recentes();
+    if (recentes.isEmpty())
+        return;
+    const auto separador = [this] {
+        auto* s = new QAction(menu_opcoes_);
+        s->setSeparator(true);
+        return s;
+    };
+    acoes_recentes_ << separador();
+    const QFontMetrics metricas(menu_opcoes_->font());
+    for (int i = 0; i < recentes.size(); ++i) {
+        const QString& caminho = recentes[i];
+        // A long path keeps its start and its file name.
+        QString texto = metricas.elidedText(caminho, Qt::ElideMiddle, largura_caracteres(menu_opcoes_, 60));
+        texto.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* a = new QAction(QStringLiteral("&%1  ").arg(i + 1) + texto, menu_opcoes_);
+        a->setToolTip(caminho);
+        a->setData(caminho);
+        connect(a, &QAction::triggered, this, [this, caminho] {
+            if (!principal_->em_descarga())
+                principal_->abrir_recente(caminho);
+        });
+        acoes_recentes_ << a;
+    }
+    acoes_recentes_ << separador();
+    menu_opcoes_->insertActions(acao_menu_sair_, acoes_recentes_);
+}
+
+bool Principal_ux::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == root_ && evento->type() == QEvent::Close && principal_ &&
+        !principal_->confirmar_descarte()) {
+        evento->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void Principal_ux::mostrar_conexao(bool conectado)
@@ -230,12 +292,16 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
     barra_de_altura_total(botao_opcoes_);
     menu_opcoes_ = new QMenu(botao_opcoes_);
     menu_opcoes_->setFont(fonte_simbolos(12));
+    // The recent files show their whole path there.
+    menu_opcoes_->setToolTipsVisible(true);
     connect(menu_opcoes_->addAction(glifo(0xE115) + QStringLiteral(" Configurações de Relatório")),
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
     connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
             &Principal_ux::abrir_sobre);
-    connect(menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair")), &QAction::triggered, this,
-            &Principal_ux::sair);
+    connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")),
+            &QAction::triggered, this, &Principal_ux::abrir_certificados_emitidos);
+    acao_menu_sair_ = menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair"));
+    connect(acao_menu_sair_, &QAction::triggered, this, &Principal_ux::sair);
     botao_opcoes_->setMenu(menu_opcoes_);
     linha->addWidget(botao_opcoes_);
 
@@ -373,6 +439,16 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
                   {3, 0, "Data de Calibração:", chave_registro::data_calibracao, 0, true},
                   {4, 0, "Data de Emissão:", chave_registro::data_emissao, 0, true},
               });
+    // Small, beside the field, like the date entries' calendar buttons.
+    botao_proximo_numero_ = new QToolButton(caixa);
+    botao_proximo_numero_->setText(QStringLiteral("+1"));
+    botao_proximo_numero_->setToolTip(QStringLiteral("Próximo número"));
+    botao_proximo_numero_->setFocusPolicy(Qt::NoFocus);
+    botao_proximo_numero_->setFixedHeight(
+        caixa->findChild<QLineEdit*>(chave_registro::n_certificado)->sizeHint().height());
+    g->addWidget(botao_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(botao_proximo_numero_, &QToolButton::clicked, this,
+            [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_); });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -527,6 +603,12 @@ void Principal_ux::abrir_configuracoes()
 void Principal_ux::abrir_sobre()
 {
     qpc::abrir_sobre(this);
+}
+
+void Principal_ux::abrir_certificados_emitidos()
+{
+    qpc::abrir_certificados_emitidos(
+        this, [this](const QString& caminho) { principal_->abrir(caminho); }, &QDesktopServices::openUrl);
 }
 
 void Principal_ux::sair()

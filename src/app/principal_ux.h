@@ -81,7 +81,15 @@ public:
     void abrir_clientes();
     void abrir_configuracoes();
     void abrir_sobre();
+    void abrir_certificados_emitidos();
+    // Beside "N° Certificado:": the number after the register's highest.
+    QToolButton* botao_proximo_numero() const { return botao_proximo_numero_; }
+    // Closes the window as its close box does: unsaved work is asked about
+    // first (Sair and any other quit command come here).
     void sair();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void variaveis();
@@ -96,6 +104,8 @@ private:
     void atalhos();
     void ligar_sessao();
     void mostrar_conexao(bool conectado);
+    void mostrar_alteracao(bool alterado);
+    void ux_arquivos_recentes();
 
     // One field of a group: a label and an entry bound to `chave` (a date
     // entry when `data`); a blank row when `chave` is null.
@@ -126,11 +136,17 @@ private:
 
     QToolButton* botao_opcoes_ = nullptr;
     QMenu* menu_opcoes_ = nullptr;
+    // "Sair", before which the recent files are listed.
+    QAction* acao_menu_sair_ = nullptr;
+    QList<QAction*> acoes_recentes_;
+    // The root's title without the unsaved-changes mark.
+    QString titulo_;
     QLabel* rotulo_conexao_ = nullptr;
     QToolButton* botao_descarregar_ = nullptr;
     QMenu* menu_memorias_ = nullptr;
     QActionGroup* memorias_ = nullptr;
     QLineEdit* caixa_nome_arquivo_ = nullptr;
+    QToolButton* botao_proximo_numero_ = nullptr;
     TabelaEditavel* tabela_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;

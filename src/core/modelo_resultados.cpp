@@ -1,5 +1,8 @@
 #include "core/modelo_resultados.h"
 
+#include "core/erro_ponto.h"
+#include "core/numeros.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -7,7 +10,10 @@
 namespace qpc {
 
 ModeloResultados::ModeloResultados(QStringList colunas, QObject* pai)
-    : QObject(pai), colunas_(std::move(colunas))
+    : QObject(pai), colunas_(std::move(colunas)),
+      coluna_padrao_(colunas_.indexOf(colunas_resultados().at(0))),
+      coluna_teste_(colunas_.indexOf(colunas_resultados().at(1))),
+      coluna_erro_(colunas_.indexOf(colunas_resultados().at(2)))
 {
 }
 
@@ -106,6 +112,22 @@ void ModeloResultados::definir_texto(int linha, int coluna, const QString& texto
         textos << QString();
     textos[coluna] = texto;
     emit texto_alterado(linha, coluna, origem);
+    if (origem == Origem::usuario && (coluna == coluna_padrao_ || coluna == coluna_teste_))
+        recalcular_erro(linha);
+}
+
+void ModeloResultados::recalcular_erro(int linha)
+{
+    if (coluna_padrao_ < 0 || coluna_teste_ < 0 || coluna_erro_ < 0)
+        return;
+    const QString p = texto(linha, coluna_padrao_);
+    const QString t = texto(linha, coluna_teste_);
+    double valor = 0;
+    // A half-typed row (or one the user left without numbers) keeps its error.
+    if (!ler_decimal(p, valor) || !ler_decimal(t, valor))
+        return;
+    // Part of the user's edit, so it is told as theirs.
+    definir_texto(linha, coluna_erro_, erro_ponto(p, t), Origem::usuario);
 }
 
 } // namespace qpc

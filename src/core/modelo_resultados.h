@@ -14,6 +14,11 @@ namespace qpc {
 // Every change is announced before it is made (so a Qt item model over it
 // can follow) and after, with the rows or the cell it touched and whether
 // the user's edit or the program made it.
+//
+// A user's edit of a row's standard ("Padrão") or test ("Teste") value, when
+// both then read as numbers, sets the row's "Erro" by the download's rule, so
+// the error never contradicts its row; the program's writes (a file, a
+// download) keep the errors they bring.
 class ModeloResultados : public QObject {
     Q_OBJECT
 public:
@@ -59,8 +64,13 @@ signals:
 
 private:
     const QStringList& linha_existente(int linha) const;
+    void recalcular_erro(int linha);
 
     QStringList colunas_;
+    // Positions of the error rule's columns; -1 when the model has no such column.
+    int coluna_padrao_;
+    int coluna_teste_;
+    int coluna_erro_;
     QList<QStringList> linhas_;
 };
 

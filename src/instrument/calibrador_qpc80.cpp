@@ -1,7 +1,7 @@
 #include "instrument/calibrador_qpc80.h"
 #include "core/chaves_registro.h"
 
-#include "instrument/numeros.h"
+#include "core/numeros.h"
 
 #include <QDate>
 

@@ -8,6 +8,8 @@ namespace qpc {
 
 namespace {
 
+constexpr int espera_ocupado_ms = 1000;
+
 FalhaBanco falha_comando(sqlite3* db)
 {
     return FalhaBanco(FalhaBanco::Etapa::comando, sqlite3_errmsg(db));
@@ -15,14 +17,44 @@ FalhaBanco falha_comando(sqlite3* db)
 
 } // namespace
 
-ComandoBanco::ComandoBanco(sqlite3* db, const char* sql, const QStringList& parametros) : db_(db)
+void FecharBanco::operator()(sqlite3* db) const
+{
+    sqlite3_close_v2(db);
+}
+
+BancoAberto abrir_banco(const QString& caminho)
+{
+    sqlite3* bruto = nullptr;
+    // A connection lives for one operation on one thread: the engine's own
+    // locks around every call would only cost time (a tenth of a long list).
+    const int rc = sqlite3_open_v2(caminho.toUtf8().constData(), &bruto,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // The engine hands back a handle even when opening fails; it carries the
+    // message and must be closed too.
+    BancoAberto db(bruto);
+    if (rc != SQLITE_OK)
+        throw FalhaBanco(FalhaBanco::Etapa::abertura, bruto ? sqlite3_errmsg(bruto) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(bruto, espera_ocupado_ms);
+    return db;
+}
+
+ComandoBanco::ComandoBanco(sqlite3* db, const char* sql, const QVariantList& parametros) : db_(db)
 {
     if (sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr) != SQLITE_OK)
         throw falha_comando(db_);
     for (int i = 0; i < parametros.size(); ++i) {
-        const QByteArray texto = parametros[i].toUtf8();
-        if (sqlite3_bind_text(st_, i + 1, texto.constData(), static_cast<int>(texto.size()),
-                              SQLITE_TRANSIENT) != SQLITE_OK) {
+        const QVariant& p = parametros[i];
+        int rc = SQLITE_OK;
+        if (!p.isValid()) {
+            rc = sqlite3_bind_null(st_, i + 1);
+        } else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(st_, i + 1, p.toLongLong());
+        } else {
+            const QByteArray texto = p.toString().toUtf8();
+            rc = sqlite3_bind_text(st_, i + 1, texto.constData(), static_cast<int>(texto.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) {
             // The destructor does not run for a constructor that throws.
             const FalhaBanco f = falha_comando(db_);
             sqlite3_finalize(st_);
@@ -50,6 +82,33 @@ QString ComandoBanco::coluna(int i) const
 {
     const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
     return texto ? QString::fromUtf8(texto, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+void executar(sqlite3* db, const char* sql)
+{
+    ComandoBanco c(db, sql, QVariantList());
+    while (c.passo()) {
+    }
+}
+
+void em_transacao(sqlite3* db, const std::function<void()>& mudanca)
+{
+    executar(db, "BEGIN IMMEDIATE");
+    try {
+        mudanca();
+        executar(db, "COMMIT");
+    } catch (const FalhaBanco&) {
+        // The failure already holds its text; the rollback's own outcome
+        // does not matter, and closing the connection would undo it anyway.
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+QString padrao_contido(const QString& texto)
+{
+    return QLatin1Char('%') + texto + QLatin1Char('%');
 }
 
 } // namespace qpc

@@ -1,30 +1,61 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qpc {
 
-// One prepared statement with its parameters bound as text, finalized on
-// every path, a failed bind included. Failures throw FalhaBanco (comando)
-// with the engine's text.
+// The pieces every QPC80.db operation is made of: one connection per
+// operation, statements of fixed text with bound parameters, and failures as
+// FalhaBanco with the engine's own text.
+
+struct FecharBanco {
+    void operator()(sqlite3* db) const;
+};
+using BancoAberto = std::unique_ptr<sqlite3, FecharBanco>;
+
+// Opens an existing file only: a missing one is "unable to open database
+// file", never a new empty database. Another program (a second instance)
+// may hold the file for a moment: statements wait that long for it rather
+// than fail at once. Throws FalhaBanco (abertura).
+BancoAberto abrir_banco(const QString& caminho);
+
+// One prepared statement with its parameters bound, finalized on every path,
+// a failed bind included. Failures throw FalhaBanco (comando) with the
+// engine's text.
 class ComandoBanco {
 public:
-    ComandoBanco(sqlite3* db, const char* sql, const QStringList& parametros);
+    // An empty QVariant binds NULL, a whole number an integer, anything else
+    // text.
+    ComandoBanco(sqlite3* db, const char* sql, const QVariantList& parametros);
     ~ComandoBanco();
     ComandoBanco(const ComandoBanco&) = delete;
     ComandoBanco& operator=(const ComandoBanco&) = delete;
 
     // True while a row is ready.
     bool passo();
+    // The column's text; NULL gives a null QString.
     QString coluna(int i) const;
 
 private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };
+
+// A statement without parameters, run to its end.
+void executar(sqlite3* db, const char* sql);
+// `mudanca` inside one transaction, committed before returning; a failure
+// rolls it back and is thrown on.
+void em_transacao(sqlite3* db, const std::function<void()>& mudanca);
+
+// The typed text as a "contains" pattern for LIKE; the user's own "%" and
+// "_" stay wildcards.
+QString padrao_contido(const QString& texto);
 
 } // namespace qpc

@@ -7,55 +7,18 @@
 
 namespace qpc {
 
-namespace {
-
-// Another program (a second instance listing the clients) may hold the file
-// for a moment: wait that long for it rather than fail at once.
-constexpr int espera_ocupado_ms = 1000;
-
-void executar(sqlite3* db, const char* sql)
-{
-    ComandoBanco c(db, sql, {});
-    while (c.passo()) {
-    }
-}
-
-// The typed text as a "contains" pattern; the user's own "%" and "_" stay
-// wildcards.
-QString padrao_contido(const QString& texto)
-{
-    return QLatin1Char('%') + texto + QLatin1Char('%');
-}
-
-} // namespace
-
-void ConexaoBanco::Fechar::operator()(sqlite3* db) const
-{
-    sqlite3_close_v2(db);
-}
-
-ConexaoBanco::ConexaoBanco(const QString& caminho)
-{
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(caminho.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    // The engine hands back a handle even when opening fails; it carries the
-    // message and must be closed too.
-    db_.reset(db);
-    if (rc != SQLITE_OK)
-        throw FalhaBanco(FalhaBanco::Etapa::abertura, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(db, espera_ocupado_ms);
-}
+ConexaoBanco::ConexaoBanco(const QString& caminho) : db_(abrir_banco(caminho)) {}
 
 QStringList ConexaoBanco::idiomas()
 {
-    ComandoBanco c(db_.get(), "SELECT * FROM IDIOMA", {});
+    ComandoBanco c(db_.get(), "SELECT * FROM IDIOMA", QVariantList());
     QStringList codigos;
     while (c.passo())
         codigos << c.coluna(0);
     return codigos;
 }
 
-std::vector<Cliente> ConexaoBanco::consultar_clientes(const char* sql, const QStringList& parametros)
+std::vector<Cliente> ConexaoBanco::consultar_clientes(const char* sql, const QVariantList& parametros)
 {
     ComandoBanco c(db_.get(), sql, parametros);
     std::vector<Cliente> linhas;
@@ -76,22 +39,15 @@ std::vector<Cliente> ConexaoBanco::procurar(const QString& des_cliente, const QS
                               {padrao_contido(des_cliente), padrao_contido(end_cliente)});
 }
 
-int ConexaoBanco::mudar(const char* sql, const QStringList& parametros)
+int ConexaoBanco::mudar(const char* sql, const QVariantList& parametros)
 {
-    executar(db_.get(), "BEGIN IMMEDIATE");
-    try {
+    int linhas = 0;
+    em_transacao(db_.get(), [&] {
         ComandoBanco c(db_.get(), sql, parametros);
         c.passo();
-        const int linhas = sqlite3_changes(db_.get());
-        executar(db_.get(), "COMMIT");
-        return linhas;
-    } catch (const FalhaBanco&) {
-        // The failure already holds its text; the rollback's own outcome
-        // does not matter, and closing the connection would undo it anyway.
-        if (!sqlite3_get_autocommit(db_.get()))
-            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+        linhas = sqlite3_changes(db_.get());
+    });
+    return linhas;
 }
 
 void ConexaoBanco::adicionar(const QString& des_cliente, const QString& end_cliente)

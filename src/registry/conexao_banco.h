@@ -1,14 +1,13 @@
 #pragma once
 
 #include "registry/cliente.h"
+#include "registry/comando_banco.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-#include <memory>
 #include <vector>
-
-struct sqlite3;
 
 namespace qpc {
 
@@ -42,15 +41,11 @@ public:
     void deletar(const QString& id_cliente);
 
 private:
-    struct Fechar {
-        void operator()(sqlite3* db) const;
-    };
-
-    std::vector<Cliente> consultar_clientes(const char* sql, const QStringList& parametros);
+    std::vector<Cliente> consultar_clientes(const char* sql, const QVariantList& parametros);
     // The number of rows changed.
-    int mudar(const char* sql, const QStringList& parametros);
+    int mudar(const char* sql, const QVariantList& parametros);
 
-    std::unique_ptr<sqlite3, Fechar> db_;
+    BancoAberto db_;
 };
 
 } // namespace qpc

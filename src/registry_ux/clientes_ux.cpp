@@ -4,7 +4,8 @@
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry/idioma.h"
-#include "resources/imgs.h"
+#include "registry_ux/modelo_clientes.h"
+#include "registry_ux/moldura_registro_ux.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 
@@ -12,15 +13,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <array>
@@ -32,18 +31,6 @@ namespace {
 
 const QString texto_como_cliente = QStringLiteral("Cliente") + QString(35, QLatin1Char(' '));
 constexpr int linhas_visiveis = 12;
-
-QPushButton* botao(const QString& legenda, const char* papel, bool contorno, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setFont(fonte_simbolos(10, false));
-    if (contorno)
-        fazer_contorno(b, QLatin1String(papel));
-    else
-        definir_papel(b, QLatin1String(papel));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* rotulo(const QString& texto, QWidget* pai)
 {
@@ -106,26 +93,10 @@ bool Clientes_ux::variaveis()
 
 void Clientes_ux::ux()
 {
-    janela_->setWindowTitle(texto(texto_clientes::titulo_janela));
-    aplicar_tema(QStringLiteral("dark"), janela_);
-    definir_icone(janela_, imgs::ico_qpc);
-
-    auto* raiz = new QVBoxLayout(janela_);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    // Not resizable: the window keeps the size of its content.
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* area = new QVBoxLayout;
-    area->setContentsMargins(30, 10, 30, 0);
-    raiz->addLayout(area);
-
-    auto* titulo = new QLabel(QStringLiteral("CLIENTE/SOLICITANTE"), janela_);
-    QFont fonte = titulo->font();
-    fonte.setPointSize(12);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    titulo->setAlignment(Qt::AlignCenter);
-    area->addWidget(titulo);
+    const MolduraRegistro moldura =
+        montar_moldura(janela_, texto(texto_clientes::titulo_janela), QStringLiteral("CLIENTE/SOLICITANTE"));
+    QVBoxLayout* raiz = moldura.raiz;
+    QVBoxLayout* area = moldura.area;
 
     ux_campos(area);
     ux_lista(area);
@@ -177,30 +148,24 @@ void Clientes_ux::ux_campos(QVBoxLayout* area)
 
 void Clientes_ux::ux_lista(QVBoxLayout* area)
 {
-    lista = new QTreeWidget(janela_);
-    lista->setColumnCount(3);
-    lista->setHeaderLabels({texto(texto_clientes::coluna_registro), texto(texto_clientes::coluna_nome),
-                            texto(texto_clientes::coluna_endereco)});
-    lista->setRootIsDecorated(false);
-    lista->setUniformRowHeights(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lista->setColumnWidth(0, 80);
-    lista->setColumnWidth(1, 200);
-    lista->setColumnWidth(2, 200);
-    for (QWidget* w : std::initializer_list<QWidget*>{lista, lista->header(), lista->verticalScrollBar()})
-        w->setProperty("papel", QStringLiteral("primary"));
-    // Twelve rows high, measured on a sample row as the style draws it.
-    lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
-    const int altura_linha = lista->sizeHintForRow(0);
-    lista->clear();
-    lista->setFixedHeight(lista->header()->sizeHint().height() + linhas_visiveis * altura_linha +
-                          2 * lista->frameWidth());
+    lista = new QTreeView(janela_);
+    clientes = new ModeloClientes({texto(texto_clientes::coluna_registro), texto(texto_clientes::coluna_nome),
+                                   texto(texto_clientes::coluna_endereco)},
+                                  lista);
+    lista->setModel(clientes);
+    preparar_lista(lista, {80, 200, 200});
+    lista->setItemsExpandable(false);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    clientes->substituir({{QStringLiteral("0"), QString(), QString()}});
+    fixar_altura_lista(lista, linhas_visiveis);
+    clientes->substituir({});
     area->addSpacing(10);
     area->addWidget(lista);
     area->addSpacing(10);
 
-    connect(lista, &QTreeWidget::itemSelectionChanged, this, &Clientes_ux::copiar_selecionado);
+    connect(lista->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Clientes_ux::copiar_selecionado);
     auto* deletar = new QShortcut(QKeySequence(Qt::Key_Delete), lista);
     deletar->setContext(Qt::WidgetShortcut);
     connect(deletar, &QShortcut::activated, this, &Clientes_ux::deletar);
@@ -214,19 +179,20 @@ void Clientes_ux::ux_botoes()
     const auto com_glifo = [](char32_t codigo, const QString& texto) {
         return glifo(codigo) + QLatin1Char(' ') + texto;
     };
-    botao_executar = botao(texto(texto_clientes::botao_executar), "success", true, coluna_botoes_);
-    botao_resetar =
-        botao(com_glifo(0xE0F2, texto(texto_clientes::botao_resetar)), "primary", false, coluna_botoes_);
-    botao_alterar =
-        botao(com_glifo(0xE104, texto(texto_clientes::botao_alterar)), "primary", false, coluna_botoes_);
-    botao_deletar =
-        botao(com_glifo(0xE107, texto(texto_clientes::botao_deletar)), "primary", false, coluna_botoes_);
-    botao_procurar =
-        botao(com_glifo(0xE11A, texto(texto_clientes::botao_procurar)), "primary", false, coluna_botoes_);
-    botao_novo =
-        botao(QStringLiteral("+ ") + texto(texto_clientes::botao_novo), "primary", false, coluna_botoes_);
-    botao_cancelar =
-        botao(com_glifo(0xE10A, texto(texto_clientes::botao_cancelar)), "danger", true, coluna_botoes_);
+    botao_executar = botao_registro(texto(texto_clientes::botao_executar), QStringLiteral("success"), true,
+                                    coluna_botoes_);
+    botao_resetar = botao_registro(com_glifo(0xE0F2, texto(texto_clientes::botao_resetar)),
+                                   QStringLiteral("primary"), false, coluna_botoes_);
+    botao_alterar = botao_registro(com_glifo(0xE104, texto(texto_clientes::botao_alterar)),
+                                   QStringLiteral("primary"), false, coluna_botoes_);
+    botao_deletar = botao_registro(com_glifo(0xE107, texto(texto_clientes::botao_deletar)),
+                                   QStringLiteral("primary"), false, coluna_botoes_);
+    botao_procurar = botao_registro(com_glifo(0xE11A, texto(texto_clientes::botao_procurar)),
+                                    QStringLiteral("primary"), false, coluna_botoes_);
+    botao_novo = botao_registro(QStringLiteral("+ ") + texto(texto_clientes::botao_novo),
+                                QStringLiteral("primary"), false, coluna_botoes_);
+    botao_cancelar = botao_registro(com_glifo(0xE10A, texto(texto_clientes::botao_cancelar)),
+                                    QStringLiteral("danger"), true, coluna_botoes_);
     for (QPushButton* b : {botao_executar, botao_resetar, botao_alterar, botao_deletar, botao_procurar,
                            botao_novo, botao_cancelar}) {
         b->setMinimumWidth(largura_caracteres(b, 12));
@@ -252,7 +218,8 @@ void Clientes_ux::ux_rodape(QVBoxLayout* raiz)
 
     auto* linha = new QHBoxLayout;
     linha->addStretch(1);
-    botao_fechar = botao(glifo(0xE10A) + QStringLiteral(" Fechar"), "danger", true, janela_);
+    botao_fechar =
+        botao_registro(glifo(0xE10A) + QStringLiteral(" Fechar"), QStringLiteral("danger"), true, janela_);
     linha->addSpacing(10);
     linha->addWidget(botao_fechar);
     linha->addSpacing(10);
@@ -292,13 +259,9 @@ void Clientes_ux::mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_a
     dialogos().erro(dono, texto(f.na_abertura() ? titulo_abertura : titulo_comando), mensagem);
 }
 
-void Clientes_ux::preencher(const std::vector<Cliente>& linhas)
+void Clientes_ux::preencher(std::vector<Cliente> linhas)
 {
-    lista->clear();
-    QList<QTreeWidgetItem*> itens;
-    for (const Cliente& c : linhas)
-        itens << new QTreeWidgetItem(QStringList{c.id_cliente, c.des_cliente, c.end_cliente});
-    lista->addTopLevelItems(itens);
+    clientes->substituir(std::move(linhas));
 }
 
 void Clientes_ux::listar()
@@ -380,7 +343,7 @@ void Clientes_ux::procurar()
         return;
     }
     if (!achados.empty()) {
-        preencher(achados);
+        preencher(std::move(achados));
         lista_filtrada_ = true;
     } else {
         dialogos().informacao(janela_, texto(texto_clientes::titulo_nada_encontrado),
@@ -478,17 +441,27 @@ void Clientes_ux::cancelar()
     listar();
 }
 
+int Clientes_ux::linha_selecionada() const
+{
+    const QItemSelectionModel* selecao = lista->selectionModel();
+    const QModelIndexList selecionadas = selecao->selectedRows();
+    if (selecionadas.isEmpty())
+        return -1;
+    const QModelIndex atual = lista->currentIndex();
+    if (atual.isValid() && selecao->isRowSelected(atual.row()))
+        return atual.row();
+    return selecionadas.first().row();
+}
+
 void Clientes_ux::copiar_selecionado()
 {
-    const QList<QTreeWidgetItem*> selecionados = lista->selectedItems();
-    if (selecionados.isEmpty())
+    const int linha = linha_selecionada();
+    if (linha < 0)
         return;
-    QTreeWidgetItem* linha = lista->currentItem();
-    if (!linha || !linha->isSelected())
-        linha = selecionados.first();
-    campo_id->setText(linha->text(0));
-    campo_nome->setText(linha->text(1));
-    campo_endereco->setText(linha->text(2));
+    const Cliente& c = clientes->cliente(linha);
+    campo_id->setText(c.id_cliente);
+    campo_nome->setText(c.des_cliente);
+    campo_endereco->setText(c.end_cliente);
     habilitar_navegacao(true);
     botao_executar->setEnabled(false);
     botao_cancelar->setEnabled(false);
@@ -498,18 +471,19 @@ void Clientes_ux::copiar_selecionado()
 
 void Clientes_ux::adicionar_como(bool como_solicitante)
 {
-    const QList<QTreeWidgetItem*> selecionados = lista->selectedItems();
-    if (selecionados.isEmpty()) {
+    const QModelIndexList selecionadas = lista->selectionModel()->selectedRows();
+    if (selecionadas.isEmpty()) {
         dialogos().erro(janela_, QString(),
                         QStringLiteral("Selecione um cadastro a tabela e tente novamente"));
         return;
     }
-    const QTreeWidgetItem* linha = selecionados.first();
+    // Copied before the window closes and takes the list with it.
+    const Cliente c = clientes->cliente(selecionadas.first().row());
     registro_.definir(como_solicitante ? chave_registro::solicitante : chave_registro::nome_cliente,
-                      linha->text(1));
+                      c.des_cliente);
     registro_.definir(como_solicitante ? chave_registro::endereco_solicitante
                                        : chave_registro::endereco_cliente,
-                      linha->text(2));
+                      c.end_cliente);
     janela_->close();
 }
 

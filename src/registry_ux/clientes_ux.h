@@ -17,13 +17,14 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
 namespace qpc {
 
 class FalhaBanco;
+class ModeloClientes;
 
 // The client dialog: lists, adds, changes, deletes and searches the clients
 // of QPC80.db and copies one into the calibration record, as the client or as
@@ -62,7 +63,8 @@ public:
     QLineEdit* campo_id = nullptr;
     QLineEdit* campo_nome = nullptr;
     QLineEdit* campo_endereco = nullptr;
-    QTreeWidget* lista = nullptr;
+    QTreeView* lista = nullptr;
+    ModeloClientes* clientes = nullptr; // what the list shows
     QPushButton* botao_executar = nullptr;
     QPushButton* botao_resetar = nullptr;
     QPushButton* botao_alterar = nullptr;
@@ -87,7 +89,10 @@ private:
     void bloquear_navegacao();
     void ligar_retorno(Acao acao);
     void habilitar_navegacao(bool sim);
-    void preencher(const std::vector<Cliente>& linhas);
+    void preencher(std::vector<Cliente> linhas);
+    // The row the user picked: the current one when it is selected, else the
+    // first selected; -1 without a selection.
+    int linha_selecionada() const;
     // Add and change: both fields are required; `titulos` are the texts for
     // a failed opening, a failed statement, and the success box's title and
     // message.

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -131,8 +133,9 @@ QString folha_estilo(const DefinicaoTema& d)
         css += QStringLiteral("QAbstractItemView[papel=\"%1\"] { background-color: %2; "
                               "selection-background-color: %3; border: 1px solid %3; }\n")
                    .arg(papel, nome(d.fundo.darker(115)), nome(cor));
-        css += QStringLiteral("QHeaderView[papel=\"%1\"]::section { color: %2; "
-                              "background-color: %3; border: none; border-right: 1px solid %4; padding: 3px; }\n")
+        css += QStringLiteral(
+                   "QHeaderView[papel=\"%1\"]::section { color: %2; "
+                   "background-color: %3; border: none; border-right: 1px solid %4; padding: 3px; }\n")
                    .arg(papel, nome(d.inverso(papel)), nome(cor), nome(cor.darker(130)));
         css += QStringLiteral("QLabel[papel=\"%1-inverse\"] { color: %2; background-color: %3; }\n")
                    .arg(papel, nome(d.inverso(papel)), nome(cor));
@@ -215,10 +218,15 @@ void desbloquear(QWidget* recipiente)
 
 QPixmap carregar_imagem(const char* caminho)
 {
-    QPixmap imagem;
-    if (!caminho || !imagem.load(QString::fromUtf8(caminho)))
+    // The built-in images are PNG, read by the toolkit's own PNG reader:
+    // left to guess, it would first load every image-format plugin to ask
+    // each whether it reads the file (a good part of the start-up).
+    QImageReader leitor(caminho ? QString::fromUtf8(caminho) : QString(), "png");
+    leitor.setAutoDetectImageFormat(false);
+    QImage imagem;
+    if (!caminho || !leitor.read(&imagem))
         throw std::runtime_error("Imagem inválida: " + std::string(caminho ? caminho : ""));
-    return imagem;
+    return QPixmap::fromImage(std::move(imagem));
 }
 
 } // namespace

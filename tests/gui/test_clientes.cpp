@@ -12,10 +12,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,9 @@ protected:
     QStringList nomes_na_lista() const
     {
         QStringList n;
-        for (int i = 0; i < d->lista->topLevelItemCount(); ++i)
-            n << d->lista->topLevelItem(i)->text(1);
+        const QAbstractItemModel* m = d->lista->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            n << m->index(i, 1).data().toString();
         return n;
     }
     QStringList nomes_no_banco() const
@@ -83,8 +85,8 @@ protected:
     void clicar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void selecionar(int linha)
     {
-        QTreeWidget* lista = d->lista;
-        const QRect r = lista->visualItemRect(lista->topLevelItem(linha));
+        QTreeView* lista = d->lista;
+        const QRect r = lista->visualRect(lista->model()->index(linha, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     }
     void enter(QLineEdit* campo) { QTest::keyClick(campo, Qt::Key_Return); }
@@ -163,7 +165,7 @@ TEST_F(Clientes, OpensModalFixedSizeInTheBrowseStateWithEveryClient)
     EXPECT_EQ(janela->windowTitle(), "Cliente");
     EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
-    EXPECT_EQ(d->lista->topLevelItem(1)->text(2), "Av. 100% Brasil");
+    EXPECT_EQ(d->lista->model()->index(1, 2).data().toString(), "Av. 100% Brasil");
     navegando("", "", "");
     EXPECT_EQ(d->acao_como_cliente->text(), "Cliente" + QString(35, ' '));
     EXPECT_EQ(d->acao_como_solicitante->text(), "solicitante");
@@ -203,7 +205,7 @@ TEST_F(Clientes, LanguageComesFromTheLastRowOfIdiomaAndSomeTextsStayPortuguese)
         abrir();
         EXPECT_EQ(janela->windowTitle(), c.titulo);
         EXPECT_EQ(d->botao_executar->text(), c.executar);
-        EXPECT_EQ(d->lista->headerItem()->text(0), c.cabecalho);
+        EXPECT_EQ(d->lista->model()->headerData(0, Qt::Horizontal).toString(), c.cabecalho);
         const QStringList textos = textos_de(janela);
         for (const QString& fixo :
              {QStringLiteral("CLIENTE/SOLICITANTE"), QStringLiteral("(*) - Preenchimento obrigatório"),
@@ -259,7 +261,7 @@ TEST_F(Clientes, OpeningFailuresShowTheEnginesText)
         EXPECT_EQ(janela->windowModality(), Qt::ApplicationModal);
         EXPECT_TRUE(janela->isVisible());
         if (c.construido)
-            EXPECT_EQ(d->lista->topLevelItemCount(), 0);
+            EXPECT_EQ(d->lista->model()->rowCount(), 0);
         else
             EXPECT_TRUE(janela->findChildren<QWidget*>().isEmpty());
         delete janela.data();
@@ -402,6 +404,29 @@ TEST_F(Clientes, SearchShowsMatchesUntilReloadedOrSaysNothingWasFound)
     navegando("", "", "");
 }
 
+// Each listing or search replaces the list as a whole (one reset, however
+// many rows), and a row picked afterwards is the row shown, not the one that
+// stood at that place before.
+TEST_F(Clientes, EachListingReplacesTheRowsAtOnceAndAPickReadsTheRowShown)
+{
+    abrir();
+    const QAbstractItemModel* m = d->lista->model();
+    QSignalSpy reinicios(m, &QAbstractItemModel::modelReset);
+    QSignalSpy insercoes(m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy remocoes(m, &QAbstractItemModel::rowsRemoved);
+    clicar(d->botao_procurar);
+    teste::digitar(d->campo_nome, "Pedro");
+    clicar(d->botao_executar);
+    ASSERT_EQ(nomes_na_lista(), QStringList{"São Pedro Ltda"});
+    selecionar(0);
+    const Cliente pedro = banco().conectar().listar().at(2);
+    navegando(pedro.id_cliente, pedro.des_cliente, pedro.end_cliente);
+    clicar(d->botao_resetar);
+    EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
+    EXPECT_EQ(reinicios.count(), 2);
+    EXPECT_EQ(insercoes.count() + remocoes.count(), 0);
+}
+
 TEST_F(Clientes, EscapeAndCancelLeaveAModeWithEmptyFields)
 {
     abrir();
@@ -436,7 +461,7 @@ TEST_F(Clientes, EscapeWithNothingUnderWayClosesTheWindow)
     EXPECT_EQ(nomes_na_lista(), nomes_no_banco());
 
     // A row shown in the fields is only browsing.
-    d->lista->setCurrentItem(d->lista->topLevelItem(0));
+    d->lista->setCurrentIndex(d->lista->model()->index(0, 0));
     ASSERT_FALSE(d->campo_nome->text().isEmpty());
     QTest::keyClick(d->lista, Qt::Key_Escape);
     EXPECT_TRUE(teste::apagada(janela));

@@ -102,7 +102,8 @@ TEST_F(ComandosArquivo, SaveThenOpenGivesBackTheSameWork)
     EXPECT_TRUE(texto.contains("\"1.003\",")) << "decimal cells stay strings";
     EXPECT_TRUE(texto.contains("            1003,\n")) << "whole numbers become numbers";
 
-    principal().novo(); // has data: asks; the scripted default answers no
+    principal().novo(); // just saved: nothing to ask
+    EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(tabela().numero_linhas(), 0);
     principal().abrir(em("cal.qpcx"));
     EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A");
@@ -149,14 +150,17 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
     ux->nome_arquivo().definir("anterior.qpcx");
     for (const Caso& c : casos) {
         dialogos.caixas.clear();
+        dialogos.responder(Resposta::nao); // not saved first: the failure alone keeps the work
         principal().abrir(em(c.arquivo));
-        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.arquivo.toStdString();
-        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
-        EXPECT_EQ(dialogos.caixas[0].titulo, c.titulo);
+        ASSERT_EQ(dialogos.caixas.size(), 2u) << c.arquivo.toStdString();
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao_cancelar);
+        EXPECT_EQ(dialogos.caixas[1].tipo, TipoCaixa::erro);
+        EXPECT_EQ(dialogos.caixas[1].titulo, c.titulo);
         if (!c.texto.isEmpty())
-            EXPECT_EQ(dialogos.caixas[0].texto, c.texto);
+            EXPECT_EQ(dialogos.caixas[1].texto, c.texto);
         else
-            EXPECT_FALSE(dialogos.caixas[0].texto.isEmpty());
+            EXPECT_FALSE(dialogos.caixas[1].texto.isEmpty());
+        EXPECT_TRUE(principal().alterado()) << "the work on screen is still unsaved";
         EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A") << c.arquivo.toStdString();
         EXPECT_EQ(registro().valor("data_calibracao"), "15/08/2026");
         EXPECT_EQ(tabela().numero_linhas(), 2);
@@ -192,33 +196,70 @@ TEST_F(ComandosArquivo, CancellingSaveOrOpenChangesNothing)
     trabalho_na_tela();
     ux->nome_arquivo().definir("x.qpcx");
     principal().salvar();
+    dialogos.responder(Resposta::nao);
     principal().abrir();
     EXPECT_EQ(dialogos.escolhas.size(), 2u);
-    EXPECT_TRUE(dialogos.caixas.empty());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao_cancelar)
+        << "only the unsaved-work question";
+    EXPECT_TRUE(principal().alterado());
     EXPECT_EQ(nome_arq(), "x.qpcx");
     EXPECT_EQ(tabela().numero_linhas(), 2);
 }
 
-TEST_F(ComandosArquivo, NewAsksOnlyWithDataAndClearsEvenWhenSaveIsCancelled)
+TEST_F(ComandosArquivo, NewAsksOnlyAboutUnsavedChangesAndStopsUnlessTheyAreSavedOrDropped)
 {
     principal().novo();
-    EXPECT_TRUE(dialogos.caixas.empty()) << "only the dates: nothing to ask";
-
-    // A memory picked for a download that failed still counts.
+    // A memory picked for a download that brought nothing is no work.
     registro().definir("mem_selecionada", "MEM1");
+    principal().novo();
+    EXPECT_TRUE(dialogos.caixas.empty()) << "nothing changed: nothing to ask";
+
     trabalho_na_tela();
     ux->nome_arquivo().definir("x.qpcx");
     relogio.definir(QDateTime(QDate(2026, 8, 16), QTime(8, 0)));
-    dialogos.responder(Resposta::sim);
-    dialogos.escolher(std::nullopt);
+    struct Caso {
+        Resposta resposta;
+        bool salvar_cancelado;
+        const char* porque;
+    };
+    // Yes with the Save dialog cancelled, and Cancel: the work stays.
+    for (const Caso& c :
+         {Caso{Resposta::sim, true, "save cancelled"}, Caso{Resposta::cancelar, false, "cancel"}}) {
+        dialogos.caixas.clear();
+        dialogos.escolhas.clear();
+        dialogos.responder(c.resposta);
+        if (c.salvar_cancelado)
+            dialogos.escolher(std::nullopt);
+        principal().novo();
+        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.porque;
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao_cancelar);
+        EXPECT_EQ(dialogos.caixas[0].titulo, "");
+        EXPECT_EQ(dialogos.caixas[0].texto, "Você deseja salvar esses dados de calibração?");
+        EXPECT_EQ(dialogos.escolhas.size(), c.salvar_cancelado ? 1u : 0u) << c.porque;
+        EXPECT_EQ(tabela().numero_linhas(), 2) << c.porque;
+        EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A") << c.porque;
+        EXPECT_EQ(nome_arq(), "x.qpcx") << c.porque;
+        EXPECT_TRUE(principal().alterado()) << c.porque;
+    }
+
+    // No: the work goes.
+    dialogos.responder(Resposta::nao);
     principal().novo();
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao);
-    EXPECT_EQ(dialogos.caixas[0].titulo, "");
-    EXPECT_EQ(dialogos.caixas[0].texto, "Você deseja salvar esses dados de calibração?");
-    EXPECT_EQ(dialogos.escolhas.size(), 1u) << "yes runs Save";
     EXPECT_FALSE(principal().ha_dados());
+    EXPECT_FALSE(principal().alterado());
     EXPECT_EQ(registro().valor("data_calibracao"), "16/08/2026");
+    EXPECT_EQ(nome_arq(), "");
+
+    // Yes and saved: the work is in the file and goes from the screen.
+    trabalho_na_tela();
+    dialogos.caixas.clear();
+    dialogos.responder(Resposta::sim);
+    dialogos.escolher(em("salvo.qpcx"));
+    principal().novo();
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_TRUE(ler_arquivo(em("salvo.qpcx")).contains("Cliente A"));
+    EXPECT_EQ(tabela().numero_linhas(), 0);
     EXPECT_EQ(nome_arq(), "");
 }
 

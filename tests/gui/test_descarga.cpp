@@ -124,12 +124,14 @@ class Descarga : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        portas->portas = {LinkSerialSimulado::porta_listada()};
+        portas->definir({LinkSerialSimulado::porta_listada()});
         root = std::make_unique<QWidget>();
         ux = new Principal_ux(root.get(), aplicar_tema(), std::nullopt, {portas, Bancada::fabrica(bancada)});
         root->show();
         root->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+        // The first listing runs on its own thread; its result comes soon after.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return principal().porta().has_value(); }));
     }
     void TearDown() override
     {
@@ -215,8 +217,8 @@ TEST_F(Descarga, PortWatchTakesTheLastCandidateAndNeedsItsPrefix)
         {"outro 6001 depois, sem o prefixo", {calibrador, outro_6001}, std::nullopt},
     };
     for (const Caso& c : casos) {
-        portas->portas = c.lista;
-        principal().verif_conexao();
+        portas->definir(c.lista);
+        ASSERT_TRUE(teste::verificar_conexao(principal()));
         EXPECT_EQ(principal().porta(), c.porta) << c.nome;
         EXPECT_EQ(ux->botao_descarregar()->isEnabled(), c.porta.has_value()) << c.nome;
         EXPECT_EQ(ux->rotulo_conexao()->text(), glifo(0xE21A) + (c.porta ? " Conectado" : " Desconectado"))
@@ -234,9 +236,8 @@ TEST_F(Descarga, PortWatchRunsByItselfAndFollowsPluggingAndUnplugging)
     ASSERT_TRUE(conectado()) << "the constructor runs the watch once";
     EXPECT_EQ(principal().porta(), "QPC80-SIMULADO");
     for (const bool ligar : {false, true, false}) {
-        portas->portas.clear();
-        if (ligar)
-            portas->portas.push_back(LinkSerialSimulado::porta_listada());
+        portas->definir(ligar ? std::vector<PortaListada>{LinkSerialSimulado::porta_listada()}
+                              : std::vector<PortaListada>{});
         ASSERT_TRUE(QTest::qWaitFor([&] { return conectado() == ligar; })) << ligar;
         EXPECT_EQ(ux->botao_descarregar()->isEnabled(), ligar);
         EXPECT_EQ(ux->rotulo_conexao()->palette().color(QPalette::WindowText),
@@ -352,8 +353,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
         bancada->sim = std::make_shared<SimuladorQPC80>(cen);
         bancada->links = 0;
         bancada->reter_link = c.desligar_na_terceira ? 3 : 0;
-        portas->portas = {LinkSerialSimulado::porta_listada()};
-        principal().verif_conexao();
+        portas->definir({LinkSerialSimulado::porta_listada()});
+        ASSERT_TRUE(teste::verificar_conexao(principal()));
         for (const QString& chave : RegistroCalibracao::chaves())
             registro().definir(chave, "antes " + chave);
         ux->resultados().limpar();
@@ -369,8 +370,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
         escolher(1);
         if (c.desligar_na_terceira) {
             bancada->esperar_retencao();
-            portas->portas.clear();
-            principal().verif_conexao();
+            portas->definir({});
+            ASSERT_TRUE(teste::verificar_conexao(principal()));
             bancada->soltar.release();
         }
         ASSERT_TRUE(QTest::qWaitFor([this] { return !principal().em_descarga(); })) << c.nome;
@@ -392,8 +393,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
 
 TEST_F(Descarga, NoCalibratorMeansOneBoxAndNothingElse)
 {
-    portas->portas.clear();
-    principal().verif_conexao();
+    portas->definir({});
+    ASSERT_TRUE(teste::verificar_conexao(principal()));
     registro().definir("nome_cliente", "Cliente A");
     escolher(2);
     EXPECT_FALSE(principal().em_descarga());
@@ -423,7 +424,7 @@ TEST_F(Descarga, WhileItRunsTheWindowRefusesInputAndAPickStartsNothing)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     // The watch keeps setting the download button on every run.
-    principal().verif_conexao();
+    ASSERT_TRUE(teste::verificar_conexao(principal()));
     EXPECT_TRUE(ux->botao_descarregar()->isEnabled());
     escolher(3);
     EXPECT_EQ(registro().valor("mem_selecionada"), "MEM3");
@@ -454,6 +455,7 @@ TEST_F(Descarga, WhileItRunsTheWindowRefusesInputAndAPickStartsNothing)
     EXPECT_EQ(bancada->sim->pedidos("MEM3"), 0);
     janela_livre();
 
+    dialogos.responder(Resposta::nao); // the downloaded work is not to be saved
     QTest::keyClick(root.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogos.escolhas.size(), 1u) << "Open works again once the download has ended";
 }
@@ -462,7 +464,7 @@ TEST(DescargaAoFechar, TheWindowClosesAtOnceAndTheWorkerEndsAloneTouchingNothing
 {
     teste::DialogosRoteirizados dialogos;
     auto portas = std::make_shared<teste::PortasRoteirizadas>();
-    portas->portas = {LinkSerialSimulado::porta_listada()};
+    portas->definir({LinkSerialSimulado::porta_listada()});
     auto bancada = std::make_shared<Bancada>();
     FalhasSimuladas falhas;
     falhas.checksum_errado = 3; // its question would wait for an answer
@@ -471,7 +473,9 @@ TEST(DescargaAoFechar, TheWindowClosesAtOnceAndTheWorkerEndsAloneTouchingNothing
 
     Opener opener(std::nullopt, {portas, Bancada::fabrica(bancada)});
     QPointer<QWidget> root = opener.construir();
-    root->findChild<Principal_ux*>()->menu_memorias()->actions().at(0)->trigger();
+    auto* ux = root->findChild<Principal_ux*>();
+    ASSERT_TRUE(QTest::qWaitFor([ux] { return ux->principal().porta().has_value(); }));
+    ux->menu_memorias()->actions().at(0)->trigger();
     bancada->esperar_retencao();
     QTimer::singleShot(0, root, [&] { root->close(); });
     EXPECT_EQ(opener.executar(), 0);
@@ -483,4 +487,44 @@ TEST(DescargaAoFechar, TheWindowClosesAtOnceAndTheWorkerEndsAloneTouchingNothing
     EXPECT_EQ(bancada->sim->pedidos("MEM1"), 3) << "nobody left to say yes";
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Listings that take two seconds each, as some systems' do: the window goes
+// on handling events meanwhile, never asks for a second listing alongside,
+// and the label and the menu follow the result once it comes.
+TEST(VigiaLenta, TheWindowAnswersWhileTheListingRunsAndFollowsItsResult)
+{
+    teste::DialogosRoteirizados dialogos;
+    auto portas = std::make_shared<teste::PortasRoteirizadas>(std::chrono::seconds(2));
+    portas->definir({LinkSerialSimulado::porta_listada()});
+    auto bancada = std::make_shared<Bancada>();
+    QWidget root;
+    auto* ux = new Principal_ux(&root, aplicar_tema(), std::nullopt, {portas, Bancada::fabrica(bancada)});
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portas->em_curso() == 1; }));
+
+    EXPECT_FALSE(ux->botao_descarregar()->isEnabled()) << "nothing known before the first result";
+    EXPECT_EQ(ux->rotulo_conexao()->text(), glifo(0xE21A) + " Desconectado");
+    QLineEdit* nome = root.findChild<QLineEdit*>("nome_cliente");
+    ASSERT_NE(nome, nullptr);
+    teste::digitar(nome, "Usina São João");
+    EXPECT_EQ(ux->registro().valor("nome_cliente"), "Usina São João");
+    bool temporizador = false;
+    QTimer::singleShot(0, &root, [&] { temporizador = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return temporizador; }));
+    ux->principal().verif_conexao(); // asks for one more, after this one
+    EXPECT_EQ(portas->em_curso(), 1) << "all of the above while the first listing still ran";
+    EXPECT_EQ(portas->listagens(), 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ux->botao_descarregar()->isEnabled(); }, 10000));
+    EXPECT_EQ(ux->rotulo_conexao()->text(), glifo(0xE21A) + " Conectado");
+    EXPECT_EQ(ux->principal().porta(), "QPC80-SIMULADO");
+    portas->definir({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ux->botao_descarregar()->isEnabled(); }, 15000));
+    EXPECT_EQ(ux->rotulo_conexao()->text(), glifo(0xE21A) + " Desconectado");
+    EXPECT_EQ(portas->maximo_juntas(), 1);
+    EXPECT_FALSE(portas->na_thread_criadora());
+    EXPECT_TRUE(dialogos.caixas.empty());
 }

@@ -2,6 +2,8 @@
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
+#include "registry/registro_certificados.h"
+#include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
 #include "widgets/tabela_editavel.h"
@@ -37,10 +39,11 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
 {
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
     teste::DialogosRoteirizados dialogos;
-    QTemporaryDir instalacao;
+    teste::BancoTemporario instalacao;
+    instalacao.executar(teste::BancoTemporario::esquema());
     QTemporaryDir certificados;
-    definir_local_instalado(instalacao.path());
-    gravar_atomico(instalacao.filePath("config.json"),
+    definir_local_instalado(instalacao.pasta());
+    gravar_atomico(instalacao.pasta() + "config.json",
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
 
     QWidget root;
@@ -58,5 +61,9 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     const QString esperado = certificados.path() + "/2026-03-05_14-07-09.pdf";
     EXPECT_TRUE(QFileInfo::exists(esperado)) << QDir(certificados.path()).entryList().join(",").toStdString();
     EXPECT_EQ(textos_toast(), (QStringList{"Certificado salvo em: " + esperado, "Clique aqui para abrir"}));
+    const std::vector<CertificadoEmitido> registrados = RegistroCertificados(instalacao.pasta()).listar();
+    ASSERT_EQ(registrados.size(), 1u);
+    EXPECT_EQ(registrados[0].caminho_pdf, QDir::toNativeSeparators(esperado));
+    EXPECT_EQ(registrados[0].nome_cliente, "A & B <Ltda>");
     definir_local_instalado(QString());
 }

@@ -307,11 +307,12 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     auto* ux = root->findChild<Principal_ux*>();
     ASSERT_NE(ux, nullptr);
     const QList<QAction*> opcoes = ux->menu_opcoes()->actions();
-    ASSERT_EQ(opcoes.size(), 3);
+    ASSERT_EQ(opcoes.size(), 4);
     EXPECT_EQ(opcoes[0]->text(), glifo(0xE115) + " Configurações de Relatório");
     EXPECT_EQ(opcoes[1]->text(), "ⓘ Sobre...");
-    EXPECT_EQ(opcoes[2]->text(), glifo(0xE10A) + " Sair");
-    opcoes[2]->trigger();
+    EXPECT_EQ(opcoes[2]->text(), glifo(0xE292) + " Certificados emitidos");
+    EXPECT_EQ(opcoes[3]->text(), glifo(0xE10A) + " Sair");
+    opcoes[3]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
 }
 

@@ -209,7 +209,9 @@ TEST_F(Tabela, ReturnStoresEachCellWalksRightAndStopsAfterTheLast)
     EXPECT_TRUE(tabela->editor()->font().bold());
     EXPECT_EQ(tabela->editor()->alignment(), Qt::AlignCenter);
 
-    const QStringList antes{"1", "3", "2", "0.1"};
+    // The error follows the two readings just stored (-3 - 7); the user's own
+    // error then stays as typed.
+    const QStringList antes{"1", "3", "-10", "0.1"};
     const QStringList novos{"007", "-3", "1.50", "OFF"};
     for (int c = 0; c < novos.size(); ++c) {
         SCOPED_TRACE(c);
@@ -499,4 +501,26 @@ TEST_F(Tabela, HeightHintShowsTheConfiguredRowsUnderTheHeader)
     const QRect ultima = tabela->visualRect(indice(15, 0));
     EXPECT_TRUE(vista()->rect().contains(ultima)) << ultima.bottom() << " > " << vista()->height();
     EXPECT_FALSE(vista()->rect().contains(tabela->visualRect(indice(16, 0))));
+}
+
+TEST_F(Tabela, ATypedReadingBringsItsRowsErrorAndANewRowGetsOne)
+{
+    montar(opcoes_resultados(), {{"2.000", "2.001", "0.001", ""}});
+    editar(0, 1);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digitar("2.004");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.004", "0.004", ""}));
+    editor_em(0, 2, "0.004");
+    tecla(Qt::Key_Escape);
+
+    // "+ Adicionar linha": the error comes once both readings are in.
+    QTest::mouseClick(botao("+ Adicionar linha"), Qt::LeftButton);
+    ASSERT_TRUE(esperar([&] { return tabela->editor() != nullptr; }));
+    digitar("1000");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.texto(1, 2), "");
+    digitar("997");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(1), (QStringList{"1000", "997", "-3", ""}));
 }

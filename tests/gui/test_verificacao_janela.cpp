@@ -1,6 +1,7 @@
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
 #include "core/registro.h"
+#include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
 #include "widgets/util_ux.h"
@@ -18,12 +19,13 @@ using ::testing::HasSubstr;
 namespace {
 
 // The main window over an install folder whose config.json sends the
-// certificates to `destino`.
+// certificates to `destino`, with a client database for the register.
 class VerificacaoNaJanela : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        definir_local_instalado(instalacao.path());
+        instalacao.executar(teste::BancoTemporario::esquema());
+        definir_local_instalado(instalacao.pasta());
         configurar_pasta(certificados.path());
         ux = new Principal_ux(&root, aplicar_tema());
         root.show();
@@ -33,7 +35,7 @@ protected:
 
     void configurar_pasta(const QString& pasta)
     {
-        gravar_atomico(instalacao.filePath("config.json"),
+        gravar_atomico(instalacao.pasta() + "config.json",
                        QByteArray(R"({"tk_vars": {"pasta": ")") + pasta.toUtf8() + R"("}})");
     }
     void preencher_certo()
@@ -49,7 +51,7 @@ protected:
 
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
     teste::DialogosRoteirizados dialogos;
-    QTemporaryDir instalacao;
+    teste::BancoTemporario instalacao;
     QTemporaryDir certificados;
     QWidget root;
     Principal_ux* ux = nullptr;

@@ -1,8 +1,9 @@
-#include "support/certificado_cli.h"
+#include "support/linha_comando.h"
 #include "unit/test_pdf_leitura.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -13,8 +14,12 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Saida = qpc::teste::SaidaCertificadoCli;
-const auto rodar = qpc::teste::rodar_certificado_cli;
+using Saida = qpc::teste::SaidaCli;
+
+Saida rodar(const QStringList& args)
+{
+    return qpc::teste::rodar_cli(QStringList{"certificado"} + args);
+}
 
 QByteArray ler(const QString& caminho)
 {
@@ -22,7 +27,7 @@ QByteArray ler(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QString& exemplo = qpc::teste::exemplo_certificado;
+const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // qpc80-cli certificado's failures, read back without a PDF reader so that
 // they run on every platform: exit codes and UTF-8 texts.
 
-#include "support/certificado_cli.h"
+#include "support/linha_comando.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +14,14 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Saida = qpc::teste::SaidaCertificadoCli;
-const auto rodar = qpc::teste::rodar_certificado_cli;
+using Saida = qpc::teste::SaidaCli;
 
-const QString& exemplo = qpc::teste::exemplo_certificado;
+Saida rodar(const QStringList& args)
+{
+    return qpc::teste::rodar_cli(QStringList{"certificado"} + args);
+}
+
+const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
 
 } // namespace
 

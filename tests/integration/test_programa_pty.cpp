@@ -39,7 +39,7 @@ TEST(ProgramaPty, DownloadsAMemoryThroughTheRealSerialLink)
         auto sim = std::make_shared<SimuladorQPC80>(cenario);
         ServidorPty servidor(sim, true);
         auto portas = std::make_shared<teste::PortasRoteirizadas>();
-        portas->portas = {teste::porta_de_calibrador(servidor.caminho())};
+        portas->definir({teste::porta_de_calibrador(servidor.caminho())});
         teste::DialogosRoteirizados dialogos;
         dialogos.respostas.assign(c.respostas.begin(), c.respostas.end());
 
@@ -47,6 +47,7 @@ TEST(ProgramaPty, DownloadsAMemoryThroughTheRealSerialLink)
         auto* ux = new Principal_ux(&root, aplicar_tema(), std::nullopt,
                                     {portas, [] { return std::make_unique<LinkSerialQt>(); }});
         ux->registro().definir("nome_cliente", "Cliente A");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ux->principal().porta().has_value(); })) << c.nome;
         ux->menu_memorias()->actions().at(0)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ux->principal().em_descarga(); }, 20000)) << c.nome;
 

@@ -1,3 +1,5 @@
+#include "support/configuracoes_temporarias.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,5 +14,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qpc::teste::isolar_configuracoes_por_teste();
     return RUN_ALL_TESTS();
 }

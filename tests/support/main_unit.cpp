@@ -1,3 +1,5 @@
+#include "support/configuracoes_temporarias.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -6,5 +8,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qpc::teste::isolar_configuracoes_por_teste();
     return RUN_ALL_TESTS();
 }

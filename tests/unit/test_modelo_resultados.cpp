@@ -124,8 +124,65 @@ TEST(ModeloResultados, StoringACellAnnouncesOnlyARealChange)
     // Past a short row's end, even an empty text lengthens what is stored.
     m.definir_texto(0, 2, "");
     m.definir_texto(0, 3, "9", Origem::usuario);
-    EXPECT_EQ(r.eventos, (QStringList{"alterado 1,1 u", "alterado 0,2 p", "alterado 0,3 u"}));
+    // The user's new test value brings its row's error along, told as theirs.
+    EXPECT_EQ(r.eventos,
+              (QStringList{"alterado 1,1 u", "alterado 1,2 u", "alterado 0,2 p", "alterado 0,3 u"}));
     EXPECT_EQ(m.textos_linha(0), (QStringList{"1", "2", "", "9"}));
-    EXPECT_EQ(m.textos_linha(1), (QStringList{"5", "7", "1", "0.1"}));
+    EXPECT_EQ(m.textos_linha(1), (QStringList{"5", "7", "2", "0.1"}));
     EXPECT_THROW(m.definir_texto(2, 0, "x"), std::out_of_range);
+}
+
+TEST(ModeloResultados, AUsersEditOfAReadingRecomputesTheErrorAsADownloadWould)
+{
+    struct Caso {
+        QStringList antes;
+        int coluna; // 0 Padrão, 1 Teste (Mensurando), 2 Erro
+        const char* digitado;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {{"2.000", "2.001", "0.001", ""}, 1, "2.004", "0.004"},
+        {{"2.000", "2.001", "0.001", ""}, 0, "2.010", "-0.009"},
+        // The standard's decimals, rounded in the last one.
+        {{"2.50", "2.48", "-0.02", ""}, 1, "2.4849", "-0.02"},
+        {{"0.1", "0.3", "0.2", ""}, 0, "0.2", "0.1"},
+        {{"1000", "1003", "3", ""}, 1, "990", "-10"},
+        {{"1000", "1003", "3", ""}, 0, "-5", "1008"},
+        // Equal readings: zero without a sign, in both rules.
+        {{"1.0", "1.5", "0.5", ""}, 1, "0.99", "0.0"},
+        {{"1.000", "1.003", "0.003", ""}, 1, "1.000", "0.000"},
+        {{"-3", "1", "4", ""}, 1, "-3", "0"},
+        // Both numbers, but the whole-number rule cannot take a decimal
+        // reading: "OFF", as a download writes.
+        {{"1000", "1003", "3", ""}, 1, "1003.5", "OFF"},
+        // Not a number on either side: the error stays as it was.
+        {{"1.000", "1.003", "0.003", ""}, 1, "", "0.003"},
+        {{"1.000", "1.003", "0.003", ""}, 1, "1,004", "0.003"},
+        {{"1.000", "1.003", "0.003", ""}, 0, "OFF", "0.003"},
+        {{"OFF", "1003", "OFF", ""}, 1, "1004", "OFF"},
+        {{"1.000", "1.003", "0.003", ""}, 1, "abc", "0.003"},
+        // The user's own error is kept.
+        {{"1.000", "1.003", "0.003", ""}, 2, "0.005", "0.005"},
+        // Incerteza is no reading.
+        {{"1.000", "1.003", "9", ""}, 3, "0.1", "9"},
+    };
+    for (const Caso& c : casos) {
+        ModeloResultados m;
+        m.substituir({c.antes});
+        m.definir_texto(0, c.coluna, c.digitado, Origem::usuario);
+        EXPECT_EQ(m.texto(0, 2), c.erro)
+            << c.antes.join(' ').toStdString() << " / " << c.coluna << " = " << c.digitado;
+    }
+
+    // A new row gets its error once both readings are numbers.
+    ModeloResultados m;
+    m.adicionar_linha({"", "", "", ""}, Origem::usuario);
+    m.definir_texto(0, 0, "10.0", Origem::usuario);
+    EXPECT_EQ(m.texto(0, 2), "");
+    m.definir_texto(0, 1, "10.26", Origem::usuario);
+    EXPECT_EQ(m.texto(0, 2), "0.3") << "10.26 - 10.0 to one decimal";
+
+    // The program's writes keep what they bring: a file's error is its own.
+    m.definir_texto(0, 1, "11.0");
+    EXPECT_EQ(m.texto(0, 2), "0.3");
 }

@@ -7,19 +7,24 @@
 #include "core/registro.h"
 #include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/simulador_qpc80.h"
+#include "registry/registro_certificados.h"
+#include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/portas_roteirizadas.h"
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace qpc;
 
@@ -67,6 +72,7 @@ TEST_F(Sessao, SaveNewAndOpenGiveBackTheWorkWithOneResetPerFile)
     EXPECT_EQ(nome_arquivo.texto(), QDir::toNativeSeparators(em("cal.qpcx")));
     EXPECT_TRUE(ler_arquivo(em("cal.qpcx")).contains("            1003,\n")) << "read back from the model";
 
+    registro.definir("resp_tecnico", "depois de salvar"); // a change after the save is asked about
     dialogos.responder(Resposta::nao);
     principal.novo();
     ASSERT_EQ(dialogos.caixas.size(), 1u);
@@ -103,10 +109,11 @@ TEST_F(Sessao, ABrokenFileChangesNothingAndSaysWhy)
     for (const Caso& c : {Caso{"nao_existe.qpcx", ""}, Caso{"invalido.qpcx", ""},
                           Caso{"forma.qpcx", "Erro ao abrir o arquivo"}}) {
         dialogos.caixas.clear();
+        dialogos.responder(Resposta::nao);
         principal.abrir(em(c.arquivo));
-        ASSERT_EQ(dialogos.caixas.size(), 1u) << c.arquivo;
-        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro) << c.arquivo;
-        EXPECT_EQ(dialogos.caixas[0].titulo, c.titulo) << c.arquivo;
+        ASSERT_EQ(dialogos.caixas.size(), 2u) << c.arquivo << ": the unsaved-work question, then the failure";
+        EXPECT_EQ(dialogos.caixas[1].tipo, TipoCaixa::erro) << c.arquivo;
+        EXPECT_EQ(dialogos.caixas[1].titulo, c.titulo) << c.arquivo;
         EXPECT_EQ(registro.valor("nome_cliente"), "Cliente A") << c.arquivo;
         EXPECT_EQ(resultados.numero_linhas(), 2) << c.arquivo;
         EXPECT_EQ(nome_arquivo.texto(), "anterior.qpcx") << c.arquivo;
@@ -117,7 +124,7 @@ TEST_F(Sessao, ABrokenFileChangesNothingAndSaysWhy)
 TEST_F(Sessao, DownloadFillsTheRecordAndReplacesTheRowsAtOnce)
 {
     QSignalSpy conexao(&principal, &Principal::conexao_verificada);
-    principal.verif_conexao();
+    ASSERT_TRUE(teste::verificar_conexao(principal));
     ASSERT_EQ(conexao.count(), 1);
     EXPECT_TRUE(conexao.at(0).at(0).toBool());
     EXPECT_EQ(conexao.at(0).at(1).toString(), "QPC80-SIMULADO");
@@ -159,7 +166,7 @@ TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
                          }});
     QSignalSpy conexao(&sem_porta, &Principal::conexao_verificada);
     QSignalSpy inicio(&sem_porta, &Principal::descarga_iniciada);
-    sem_porta.verif_conexao();
+    ASSERT_TRUE(teste::verificar_conexao(sem_porta));
     ASSERT_EQ(conexao.count(), 1);
     EXPECT_FALSE(conexao.at(0).at(0).toBool());
     EXPECT_EQ(conexao.at(0).at(1).toString(), "");
@@ -173,15 +180,18 @@ TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
 
 TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
 {
-    QTemporaryDir instalacao;
+    teste::BancoTemporario instalacao;
+    instalacao.executar(teste::BancoTemporario::esquema());
     QTemporaryDir certificados;
-    definir_local_instalado(instalacao.path());
-    gravar_atomico(instalacao.filePath("config.json"),
+    definir_local_instalado(instalacao.pasta());
+    gravar_atomico(instalacao.pasta() + "config.json",
                    QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
     trabalho();
     resultados.definir_texto(0, 1, "1.234", ModeloResultados::Origem::usuario);
+    EXPECT_EQ(resultados.texto(0, 2), "0.234") << "the edited reading brought its error along";
+    resultados.definir_texto(0, 2, "0.5", ModeloResultados::Origem::usuario);
     QSignalSpy gravado(&principal, &Principal::certificado_gravado);
-    // The edited reading no longer matches its error: the checks say so, and
+    // The error the user typed does not match its row: the checks say so, and
     // the certificate is emitted as it stands.
     dialogos.apertar("Emitir assim mesmo");
     principal.emitir_certificados();
@@ -189,7 +199,7 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
 
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].titulo, "Verificação do certificado");
-    EXPECT_TRUE(dialogos.caixas[0].texto.contains("Linha 1: Erro \"0.003\" não confere"))
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains("Linha 1: Erro \"0.5\" não confere"))
         << dialogos.caixas[0].texto.toStdString();
     const QString esperado = certificados.path() + "/2026-08-15_10-00-00.pdf";
     ASSERT_EQ(gravado.count(), 1);
@@ -198,6 +208,165 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
     ASSERT_TRUE(pdf.valido());
     const QString texto = pdf.paginas.at(0).texto();
     // The certificate writes decimal commas.
-    EXPECT_TRUE(texto.contains("1,000 1,234 0,003")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("1,000 1,234 0,5")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("1,003")) << "the edited cell, not the old text";
+    const std::vector<CertificadoEmitido> registrados = RegistroCertificados(instalacao.pasta()).listar();
+    ASSERT_EQ(registrados.size(), 1u);
+    EXPECT_EQ(registrados[0].caminho_pdf, QDir::toNativeSeparators(esperado));
+}
+
+TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
+{
+    trabalho();
+    dialogos.escolher(em("cal.qpcx"));
+    principal.salvar();
+    ASSERT_TRUE(teste::verificar_conexao(principal));
+    QSignalSpy marcas(&principal, &Principal::alteracao_mudou);
+    struct Caso {
+        const char* nome;
+        std::function<void()> fazer;
+        bool muda;
+    };
+    const Caso casos[] = {
+        {"a field typed", [&] { registro.definir("n_certificado", "123"); }, true},
+        {"a date changed", [&] { registro.definir("data_emissao", "01/09/2026"); }, true},
+        {"a client copied in", [&] { registro.definir("nome_cliente", "Outro Cliente"); }, true},
+        {"a cell edited", [&] { resultados.definir_texto(0, 3, "0.1", ModeloResultados::Origem::usuario); },
+         true},
+        {"a row added",
+         [&] {
+             resultados.inserir_linhas(1, {{"", "", "", ""}}, ModeloResultados::Origem::usuario);
+         },
+         true},
+        {"a row deleted", [&] { resultados.remover_linhas({0}, ModeloResultados::Origem::usuario); }, true},
+        {"a download",
+         [&] {
+             registro.definir("mem_selecionada", "MEM1");
+             principal.iniciar_comunicacao();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !principal.em_descarga(); }, 20000));
+         },
+         true},
+        {"a cell stored unchanged",
+         [&] { resultados.definir_texto(0, 0, "1.000", ModeloResultados::Origem::usuario); }, false},
+        {"a memory picked alone", [&] { registro.definir("mem_selecionada", "MEM3"); }, false},
+        {"the file opened again", [&] { principal.abrir(em("cal.qpcx")); }, false},
+    };
+    for (const Caso& c : casos) {
+        principal.abrir(em("cal.qpcx"));
+        ASSERT_FALSE(principal.alterado()) << c.nome << ": a file opened is no change";
+        marcas.clear();
+        c.fazer();
+        EXPECT_EQ(principal.alterado(), c.muda) << c.nome;
+        // The window's mark follows, told once.
+        ASSERT_EQ(marcas.count(), c.muda ? 1 : 0) << c.nome;
+        if (c.muda) {
+            EXPECT_TRUE(marcas.at(0).at(0).toBool()) << c.nome;
+            dialogos.responder(Resposta::nao); // the next Open asks
+        }
+    }
+    EXPECT_TRUE(dialogos.respostas.empty()) << "every change was asked about";
+
+    // New and a good Save end the unsaved state; the starting dates are none.
+    registro.definir("n_certificado", "9");
+    dialogos.responder(Resposta::nao);
+    principal.novo();
+    EXPECT_FALSE(principal.alterado());
+    registro.definir("n_certificado", "9");
+    dialogos.escolher(em("outro.qpcx"));
+    principal.salvar();
+    EXPECT_FALSE(principal.alterado());
+    Principal nova(registro, resultados, nome_arquivo, meios_transmissor_psi(simulador));
+    EXPECT_FALSE(nova.alterado());
+}
+
+TEST_F(Sessao, TheUnsavedWorkQuestionSavesGoesOnOrStops)
+{
+    EXPECT_TRUE(principal.confirmar_descarte()) << "nothing changed";
+    EXPECT_TRUE(dialogos.caixas.empty()) << "nothing changed: no question";
+
+    struct Caso {
+        Resposta resposta;
+        std::optional<QString> arquivo; // the Save dialog's answer, when it is shown
+        bool prossegue;
+        int caixas; // the question, and a failed save's error
+    };
+    const Caso casos[] = {
+        {Resposta::sim, em("salvo.qpcx"), true, 1},    {Resposta::sim, std::nullopt, false, 1},
+        {Resposta::sim, em("falta/x.qpcx"), false, 2}, {Resposta::nao, std::nullopt, true, 1},
+        {Resposta::cancelar, std::nullopt, false, 1},
+    };
+    for (const Caso& c : casos) {
+        const std::string nome =
+            std::to_string(int(c.resposta)) + " " + c.arquivo.value_or("-").toStdString();
+        trabalho();
+        registro.definir("n_certificado", QString::fromStdString(nome));
+        dialogos.caixas.clear();
+        dialogos.escolhas.clear();
+        dialogos.responder(c.resposta);
+        if (c.resposta == Resposta::sim)
+            dialogos.escolher(c.arquivo);
+        EXPECT_EQ(principal.confirmar_descarte(), c.prossegue) << nome;
+        ASSERT_EQ(int(dialogos.caixas.size()), c.caixas) << nome;
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao_cancelar);
+        EXPECT_EQ(dialogos.caixas[0].titulo, "");
+        EXPECT_EQ(dialogos.caixas[0].texto, "Você deseja salvar esses dados de calibração?");
+        EXPECT_EQ(dialogos.escolhas.size(), c.resposta == Resposta::sim ? 1u : 0u) << nome;
+        const bool salvo = c.resposta == Resposta::sim && c.prossegue;
+        EXPECT_EQ(principal.alterado(), !salvo) << nome;
+        EXPECT_EQ(registro.valor("n_certificado"), QString::fromStdString(nome))
+            << "the question clears nothing";
+        if (salvo) {
+            EXPECT_TRUE(ler_arquivo(*c.arquivo).contains(QByteArray::fromStdString(nome))) << nome;
+        }
+        // Back to unsaved for the next case.
+        registro.definir("resp_tecnico", QString::fromStdString(nome));
+    }
+}
+
+TEST_F(Sessao, RecentFilesAreTheLastFiveOpenedOrSavedAndAGoneOneLeavesWithAMessage)
+{
+    EXPECT_TRUE(principal.arquivos_recentes().isEmpty()) << "each test starts with empty settings";
+    QSignalSpy avisos(&principal, &Principal::recentes_alterados);
+    QStringList salvos;
+    for (int i = 1; i <= 6; ++i) {
+        salvos << QDir::toNativeSeparators(em(QString("c%1.qpcx").arg(i)));
+        registro.definir("n_certificado", QString::number(i));
+        dialogos.escolher(salvos.last());
+        principal.salvar();
+    }
+    EXPECT_EQ(principal.arquivos_recentes(),
+              (QStringList{salvos[5], salvos[4], salvos[3], salvos[2], salvos[1]}));
+    EXPECT_EQ(avisos.count(), 6);
+
+    // Opened again: first, and once. A file of another kind is not listed.
+    principal.abrir(salvos[2]);
+    gravar_atomico(em("outro.json"), R"({"tb": [], "tk_vars": {}})");
+    principal.abrir(em("outro.json"));
+    EXPECT_EQ(principal.arquivos_recentes(),
+              (QStringList{salvos[2], salvos[5], salvos[4], salvos[3], salvos[1]}));
+
+    // A file that is gone leaves the list with a message naming it; the work stays.
+    principal.abrir(salvos[4]);
+    QFile::remove(salvos[4]);
+    dialogos.caixas.clear();
+    principal.abrir_recente(salvos[4]);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
+    EXPECT_TRUE(dialogos.caixas[0].texto.contains(salvos[4])) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_EQ(registro.valor("n_certificado"), "5");
+    EXPECT_FALSE(principal.arquivos_recentes().contains(salvos[4]));
+    EXPECT_EQ(principal.arquivos_recentes().size(), 4);
+
+    // Picking one goes through the unsaved-work question.
+    registro.definir("n_certificado", "não salvo");
+    dialogos.caixas.clear();
+    principal.abrir_recente(salvos[1]); // scripted default: Cancelar
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao_cancelar);
+    EXPECT_EQ(registro.valor("n_certificado"), "não salvo");
+    dialogos.responder(Resposta::nao);
+    principal.abrir_recente(salvos[1]);
+    EXPECT_EQ(registro.valor("n_certificado"), "2");
+    EXPECT_EQ(nome_arquivo.texto(), salvos[1]);
+    EXPECT_EQ(principal.arquivos_recentes().first(), salvos[1]);
 }

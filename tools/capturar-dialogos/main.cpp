@@ -1,15 +1,25 @@
-// Opens the report settings dialog over a copy of the given settings file and
-// the About dialog, lets both settle, and writes one picture of each:
-// configuracoes-relatorio.png and sobre.png in the output folder.
+// Opens the report settings dialog over a copy of the given settings file,
+// the About dialog and the history of emitted certificates over a register
+// of sample rows, lets each settle, and writes one picture of each:
+// configuracoes-relatorio.png, sobre.png and certificados-emitidos.png in the
+// output folder. Then closes a main window with a typed certificate number
+// and pictures the question about the unsaved work: pergunta-salvar.png.
 
+#include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "core/dialogos.h"
+#include "registry/registro_certificados.h"
+#include "registry_ux/certificados_emitidos_ux.h"
+#include "widgets/dialogos_qt.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -30,6 +40,37 @@ int main(int argc, char** argv)
         return 1;
     }
     qpc::aplicar_tema();
+    // An empty file is an empty SQLite database; the register makes its table.
+    if (QFile banco(instalacao.filePath("QPC80.db")); !banco.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "capturar-dialogos: não foi possível criar QPC80.db\n");
+        return 1;
+    }
+    const qpc::RegistroCertificados registro(instalacao.path() + "/");
+    const struct {
+        const char* numero;
+        const char* emissao;
+        const char* cliente;
+        const char* instrumento;
+        const char* serie;
+    } exemplos[] = {
+        {"0425/2026", "02/03/2026", "Usina São João", "Manômetro de pressão", "M-20931"},
+        {"0426/2026", "05/03/2026", "Metalúrgica Boa Vista", "Transmissor de pressão", "TX-7781"},
+        {"0427/2026", "13/03/2026", "Indústria Exemplo S.A.", "Manômetro de pressão", "A12.345"},
+        {"0427/2026", "16/03/2026", "Indústria Exemplo S.A.", "Manômetro de pressão", "A12.345"},
+        {"0428/2026", "18/03/2026", "Laticínios Serra Azul", "Pressostato", "PS-0042"},
+    };
+    for (const auto& e : exemplos) {
+        qpc::CertificadoEmitido c;
+        c.n_certificado = e.numero;
+        c.data_emissao = e.emissao;
+        c.nome_cliente = QString::fromUtf8(e.cliente);
+        c.tipo_inst_calibrado = QString::fromUtf8(e.instrumento);
+        c.n_serie = e.serie;
+        c.caminho_pdf = instalacao.filePath(QString(e.numero).replace('/', '-') + ".pdf");
+        c.sha256_pdf = "0";
+        c.gravado_em = QDate::fromString(e.emissao, "dd/MM/yyyy").toString(Qt::ISODate) + "T10:00:00";
+        registro.registrar(c);
+    }
 
     QWidget principal;
     principal.resize(400, 300);
@@ -43,6 +84,32 @@ int main(int argc, char** argv)
         }
         janela->close();
     };
+    // A settings store of this run only, so the window lists no one's recent
+    // files; and for its question the program's own boxes.
+    QTemporaryDir configuracoes_usuario;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuracoes_usuario.path());
+    qpc::DialogosQt caixas;
+    QWidget janela;
+    janela.setWindowTitle("QPC-80 v1.0");
+    const auto capturar_pergunta = [&] {
+        qpc::definir_dialogos(&caixas);
+        auto* ux = new qpc::Principal_ux(&janela, qpc::aplicar_tema(), std::nullopt);
+        janela.show();
+        ux->registro().definir("n_certificado", "2026-0153");
+        // Once the box is up: its picture, then Cancelar, which keeps the window.
+        QTimer::singleShot(500, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                capturar(caixa, "pergunta-salvar.png");
+            else {
+                std::fprintf(stderr, "capturar-dialogos: a pergunta não apareceu\n");
+                codigo = 1;
+            }
+        });
+        ux->sair();
+        // Not quit(): it would close the window, and so ask, again.
+        QCoreApplication::exit(0);
+    };
+
     // After the dialogs' own 200 ms and 500 ms steps.
     QPointer<qpc::Relatorio_ux> configuracoes = new qpc::Relatorio_ux(&principal, instalacao.path() + "/");
     QTimer::singleShot(800, [&] {
@@ -50,9 +117,16 @@ int main(int argc, char** argv)
         QPointer<qpc::Sobre_ux> sobre = new qpc::Sobre_ux(&principal, [](const QUrl&) { return true; });
         QTimer::singleShot(800, [&, sobre] {
             capturar(sobre, "sobre.png");
-            app.quit();
+            auto* janela = new QWidget(&principal, Qt::Window);
+            new qpc::CertificadosEmitidos_ux(
+                janela, [](const QString&) {}, [](const QUrl&) { return true; }, instalacao.path() + "/");
+            QTimer::singleShot(800, [&, janela] {
+                capturar(janela, "certificados-emitidos.png");
+                QTimer::singleShot(0, [&] { capturar_pergunta(); });
+            });
         });
     });
     app.exec();
+    qpc::definir_dialogos(nullptr);
     return codigo;
 }

@@ -8,8 +8,12 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
+#include "core/chaves_registro.h"
 #include "core/registro.h"
 #include "instrument/linhas_resultado.h"
+#include "registry/falha_banco.h"
+#include "registry/registro_certificados.h"
+#include "registry/registro_emissao.h"
 
 #include <cstdio>
 
@@ -20,7 +24,7 @@ constexpr int SAIDA_VERIFICACAO = 6;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--estrito]\n"
+    "                           [--estrito] [--revisao]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -30,34 +34,38 @@ const char* const ajuda =
     "                             (padrão: a pasta do programa)\n"
     "  --estrito                  não grava o certificado quando a verificação\n"
     "                             encontra algo errado\n"
+    "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
+    "                             guarda a nova emissão como revisão da primeira\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
     "Antes de gravar, confere as datas, o N° do certificado, a tabela e os\n"
     "caracteres que o PDF não imprime; o que parecer errado vai para a saída de\n"
     "erro, e o certificado é gravado assim mesmo (com --estrito, não é, e o código\n"
-    "de saída é 6).\n"
+    "de saída é 6). Um N° Certificado que o registro de certificados (QPC80.db,\n"
+    "na mesma pasta) já tem é recusado sem --revisao. Cada certificado gravado\n"
+    "entra no registro; um banco que não pode ser gravado dá só um aviso.\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
 int uso(const QString& motivo)
 {
-    std::fprintf(stderr, "%s\n\n%s", motivo.toUtf8().constData(), ajuda);
-    return SAIDA_USO;
+    return uso_invalido(motivo, ajuda);
 }
 
 int rodar(const QStringList& args)
 {
     QString arquivo, saida, pasta;
     bool estrito = false;
+    bool revisao = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
             std::fputs(ajuda, stdout);
             return 0;
         }
-        if (a == "--estrito") {
-            estrito = true;
+        if (a == "--estrito" || a == "--revisao") {
+            (a == "--estrito" ? estrito : revisao) = true;
         } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -74,10 +82,7 @@ int rodar(const QStringList& args)
         return uso("Falta o arquivo de calibração.");
     if (saida.isEmpty())
         return uso("Falta --saida.");
-    if (pasta.isEmpty())
-        pasta = qpc::local_instalado();
-    if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
-        pasta += '/';
+    pasta = pasta_instalacao(pasta);
 
     try {
         const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
@@ -98,6 +103,19 @@ int rodar(const QStringList& args)
             std::fprintf(stderr, "Certificado não gravado (--estrito).\n");
             return SAIDA_VERIFICACAO;
         }
+        // A number issued before is refused before anything is written; a
+        // register that cannot be read is reported when the row is written.
+        std::optional<qpc::CertificadoEmitido> primeira;
+        try {
+            primeira = qpc::RegistroCertificados(pasta).primeira_emissao(
+                registro.valor(qpc::chave_registro::n_certificado));
+        } catch (const qpc::FalhaBanco&) {
+        }
+        if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
+            std::fprintf(stderr, "%s Use --revisao para emiti-lo de novo com o mesmo número.\n",
+                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toUtf8().constData());
+            return 1;
+        }
         const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
         const QByteArray bytes = gerar.montar();
         try {
@@ -107,6 +125,7 @@ int rodar(const QStringList& args)
                          qpc::texto_falha_gravacao(saida).toUtf8().constData());
             return 1;
         }
+        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo);
         std::printf("%s\n", saida.toUtf8().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {

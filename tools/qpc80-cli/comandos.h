@@ -20,3 +20,10 @@ struct RegistroComando {
 
 // Exit code for a usage error, shared by every subcommand.
 constexpr int SAIDA_USO = 2;
+
+// A subcommand's usage error: the reason, a blank line and its help on
+// standard error; returns SAIDA_USO.
+int uso_invalido(const QString& motivo, const char* ajuda);
+// The folder of --pasta-instalacao, or the program's when none was given,
+// ending in a separator.
+QString pasta_instalacao(QString pasta);

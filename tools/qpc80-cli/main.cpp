@@ -1,5 +1,6 @@
 #include "comandos.h"
 
+#include "core/arquivos.h"
 #include "core/console.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,21 @@ std::map<QString, Comando>& comandos()
 {
     static std::map<QString, Comando> mapa;
     return mapa;
+}
+
+int uso_invalido(const QString& motivo, const char* ajuda)
+{
+    std::fprintf(stderr, "%s\n\n%s", motivo.toUtf8().constData(), ajuda);
+    return SAIDA_USO;
+}
+
+QString pasta_instalacao(QString pasta)
+{
+    if (pasta.isEmpty())
+        pasta = qpc::local_instalado();
+    if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
+        pasta += '/';
+    return pasta;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "instrument/numeros.h"
+#include "core/numeros.h"
 
 #include <charconv>
 #include <clocale>

@@ -1,8 +1,9 @@
 #pragma once
 
-// Number texts of the instrument link. They come from C's fixed-point
-// formatting of the exact binary value, never from Qt's number formatting,
-// so that every decimal matches what the calibrator's float holds.
+// Number texts of the instrument link and of the results' error rule. They
+// come from C's fixed-point formatting of the exact binary value, never from
+// Qt's number formatting, so that every decimal matches what the
+// calibrator's float holds.
 
 #include <QString>
 

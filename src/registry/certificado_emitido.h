@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace qpc {
+
+// One row of CERTIFICADO: a certificate as it was written. Dates and names
+// are the record's texts at the moment of emission; `gravado_em` is when the
+// PDF was complete ("2026-03-05T14:07:09", local time).
+struct CertificadoEmitido {
+    qint64 id_certificado = 0;
+    QString n_certificado;
+    // 0 for the first emission of a number; 1, 2, ... for its re-emissions,
+    // each pointing at the first in `revisao_de`.
+    int revisao = 0;
+    std::optional<qint64> revisao_de;
+    QString data_emissao;
+    QString data_calibracao;
+    QString nome_cliente;
+    QString solicitante;
+    QString tipo_inst_calibrado;
+    QString fabricante;
+    QString modelo;
+    QString n_serie;
+    QString n_identificacao;
+    QString n_serie_ger;
+    QString caminho_pdf;
+    QString sha256_pdf;   // lower-case hex
+    QString caminho_qpcx; // empty when the work was never saved
+    QString gravado_em;
+};
+
+} // namespace qpc

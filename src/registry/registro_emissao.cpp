@@ -1,0 +1,130 @@
+#include "registry/registro_emissao.h"
+
+#include "core/chaves_registro.h"
+#include "core/dialogos.h"
+#include "core/registro.h"
+#include "core/relogio.h"
+#include "registry/falha_banco.h"
+#include "registry/proximo_numero.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qpc {
+
+namespace {
+
+const QString TITULO_REGISTRO = QStringLiteral("Registro de certificados");
+
+QString caminho_completo(const QString& caminho)
+{
+    return caminho.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath());
+}
+
+} // namespace
+
+RegistroEmissao::RegistroEmissao(const QString& pasta_instalacao, QWidget* dono)
+    : banco_(pasta_instalacao), dono_(dono)
+{
+}
+
+QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
+{
+    const QDate dia = QDateTime::fromString(primeira.gravado_em, Qt::ISODate).date();
+    // A name that ends in its own full stop ("S.A.") ends the sentence.
+    const QString fim = primeira.nome_cliente.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+    return QStringLiteral("O certificado N° %1 já foi emitido em %2 para %3%4")
+        .arg(primeira.n_certificado.trimmed(), formatar_data(dia), primeira.nome_cliente, fim);
+}
+
+bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
+{
+    if (n_certificado.trimmed().isEmpty())
+        return true;
+    std::optional<CertificadoEmitido> primeira;
+    try {
+        primeira = banco_.primeira_emissao(n_certificado);
+    } catch (const FalhaBanco&) {
+        return true;
+    }
+    if (!primeira)
+        return true;
+    return dialogos().caixa_botoes(TipoCaixa::pergunta_sim_nao, dono_, QString(),
+                                   texto_ja_emitido(*primeira) +
+                                       QStringLiteral(" Emitir de novo com o mesmo número?"),
+                                   {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")}) == 0;
+}
+
+CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
+                                          const QString& caminho_qpcx)
+{
+    CertificadoEmitido c;
+    const std::pair<QString*, const char*> campos[] = {
+        {&c.n_certificado, chave_registro::n_certificado},
+        {&c.data_emissao, chave_registro::data_emissao},
+        {&c.data_calibracao, chave_registro::data_calibracao},
+        {&c.nome_cliente, chave_registro::nome_cliente},
+        {&c.solicitante, chave_registro::solicitante},
+        {&c.tipo_inst_calibrado, chave_registro::tipo_inst_calibrado},
+        {&c.fabricante, chave_registro::fabricante},
+        {&c.modelo, chave_registro::modelo},
+        {&c.n_serie, chave_registro::n_serie},
+        {&c.n_identificacao, chave_registro::n_identificacao},
+        {&c.n_serie_ger, chave_registro::n_serie_ger},
+    };
+    for (const auto& [destino, chave] : campos)
+        *destino = registro.valor(chave);
+    c.caminho_pdf = caminho_completo(caminho_pdf);
+    c.sha256_pdf = sha256_arquivo(caminho_pdf);
+    c.caminho_qpcx = caminho_completo(caminho_qpcx);
+    c.gravado_em = relogio().agora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return c;
+}
+
+void RegistroEmissao::registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
+                                const QString& caminho_qpcx) const
+{
+    try {
+        banco_.registrar(linha(registro, caminho_pdf, caminho_qpcx));
+    } catch (const std::exception& e) {
+        dialogos().aviso(dono_, TITULO_REGISTRO,
+                         QStringLiteral("O certificado foi gravado, mas não entrou no registro de "
+                                        "certificados:\n%1")
+                             .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& registro) const
+{
+    QStringList numeros;
+    try {
+        numeros = banco_.numeros();
+    } catch (const FalhaBanco& f) {
+        dialogos().erro(dono_, TITULO_REGISTRO, QString::fromUtf8(f.what()));
+        return;
+    }
+    const ProximoNumero proximo = proximo_numero(numeros);
+    const QString titulo = QStringLiteral("Próximo número");
+    switch (proximo.situacao) {
+    case ProximoNumero::Situacao::achado:
+        registro.definir(chave_registro::n_certificado, proximo.numero);
+        return;
+    case ProximoNumero::Situacao::registro_vazio:
+        dialogos().informacao(
+            dono_, titulo, QStringLiteral("Nenhum certificado no registro ainda: digite o primeiro número."));
+        return;
+    case ProximoNumero::Situacao::sem_padrao:
+        break;
+    }
+    const QString texto =
+        proximo.fora_do_padrao.size() == 1
+            ? QStringLiteral("O número \"%1\" do registro não segue um padrão (dígitos, com prefixo ou "
+                             "\"/ano\"): digite o número.")
+                  .arg(proximo.fora_do_padrao[0])
+            : QStringLiteral("Os números \"%1\" e \"%2\" do registro seguem padrões diferentes: digite o "
+                             "número.")
+                  .arg(proximo.fora_do_padrao[0], proximo.fora_do_padrao[1]);
+    dialogos().informacao(dono_, titulo, texto);
+}
+
+} // namespace qpc

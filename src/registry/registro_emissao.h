@@ -1,0 +1,47 @@
+#pragma once
+
+#include "registry/certificado_emitido.h"
+#include "registry/registro_certificados.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace qpc {
+
+class RegistroCalibracao;
+
+// The register's part in the program's commands: before a certificate is
+// written, a number already issued asks; once the PDF is complete, its row;
+// and the next number for the record. Boxes go through the dialog seam,
+// owned by `dono`; nothing here draws.
+class RegistroEmissao {
+public:
+    explicit RegistroEmissao(const QString& pasta_instalacao, QWidget* dono = nullptr);
+
+    // False when the number was issued before and the user cancels. A
+    // register that cannot be read does not stop the emission: writing its
+    // row afterwards reports it.
+    bool confirmar_numero(const QString& n_certificado) const;
+    // Records the certificate just written at `caminho_pdf`. A register that
+    // cannot be written only warns: the certificate stands.
+    void registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
+                   const QString& caminho_qpcx) const;
+    // Fills "n_certificado" with the number after the register's highest, or
+    // says why there is none.
+    void preencher_proximo_numero(RegistroCalibracao& registro) const;
+
+    // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE."
+    static QString texto_ja_emitido(const CertificadoEmitido& primeira);
+    // The row of a certificate written now at `caminho_pdf` from `registro`,
+    // with the file's SHA-256; throws std::runtime_error when the file
+    // cannot be read.
+    static CertificadoEmitido linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
+                                    const QString& caminho_qpcx);
+
+private:
+    RegistroCertificados banco_;
+    QWidget* dono_;
+};
+
+} // namespace qpc

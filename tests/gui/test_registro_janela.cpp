@@ -1,0 +1,358 @@
+#include "app/principal.h"
+#include "app/principal_ux.h"
+#include "core/arquivos.h"
+#include "core/modelo_resultados.h"
+#include "core/registro.h"
+#include "registry/registro_certificados.h"
+#include "registry_ux/certificados_emitidos_ux.h"
+#include "support/banco_temporario.h"
+#include "support/dialogos_roteirizados.h"
+#include "support/interacao.h"
+#include "support/relogio_fixo.h"
+#include "widgets/util_ux.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qpc;
+using teste::BancoTemporario;
+
+namespace {
+
+QStringList coluna(const QTreeWidget* lista, int c)
+{
+    QStringList r;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        r << lista->topLevelItem(i)->text(c);
+    return r;
+}
+
+void escolher(QTreeWidget* lista, int linha)
+{
+    lista->setCurrentItem(lista->topLevelItem(linha));
+}
+
+// The main window over an install folder with a client database and the
+// certificates going to a folder of their own.
+class RegistroNaJanela : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        instalacao.executar(BancoTemporario::esquema());
+        definir_local_instalado(instalacao.pasta());
+        configurar(certificados.path());
+        ux = new Principal_ux(&root, aplicar_tema());
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+        // Nothing for the checks before emission to ask about.
+        ux->registro().definir("validate_certificado", "01/01/2027");
+        ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &root && w->isVisible())
+                w->close();
+        definir_local_instalado(QString());
+    }
+
+    void configurar(const QString& pasta)
+    {
+        gravar_atomico(instalacao.pasta() + "config.json",
+                       QByteArray(R"({"tk_vars": {"pasta": ")") + pasta.toUtf8() + R"("}})");
+    }
+    std::vector<CertificadoEmitido> registrados() const
+    {
+        return RegistroCertificados(instalacao.pasta()).listar();
+    }
+    QStringList pdfs() const { return QDir(certificados.path()).entryList({"*.pdf"}); }
+    void emitir(const QString& numero, const QString& cliente)
+    {
+        ux->registro().definir("n_certificado", numero);
+        ux->registro().definir("nome_cliente", cliente);
+        QTest::keyClick(&root, Qt::Key_F5);
+        relogio.definir(relogio.agora().addSecs(1));
+    }
+
+    teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
+    teste::DialogosRoteirizados dialogos;
+    BancoTemporario instalacao;
+    QTemporaryDir certificados;
+    QWidget root;
+    Principal_ux* ux = nullptr;
+};
+
+} // namespace
+
+TEST_F(RegistroNaJanela, ARepeatedNumberAsksAndOnlyARevisionIsWritten)
+{
+    emitir("0042/2026", "Usina Sol");
+    ASSERT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+    ASSERT_EQ(pdfs().size(), 1);
+
+    dialogos.apertar("Cancelar");
+    emitir("0042/2026", "Outro Cliente");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].dono, &root);
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "O certificado N° 0042/2026 já foi emitido em 05/03/2026 para Usina Sol. "
+              "Emitir de novo com o mesmo número?");
+    EXPECT_EQ(dialogos.caixas[0].botoes, QStringList({"Emitir como revisão", "Cancelar"}));
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(registrados().size(), 1u);
+
+    dialogos.apertar("Emitir como revisão");
+    emitir("0042/2026", "Outro Cliente");
+    EXPECT_EQ(pdfs().size(), 2);
+    const std::vector<CertificadoEmitido> linhas = registrados();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[1].revisao, 1);
+    EXPECT_EQ(linhas[1].revisao_de, linhas[0].id_certificado);
+    EXPECT_EQ(linhas[1].nome_cliente, "Outro Cliente");
+}
+
+TEST_F(RegistroNaJanela, AFailedEmissionRecordsNothing)
+{
+    configurar(certificados.path() + "/nao-existe");
+    emitir("0001", "Cliente");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
+    EXPECT_TRUE(registrados().empty());
+}
+
+TEST_F(RegistroNaJanela, WithoutADatabaseTheCertificateIsWrittenAndTheEmissionWarns)
+{
+    ASSERT_TRUE(QFile::remove(instalacao.caminho()));
+    emitir("0001", "Cliente");
+    EXPECT_EQ(pdfs().size(), 1);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "O certificado foi gravado, mas não entrou no registro de certificados:\n"
+              "unable to open database file");
+    EXPECT_FALSE(QFile::exists(instalacao.caminho()));
+}
+
+TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
+{
+    QToolButton* proximo = ux->botao_proximo_numero();
+    ASSERT_NE(proximo, nullptr);
+    EXPECT_EQ(proximo->toolTip(), "Próximo número");
+    teste::clicar(proximo);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::informacao);
+
+    emitir("CAL-0099", "Cliente");
+    teste::clicar(proximo);
+    EXPECT_EQ(ux->registro().valor("n_certificado"), "CAL-0100");
+    EXPECT_EQ(root.findChild<QLineEdit*>("n_certificado")->text(), "CAL-0100");
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+    // New leaves the number empty, whatever the register holds.
+    dialogos.responder(Resposta::nao); // the unsaved work goes
+    ux->acao_novo()->trigger();
+    EXPECT_TRUE(ux->registro().valor("n_certificado").isEmpty());
+}
+
+TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
+{
+    const QString qpcx = certificados.path() + "/calibracao.qpcx";
+    ux->registro().definir("n_serie", "SN-77");
+    dialogos.escolher(qpcx);
+    ux->acao_salvar()->trigger();
+    ASSERT_TRUE(QFile::exists(qpcx));
+    emitir("0007", "Usina Sol");
+    dialogos.responder(Resposta::nao); // the number and client typed since the save go
+    ux->acao_novo()->trigger();
+    ASSERT_TRUE(ux->registro().valor("n_serie").isEmpty());
+
+    QAction* entrada = nullptr;
+    for (QAction* a : ux->menu_opcoes()->actions())
+        if (a->text().endsWith(" Certificados emitidos"))
+            entrada = a;
+    ASSERT_NE(entrada, nullptr);
+    entrada->trigger();
+    auto* historico = qobject_cast<QWidget*>(QApplication::activeModalWidget());
+    ASSERT_NE(historico, nullptr);
+    EXPECT_EQ(historico->windowTitle(), "Certificados emitidos");
+    auto* lista = historico->findChild<QTreeWidget*>();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(coluna(lista, 0), QStringList{"0007"});
+    EXPECT_EQ(coluna(lista, 4), QStringList{"SN-77"});
+
+    const QPointer<QWidget> janela = historico;
+    escolher(lista, 0);
+    teste::clicar(teste::botao(historico, "Abrir calibração"));
+    EXPECT_TRUE(teste::apagada(janela));
+    EXPECT_EQ(ux->nome_arquivo().texto(), QDir::toNativeSeparators(qpcx));
+    EXPECT_EQ(ux->registro().valor("n_serie"), "SN-77");
+}
+
+namespace {
+
+// The history alone over a register of three certificates: one intact, one
+// changed since it was written, one whose PDF is gone.
+class Historico : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco.executar(BancoTemporario::esquema());
+        const RegistroCertificados registro(banco.pasta());
+        const auto gravar = [&](const QString& numero, const QString& cliente, const QString& serie,
+                                const QString& qpcx) {
+            CertificadoEmitido c;
+            c.n_certificado = numero;
+            c.nome_cliente = cliente;
+            c.n_serie = serie;
+            c.data_emissao = "05/03/2026";
+            c.tipo_inst_calibrado = "Manômetro de pressão";
+            c.caminho_pdf = QDir::toNativeSeparators(pasta.filePath(numero + ".pdf"));
+            QFile f(c.caminho_pdf);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(numero.toUtf8());
+            f.close();
+            c.sha256_pdf = sha256_arquivo(c.caminho_pdf);
+            c.caminho_qpcx = qpcx;
+            c.gravado_em = "2026-03-05T10:00:00";
+            registro.registrar(c);
+            return c.caminho_pdf;
+        };
+        gravar("CAL-0001", "Usina São João", "X_9", "");
+        const QString alterado = gravar("CAL-0002", "Indústria 50%", "A-1", "/calibracoes/cal2.qpcx");
+        const QString sumido = gravar("CAL-0003", "Usina Sol", "B-2", "");
+        QFile f(alterado);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.write("!");
+        f.close();
+        EXPECT_TRUE(QFile::remove(sumido));
+
+        dono.show();
+        auto* janela = new QWidget(&dono, Qt::Window);
+        h = new CertificadosEmitidos_ux(
+            janela, [this](const QString& c) { abertas << c; },
+            [this](const QUrl& u) {
+                urls << u;
+                return true;
+            },
+            banco.pasta());
+        this->janela = janela;
+    }
+    void TearDown() override { delete janela.data(); }
+
+    teste::DialogosRoteirizados dialogos;
+    BancoTemporario banco;
+    QTemporaryDir pasta;
+    QWidget dono;
+    CertificadosEmitidos_ux* h = nullptr;
+    QPointer<QWidget> janela;
+    QStringList abertas;
+    QList<QUrl> urls;
+};
+
+} // namespace
+
+TEST_F(Historico, ListsAndSearchesNumberClientAndSerialNumber)
+{
+    EXPECT_EQ(QApplication::activeModalWidget(), janela.data());
+    EXPECT_EQ(coluna(h->lista, 0), QStringList({"CAL-0001", "CAL-0002", "CAL-0003"}));
+    EXPECT_EQ(coluna(h->lista, 1), QStringList(3, "05/03/2026"));
+    EXPECT_EQ(coluna(h->lista, 2), QStringList({"Usina São João", "Indústria 50%", "Usina Sol"}));
+    EXPECT_EQ(coluna(h->lista, 3), QStringList(3, "Manômetro de pressão"));
+
+    struct Caso {
+        const char* texto;
+        QStringList numeros;
+    };
+    const Caso casos[] = {
+        {"usina", {"CAL-0001", "CAL-0003"}},
+        {"0002", {"CAL-0002"}},
+        {"X_9", {"CAL-0001"}},
+        {"50%", {"CAL-0002"}},
+        {"", {"CAL-0001", "CAL-0002", "CAL-0003"}},
+    };
+    for (const Caso& c : casos) {
+        h->ent_procurar->clear();
+        teste::digitar(h->ent_procurar, QString::fromUtf8(c.texto));
+        QTest::keyClick(h->ent_procurar, Qt::Key_Return);
+        EXPECT_EQ(coluna(h->lista, 0), c.numeros) << c.texto;
+    }
+    EXPECT_TRUE(dialogos.caixas.empty());
+
+    h->ent_procurar->setText("nada disso");
+    teste::clicar(h->btn_procurar);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, "Não há registro com o parâmetro informado");
+    EXPECT_EQ(coluna(h->lista, 0).size(), 3);
+}
+
+TEST_F(Historico, ChecksEachPdfAgainstItsRecordedSha256)
+{
+    struct Caso {
+        int linha;
+        TipoCaixa tipo;
+        QString estado;
+    };
+    const Caso casos[] = {
+        {0, TipoCaixa::informacao, "Íntegro"},
+        {1, TipoCaixa::aviso, "Alterado desde a emissão"},
+        {2, TipoCaixa::aviso, "Arquivo não encontrado"},
+    };
+    for (const Caso& c : casos) {
+        dialogos.caixas.clear();
+        escolher(h->lista, c.linha);
+        teste::clicar(h->btn_integridade);
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].tipo, c.tipo);
+        EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
+        EXPECT_EQ(dialogos.caixas[0].titulo, "Certificado N° " + h->lista->topLevelItem(c.linha)->text(0));
+        EXPECT_EQ(dialogos.caixas[0].texto.section('\n', 0, 0), c.estado);
+        EXPECT_TRUE(dialogos.caixas[0].texto.section('\n', 1).endsWith(
+            h->lista->topLevelItem(c.linha)->text(0) + ".pdf"));
+    }
+}
+
+TEST_F(Historico, OpensThePdfOrSaysWhereItWasAndOpensOnlyASavedCalibration)
+{
+    // Nothing chosen yet.
+    teste::clicar(h->btn_abrir_pdf);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, "Selecione um certificado na lista e tente novamente");
+
+    escolher(h->lista, 0);
+    teste::clicar(h->btn_abrir_pdf);
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(QDir::toNativeSeparators(urls[0].toLocalFile()),
+              QDir::toNativeSeparators(pasta.filePath("CAL-0001.pdf")));
+
+    escolher(h->lista, 2);
+    teste::clicar(h->btn_abrir_pdf);
+    EXPECT_EQ(urls.size(), 1);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[1].texto,
+              "Arquivo não encontrado:\n" + QDir::toNativeSeparators(pasta.filePath("CAL-0003.pdf")));
+
+    escolher(h->lista, 0);
+    teste::clicar(h->btn_abrir_calibracao);
+    ASSERT_EQ(dialogos.caixas.size(), 3u);
+    EXPECT_EQ(dialogos.caixas[2].texto, "A calibração deste certificado não foi salva em arquivo.");
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_FALSE(teste::apagada(janela));
+
+    escolher(h->lista, 1);
+    teste::clicar(h->btn_abrir_calibracao);
+    EXPECT_EQ(abertas, QStringList{"/calibracoes/cal2.qpcx"});
+    EXPECT_TRUE(teste::apagada(janela));
+}

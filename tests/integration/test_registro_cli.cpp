@@ -1,0 +1,152 @@
+// qpc80-cli certificado and registro over one install folder's register.
+
+#include "registry/registro_certificados.h"
+#include "support/banco_temporario.h"
+#include "support/linha_comando.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace qpc;
+using teste::BancoTemporario;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Saida = teste::SaidaCli;
+using teste::rodar_cli;
+
+const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
+
+class RegistroCli : public ::testing::Test {
+protected:
+    void SetUp() override { instalacao.executar(BancoTemporario::esquema()); }
+
+    Saida certificado(const QString& nome, const QStringList& mais = {})
+    {
+        return rodar_cli(QStringList{"certificado", exemplo, "--saida", saidas.filePath(nome),
+                                     "--pasta-instalacao", instalacao.pasta()} +
+                         mais);
+    }
+    Saida registro(const QStringList& mais = {})
+    {
+        return rodar_cli(QStringList{"registro", "--pasta-instalacao", instalacao.pasta()} + mais);
+    }
+
+    BancoTemporario instalacao;
+    QTemporaryDir saidas;
+};
+
+} // namespace
+
+TEST_F(RegistroCli, ARepeatedNumberIsRefusedUnlessItIsARevision)
+{
+    const Saida primeira = certificado("a.pdf");
+    ASSERT_EQ(primeira.codigo, 0) << primeira.err.toStdString();
+
+    const Saida repetida = certificado("b.pdf");
+    EXPECT_EQ(repetida.codigo, 1);
+    EXPECT_THAT(repetida.err.toStdString(), HasSubstr("O certificado N° 0427/2026 já foi emitido em "));
+    EXPECT_THAT(repetida.err.toStdString(), HasSubstr("para Indústria Exemplo S.A. Use --revisao"));
+    EXPECT_FALSE(QFile::exists(saidas.filePath("b.pdf")));
+
+    const Saida revisao = certificado("b.pdf", {"--revisao"});
+    ASSERT_EQ(revisao.codigo, 0) << revisao.err.toStdString();
+    const std::vector<CertificadoEmitido> linhas = RegistroCertificados(instalacao.pasta()).listar();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].caminho_pdf, QDir::toNativeSeparators(saidas.filePath("a.pdf")));
+    EXPECT_EQ(linhas[0].caminho_qpcx, QDir::toNativeSeparators(exemplo));
+    EXPECT_EQ(linhas[0].sha256_pdf, sha256_arquivo(saidas.filePath("a.pdf")));
+    EXPECT_EQ(linhas[1].revisao_de, linhas[0].id_certificado);
+}
+
+TEST_F(RegistroCli, ADatabaseThatCannotBeWrittenOnlyWarns)
+{
+    ASSERT_TRUE(QFile::remove(instalacao.caminho()));
+    const Saida s = certificado("a.pdf");
+    EXPECT_EQ(s.codigo, 0);
+    EXPECT_TRUE(QFile::exists(saidas.filePath("a.pdf")));
+    EXPECT_THAT(s.err.toStdString(),
+                HasSubstr("não entrou no registro de certificados:\nunable to open database"));
+    EXPECT_FALSE(QFile::exists(instalacao.caminho()));
+}
+
+TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
+{
+    const RegistroCertificados banco(instalacao.pasta());
+    const auto gravar = [&](const QString& numero, const QString& cliente, const QString& gravado_em) {
+        CertificadoEmitido c;
+        c.n_certificado = numero;
+        c.nome_cliente = cliente;
+        c.caminho_pdf = "/c/" + numero + ".pdf";
+        c.sha256_pdf = "ab";
+        c.gravado_em = gravado_em;
+        banco.registrar(c);
+    };
+    gravar("0001/2025", "Usina \"Sol\"; Filial 2", "2025-12-30T09:00:00");
+    gravar("0002/2026", "Indústria Ação", "2026-01-02T10:00:00");
+    gravar("0002/2026", "Indústria\nAção", "2026-01-03T10:00:00");
+
+    const Saida todos = registro();
+    ASSERT_EQ(todos.codigo, 0) << todos.err.toStdString();
+    ASSERT_TRUE(todos.bytes.startsWith("\xEF\xBB\xBF"));
+    const QString csv = QString::fromUtf8(todos.bytes.mid(3));
+    const QStringList linhas = csv.split("\r\n");
+    ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
+    EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
+    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em"));
+    EXPECT_EQ(linhas[1], "0001/2025;0;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
+                         "2025-12-30T09:00:00");
+    EXPECT_EQ(linhas[2], "0002/2026;0;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00");
+    EXPECT_EQ(linhas[3], "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00");
+    EXPECT_EQ(linhas[4], "");
+
+    struct Caso {
+        QStringList filtros;
+        int linhas; // rows under the header
+    };
+    const Caso casos[] = {
+        {{"--desde", "01/01/2026"}, 2}, {{"--desde", "2026-01-03"}, 1},
+        {{"--cliente", "usina"}, 1},    {{"--cliente", "Ação", "--desde", "03/01/2026"}, 1},
+        {{"--cliente", "ninguém"}, 0},
+    };
+    for (const Caso& c : casos) {
+        const Saida s = registro(c.filtros);
+        EXPECT_EQ(s.codigo, 0) << c.filtros.join(' ').toStdString();
+        // Records end in CR LF; a line break inside a field is a bare LF.
+        EXPECT_EQ(QString::fromUtf8(s.bytes).count("\r\n") - 1, c.linhas)
+            << c.filtros.join(' ').toStdString();
+    }
+}
+
+TEST_F(RegistroCli, BadInputAndAMissingDatabaseExitNonZero)
+{
+    // An older database without the register prints the header alone.
+    const Saida vazio = registro();
+    EXPECT_EQ(vazio.codigo, 0);
+    EXPECT_EQ(QString::fromUtf8(vazio.bytes).count("\r\n"), 1);
+
+    const QTemporaryDir sem_banco;
+    const struct {
+        QStringList args;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {{"registro", "--pasta-instalacao", sem_banco.path()}, 1, "QPC80.db: unable to open database file"},
+        {{"registro", "--desde", "31/02/2026"}, 2, "Data inválida: 31/02/2026"},
+        {{"registro", "--cliente"}, 2, "Falta o valor de --cliente."},
+        {{"registro", "--outra"}, 2, "Opção desconhecida: --outra"},
+        {{"registro", "solto"}, 2, "Argumento a mais: solto"},
+    };
+    for (const auto& c : casos) {
+        const Saida s = rodar_cli(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << c.args.join(' ').toStdString();
+        EXPECT_THAT(s.err.toStdString(), HasSubstr(c.texto)) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(s.bytes.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(sem_banco.path() + "/QPC80.db"));
+}

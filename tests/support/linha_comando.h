@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace qpc::teste {
+
+struct SaidaCli {
+    int codigo = -1;
+    QByteArray bytes; // standard output as written
+    QString out;      // the same, decoded: the tool writes UTF-8 everywhere
+    QString err;
+};
+
+// Runs build/bin/qpc80-cli with `args` to its end.
+inline SaidaCli rodar_cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QString(QPC80_BIN) + "/qpc80-cli", args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    SaidaCli s;
+    s.codigo = p.exitCode();
+    s.bytes = p.readAllStandardOutput();
+    s.out = QString::fromUtf8(s.bytes);
+    s.err = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+} // namespace qpc::teste

@@ -1,0 +1,417 @@
+#include "core/registro.h"
+#include "registry/falha_banco.h"
+#include "registry/proximo_numero.h"
+#include "registry/registro_certificados.h"
+#include "registry/registro_emissao.h"
+#include "support/banco_temporario.h"
+#include "support/dialogos_roteirizados.h"
+#include "support/relogio_fixo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+#include <functional>
+#include <memory>
+
+using namespace qpc;
+using teste::BancoTemporario;
+
+namespace {
+
+// Another program's connection to the same file, holding it for the test's
+// length with `sql` ("BEGIN EXCLUSIVE").
+class OutraConexao {
+public:
+    OutraConexao(const QString& caminho, const char* sql)
+    {
+        sqlite3* bruto = nullptr;
+        sqlite3_open_v2(caminho.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE, nullptr);
+        db_.reset(bruto);
+        EXPECT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(bruto);
+    }
+
+private:
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close_v2};
+};
+
+// Marks a file immutable for its life (Linux, where allowed): not even root
+// writes it then.
+class SomenteLeitura {
+public:
+    explicit SomenteLeitura(const QString& caminho)
+    {
+#ifdef __linux__
+        fd_ = ::open(caminho.toLocal8Bit().constData(), O_RDONLY);
+        int atributos = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &atributos) == 0) {
+            atributos |= FS_IMMUTABLE_FL;
+            marcado_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &atributos) == 0;
+        }
+#else
+        (void)caminho;
+#endif
+    }
+    ~SomenteLeitura()
+    {
+#ifdef __linux__
+        int atributos = 0;
+        if (marcado_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &atributos) == 0) {
+            atributos &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &atributos);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+#endif
+    }
+    SomenteLeitura(const SomenteLeitura&) = delete;
+    SomenteLeitura& operator=(const SomenteLeitura&) = delete;
+
+private:
+    int fd_ = -1;
+    bool marcado_ = false;
+};
+
+// One value of one query, as text.
+QString consultar(const BancoTemporario& b, const char* sql)
+{
+    sqlite3* bruto = nullptr;
+    sqlite3_open_v2(b.caminho().toUtf8().constData(), &bruto, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(bruto, sqlite3_close_v2);
+    QStringList linhas;
+    sqlite3_exec(
+        bruto, sql,
+        [](void* destino, int n, char** valores, char**) {
+            QStringList campos;
+            for (int i = 0; i < n; ++i)
+                campos << QString::fromUtf8(valores[i] ? valores[i] : "NULL");
+            static_cast<QStringList*>(destino)->append(campos.join('|'));
+            return 0;
+        },
+        &linhas, nullptr);
+    return linhas.join('\n');
+}
+
+CertificadoEmitido certificado(const QString& numero, const QString& cliente = "Cliente A",
+                               const QString& gravado_em = "2026-03-05T10:00:00",
+                               const QString& serie = "S-1")
+{
+    CertificadoEmitido c;
+    c.n_certificado = numero;
+    c.nome_cliente = cliente;
+    c.n_serie = serie;
+    c.caminho_pdf = "/certificados/" + numero + ".pdf";
+    c.sha256_pdf = "00";
+    c.gravado_em = gravado_em;
+    return c;
+}
+
+QStringList numeros(const std::vector<CertificadoEmitido>& linhas)
+{
+    QStringList n;
+    for (const CertificadoEmitido& c : linhas)
+        n << c.n_certificado;
+    return n;
+}
+
+class Registro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tmp.executar(BancoTemporario::esquema() +
+                     "INSERT INTO CLIENTE (des_cliente, end_cliente) VALUES ('Cliente A', 'Rua 1');");
+    }
+    RegistroCertificados registro() const { return RegistroCertificados(tmp.pasta()); }
+
+    BancoTemporario tmp;
+};
+
+} // namespace
+
+TEST_F(Registro, AnOlderDatabaseGainsTheTableOnItsFirstWriteAndKeepsEverythingElse)
+{
+    const char* outras =
+        "SELECT type, name, sql FROM sqlite_master WHERE name <> 'CERTIFICADO' ORDER BY name";
+    const QString esquema_antes = consultar(tmp, outras);
+    const QString clientes_antes = consultar(tmp, "SELECT * FROM CLIENTE");
+
+    // Reading an older database finds an empty register and writes nothing.
+    EXPECT_TRUE(registro().listar().empty());
+    EXPECT_FALSE(registro().primeira_emissao("0001").has_value());
+    EXPECT_TRUE(registro().numeros().isEmpty());
+    EXPECT_EQ(consultar(tmp, "SELECT count(*) FROM sqlite_master WHERE name = 'CERTIFICADO'"), "0");
+
+    const CertificadoEmitido gravado = registro().registrar(certificado("0001/2026"));
+    EXPECT_GT(gravado.id_certificado, 0);
+    EXPECT_EQ(gravado.revisao, 0);
+    EXPECT_FALSE(gravado.revisao_de.has_value());
+    const std::vector<CertificadoEmitido> lidos = registro().listar();
+    ASSERT_EQ(lidos.size(), 1u);
+    EXPECT_EQ(lidos[0].n_certificado, "0001/2026");
+    EXPECT_EQ(lidos[0].caminho_pdf, "/certificados/0001/2026.pdf");
+    // Not saved: NULL in the file, empty in the row.
+    EXPECT_EQ(consultar(tmp, "SELECT caminho_qpcx FROM CERTIFICADO"), "NULL");
+    EXPECT_TRUE(lidos[0].caminho_qpcx.isEmpty());
+
+    EXPECT_EQ(consultar(tmp, outras), esquema_antes);
+    EXPECT_EQ(consultar(tmp, "SELECT * FROM CLIENTE"), clientes_antes);
+    EXPECT_EQ(consultar(tmp, "SELECT * FROM IDIOMA"), "pt_BR");
+}
+
+TEST(RegistroSemBanco, AMissingFileIsReportedAndNeverCreated)
+{
+    const QTemporaryDir dir;
+    const RegistroCertificados registro(dir.path() + "/");
+    for (const auto& operacao : std::vector<std::function<void()>>{
+             [&] { registro.listar(); }, [&] { registro.registrar(certificado("1")); }}) {
+        try {
+            operacao();
+            ADD_FAILURE() << "no failure";
+        } catch (const FalhaBanco& f) {
+            EXPECT_TRUE(f.na_abertura());
+            EXPECT_STREQ(f.what(), "unable to open database file");
+        }
+    }
+    EXPECT_FALSE(QFile::exists(registro.nome_banco()));
+}
+
+TEST_F(Registro, ARepeatedNumberIsARevisionOfItsFirstEmission)
+{
+    const CertificadoEmitido primeira = registro().registrar(certificado("0042/2025", "Cliente A"));
+    registro().registrar(certificado("0043/2025"));
+    // Blanks around the typed number do not make it another number.
+    const CertificadoEmitido segunda = registro().registrar(certificado(" 0042/2025 ", "Cliente B"));
+    const CertificadoEmitido terceira = registro().registrar(certificado("0042/2025", "Cliente C"));
+
+    EXPECT_EQ(segunda.revisao, 1);
+    EXPECT_EQ(segunda.revisao_de, primeira.id_certificado);
+    EXPECT_EQ(terceira.revisao, 2);
+    EXPECT_EQ(terceira.revisao_de, primeira.id_certificado);
+
+    const std::optional<CertificadoEmitido> achada = registro().primeira_emissao("0042/2025");
+    ASSERT_TRUE(achada.has_value());
+    EXPECT_EQ(achada->id_certificado, primeira.id_certificado);
+    EXPECT_EQ(achada->nome_cliente, "Cliente A");
+    // The register keeps every emission, as written.
+    const std::vector<CertificadoEmitido> todas = registro().listar();
+    ASSERT_EQ(todas.size(), 4u);
+    EXPECT_EQ(todas[2].revisao_de, primeira.id_certificado);
+    EXPECT_EQ(todas[2].nome_cliente, "Cliente B");
+    EXPECT_EQ(registro().numeros(), QStringList({"0042/2025", "0043/2025", " 0042/2025 ", "0042/2025"}));
+}
+
+TEST_F(Registro, ListingFiltersByTypedTextClientAndDay)
+{
+    registro().registrar(certificado("CAL-0001", "Indústria 50% Ltda", "2025-12-31T23:59:59", "A-1"));
+    registro().registrar(certificado("CAL-0002", "Usina São João", "2026-01-01T00:00:00", "X_9"));
+    registro().registrar(certificado("CAL-0003", "Usina Sol", "2026-02-10T08:00:00", "XY9"));
+
+    struct Caso {
+        RegistroCertificados::Filtro filtro;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {{}, {"CAL-0001", "CAL-0002", "CAL-0003"}},
+        {{"cal-0002", {}, {}}, {"CAL-0002"}},          // the number, A-Z in either case
+        {{"usina", {}, {}}, {"CAL-0002", "CAL-0003"}}, // the client
+        {{"X_9", {}, {}}, {"CAL-0002", "CAL-0003"}},   // the serial number; "_" is any one character
+        {{"50%", {}, {}}, {"CAL-0001"}},               // "%" is any text, as in the client search
+        {{"'; DROP TABLE CERTIFICADO; --", {}, {}}, {}},
+        {{{}, "São", {}}, {"CAL-0002"}},
+        {{{}, "Usina", QDate(2026, 1, 2)}, {"CAL-0003"}},
+        {{{}, {}, QDate(2026, 1, 1)}, {"CAL-0002", "CAL-0003"}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(numeros(registro().listar(c.filtro)), c.esperados)
+            << c.filtro.texto.toStdString() << " / " << c.filtro.cliente.toStdString();
+    EXPECT_EQ(registro().listar().size(), 3u);
+}
+
+TEST_F(Registro, ALockedDatabaseFailsWithTheEngineTextAndKeepsNoHalfRow)
+{
+    registro().registrar(certificado("1"));
+    {
+        const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
+        try {
+            registro().registrar(certificado("2"));
+            ADD_FAILURE() << "no failure";
+        } catch (const FalhaBanco& f) {
+            EXPECT_STREQ(f.what(), "database is locked");
+        }
+    }
+    EXPECT_EQ(numeros(registro().listar()), QStringList{"1"});
+    // Nothing of the failed write holds the file.
+    EXPECT_NO_THROW(tmp.executar("BEGIN EXCLUSIVE; COMMIT;"));
+}
+
+TEST_F(Registro, AReadOnlyDatabaseFailsWithTheEngineText)
+{
+    ASSERT_TRUE(QFile::setPermissions(tmp.caminho(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // Permissions do not stop root; an immutable file does, where the
+    // system lets this user set it.
+    const SomenteLeitura imutavel(tmp.caminho());
+    if (QFile f(tmp.caminho()); f.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user writes read-only files";
+    try {
+        registro().registrar(certificado("1"));
+        ADD_FAILURE() << "no failure";
+    } catch (const FalhaBanco& f) {
+        EXPECT_STREQ(f.what(), "attempt to write a readonly database");
+    }
+}
+
+TEST(ProximoNumero, FollowsTheRegistersOnePattern)
+{
+    using S = ProximoNumero::Situacao;
+    struct Caso {
+        QStringList numeros;
+        S situacao;
+        QString numero;
+        QStringList fora = {};
+    };
+    const Caso casos[] = {
+        {{}, S::registro_vazio, {}},
+        {{"", "  "}, S::registro_vazio, {}},
+        {{"0042/2025"}, S::achado, "0043/2025"},
+        {{"CAL-0099"}, S::achado, "CAL-0100"},
+        {{"7"}, S::achado, "8"},
+        {{"9999"}, S::achado, "10000"},
+        {{"0009", "0010", "0003"}, S::achado, "0011"},
+        // Counts beyond any integer type.
+        {{"99999999999999999999999"}, S::achado, "100000000000000000000000"},
+        // The latest year first, then the count.
+        {{"0099/2024", "0002/2025", "0150/2024"}, S::achado, "0003/2025"},
+        {{"CAL-0005/2025", "CAL-0001/2026"}, S::achado, "CAL-0002/2026"},
+        {{" 0041/2025 ", "", "0040/2025"}, S::achado, "0042/2025"},
+        // Revisions repeat a number; it counts once.
+        {{"0001", "0001", "0002"}, S::achado, "0003"},
+        {{"12A3"}, S::sem_padrao, {}, {"12A3"}},
+        {{"0042/25"}, S::sem_padrao, {}, {"0042/25"}},
+        {{"0042-A"}, S::sem_padrao, {}, {"0042-A"}},
+        {{"SEM NUMERO"}, S::sem_padrao, {}, {"SEM NUMERO"}},
+        {{"0001", "0002", "LAB-3"}, S::sem_padrao, {}, {"0002", "LAB-3"}},
+        {{"0001/2025", "0002"}, S::sem_padrao, {}, {"0001/2025", "0002"}},
+        {{"CAL-0001", "cal-0002"}, S::sem_padrao, {}, {"CAL-0001", "cal-0002"}},
+    };
+    for (const Caso& c : casos) {
+        const ProximoNumero r = proximo_numero(c.numeros);
+        EXPECT_EQ(r.situacao, c.situacao) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.numero, c.numero) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.fora_do_padrao, c.fora) << c.numeros.join(',').toStdString();
+    }
+}
+
+class Emissao : public Registro {
+protected:
+    void SetUp() override
+    {
+        Registro::SetUp();
+        QFile f(pdf());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    QString pdf() const { return tmp.pasta() + "certificado.pdf"; }
+    RegistroEmissao emissao() const { return RegistroEmissao(tmp.pasta()); }
+
+    teste::DialogosRoteirizados dialogos;
+    teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
+    RegistroCalibracao calibracao;
+};
+
+TEST_F(Emissao, TheRowHoldsTheRecordThePathsAndThePdfsSha256)
+{
+    calibracao.definir("n_certificado", "0427/2026");
+    calibracao.definir("nome_cliente", "Indústria Exemplo");
+    calibracao.definir("n_serie_ger", "QPC0012345");
+    calibracao.definir("data_emissao", "05/03/2026");
+    emissao().registrar(calibracao, pdf(), tmp.pasta() + "calibracao.qpcx");
+    EXPECT_TRUE(dialogos.caixas.empty());
+    const std::vector<CertificadoEmitido> linhas = registro().listar();
+    ASSERT_EQ(linhas.size(), 1u);
+    const CertificadoEmitido& c = linhas[0];
+    EXPECT_EQ(c.n_certificado, "0427/2026");
+    EXPECT_EQ(c.nome_cliente, "Indústria Exemplo");
+    EXPECT_EQ(c.n_serie_ger, "QPC0012345");
+    EXPECT_EQ(c.data_emissao, "05/03/2026");
+    EXPECT_EQ(c.caminho_pdf, pdf());
+    EXPECT_EQ(c.caminho_qpcx, tmp.pasta() + "calibracao.qpcx");
+    EXPECT_EQ(c.sha256_pdf, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(c.gravado_em, "2026-03-05T14:07:09");
+    EXPECT_EQ(verificar_integridade(c), Integridade::integro);
+
+    QFile f(pdf());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("d");
+    f.close();
+    EXPECT_EQ(verificar_integridade(c), Integridade::alterado);
+    ASSERT_TRUE(QFile::remove(pdf()));
+    EXPECT_EQ(verificar_integridade(c), Integridade::nao_encontrado);
+}
+
+TEST_F(Emissao, ARegisterThatCannotBeWrittenOnlyWarns)
+{
+    const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
+    // Unreadable too: no question, the emission goes on.
+    EXPECT_TRUE(emissao().confirmar_numero("0001"));
+    emissao().registrar(calibracao, pdf(), {});
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Registro de certificados");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "O certificado foi gravado, mas não entrou no registro de certificados:\ndatabase is locked");
+}
+
+TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
+{
+    calibracao.definir("n_certificado", "0042/2025");
+    calibracao.definir("nome_cliente", "Usina São João");
+    emissao().registrar(calibracao, pdf(), {});
+    EXPECT_TRUE(emissao().confirmar_numero("0043/2025"));
+    EXPECT_TRUE(emissao().confirmar_numero(""));
+    EXPECT_TRUE(dialogos.caixas.empty());
+
+    dialogos.apertar("Cancelar");
+    EXPECT_FALSE(emissao().confirmar_numero(" 0042/2025"));
+    dialogos.apertar("Emitir como revisão");
+    EXPECT_TRUE(emissao().confirmar_numero("0042/2025"));
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    for (const teste::CaixaMostrada& c : dialogos.caixas) {
+        EXPECT_EQ(c.tipo, TipoCaixa::pergunta_sim_nao);
+        EXPECT_EQ(c.texto, "O certificado N° 0042/2025 já foi emitido em 05/03/2026 para Usina São João. "
+                           "Emitir de novo com o mesmo número?");
+        EXPECT_EQ(c.botoes, QStringList({"Emitir como revisão", "Cancelar"}));
+    }
+}
+
+TEST_F(Emissao, TheNextNumberFillsTheRecordOrSaysWhyNot)
+{
+    emissao().preencher_proximo_numero(calibracao);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto, "Nenhum certificado no registro ainda: digite o primeiro número.");
+    EXPECT_TRUE(calibracao.valor("n_certificado").isEmpty());
+
+    registro().registrar(certificado("CAL-0099"));
+    emissao().preencher_proximo_numero(calibracao);
+    EXPECT_EQ(calibracao.valor("n_certificado"), "CAL-0100");
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+
+    registro().registrar(certificado("avulso 7b"));
+    emissao().preencher_proximo_numero(calibracao);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[1].titulo, "Próximo número");
+    EXPECT_EQ(dialogos.caixas[1].texto,
+              "O número \"avulso 7b\" do registro não segue um padrão (dígitos, com "
+              "prefixo ou \"/ano\"): digite o número.");
+    EXPECT_EQ(calibracao.valor("n_certificado"), "CAL-0100");
+}

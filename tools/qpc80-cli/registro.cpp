@@ -1,0 +1,122 @@
+// qpc80-cli registro: the certificate register as CSV, for audits.
+
+#include "comandos.h"
+
+#include "core/arquivos.h"
+#include "registry/falha_banco.h"
+#include "registry/registro_certificados.h"
+
+#include <QDate>
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+const char* const ajuda =
+    "Uso: qpc80-cli registro [--pasta-instalacao PASTA] [--desde DATA] [--cliente TEXTO]\n"
+    "\n"
+    "Imprime o registro de certificados de QPC80.db como CSV (UTF-8, separado por\n"
+    "ponto e vírgula, como as planilhas em português esperam), um certificado por\n"
+    "linha, na ordem em que foram gravados.\n"
+    "\n"
+    "  --pasta-instalacao PASTA   pasta de QPC80.db (padrão: a pasta do programa)\n"
+    "  --desde DATA               só os gravados nesse dia ou depois\n"
+    "                             (DD/MM/AAAA ou AAAA-MM-DD)\n"
+    "  --cliente TEXTO            só os de clientes cujo nome contém TEXTO\n"
+    "  --help                     mostra esta ajuda\n";
+
+int uso(const QString& motivo)
+{
+    return uso_invalido(motivo, ajuda);
+}
+
+// A field as spreadsheets read it: between quotes, with its quotes doubled,
+// when it holds the separator, a quote or a line break.
+QString campo_csv(QString texto)
+{
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
+        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
+        return texto;
+    texto.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+QByteArray linha_csv(const QStringList& campos)
+{
+    QStringList saida;
+    for (const QString& c : campos)
+        saida << campo_csv(c);
+    return saida.join(QLatin1Char(';')).toUtf8() + "\r\n";
+}
+
+std::optional<QDate> ler_data(const QString& texto)
+{
+    for (const char* forma : {"dd/MM/yyyy", "yyyy-MM-dd"})
+        if (const QDate d = QDate::fromString(texto, QLatin1String(forma)); d.isValid())
+            return d;
+    return std::nullopt;
+}
+
+int rodar(const QStringList& args)
+{
+    QString pasta;
+    qpc::RegistroCertificados::Filtro filtro;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(ajuda, stdout);
+            return 0;
+        }
+        if (a != "--pasta-instalacao" && a != "--desde" && a != "--cliente")
+            return uso(a.startsWith("--") ? QString("Opção desconhecida: %1").arg(a)
+                                          : QString("Argumento a mais: %1").arg(a));
+        if (i + 1 >= args.size())
+            return uso(QString("Falta o valor de %1.").arg(a));
+        const QString valor = args[++i];
+        if (a == "--pasta-instalacao") {
+            pasta = valor;
+        } else if (a == "--cliente") {
+            filtro.cliente = valor;
+        } else {
+            filtro.desde = ler_data(valor);
+            if (!filtro.desde)
+                return uso(QString("Data inválida: %1 (use DD/MM/AAAA ou AAAA-MM-DD).").arg(valor));
+        }
+    }
+    pasta = pasta_instalacao(pasta);
+
+    std::vector<qpc::CertificadoEmitido> linhas;
+    try {
+        linhas = qpc::RegistroCertificados(pasta).listar(filtro);
+    } catch (const qpc::FalhaBanco& f) {
+        std::fprintf(stderr, "%sQPC80.db: %s\n", pasta.toUtf8().constData(), f.what());
+        return 1;
+    }
+
+#ifdef _WIN32
+    // The lines end in CR LF already; a text-mode stdout would add another CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    // The byte order mark tells spreadsheets the file is UTF-8.
+    QByteArray csv = "\xEF\xBB\xBF";
+    csv += linha_csv({"N° Certificado", "Revisão", "Data de Emissão", "Data de Calibração", "Cliente",
+                      "Solicitante", "Tipo do Instrumento", "Fabricante", "Modelo", "N° de Série",
+                      "N° de Identificação", "N° Série do Gerador", "PDF", "SHA-256", "Arquivo de Calibração",
+                      "Gravado em"});
+    for (const qpc::CertificadoEmitido& c : linhas)
+        csv += linha_csv({c.n_certificado, QString::number(c.revisao), c.data_emissao, c.data_calibracao,
+                          c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
+                          c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
+                          c.caminho_qpcx, c.gravado_em});
+    std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+const RegistroComando registrar_registro("registro", {"imprime o registro de certificados em CSV", rodar});
+
+} // namespace
