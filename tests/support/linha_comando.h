@@ -25,8 +25,9 @@ inline SaidaCli rodar_cli(const QStringList& args)
     SaidaCli s;
     s.codigo = p.exitCode();
     s.bytes = p.readAllStandardOutput();
-    s.out = QString::fromUtf8(s.bytes);
-    s.err = QString::fromUtf8(p.readAllStandardError());
+    // Windows' text-mode output ends lines with CR LF.
+    s.out = QString::fromUtf8(s.bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.err = QString::fromUtf8(p.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;
 }
 
