@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instala (só o que falta) os pacotes Debian de que a compilação, os testes
-# (inclusive um locale com vírgula decimal, para os textos numéricos) e
-# as capturas de tela precisam. Pode ser executado várias vezes.
+# (inclusive um locale com vírgula decimal, para os textos numéricos), as
+# capturas de tela e a compilação com sanitizadores e fuzzing (clang)
+# precisam. Pode ser executado várias vezes.
 set -euo pipefail
 
 PACOTES=(
@@ -13,6 +14,7 @@ PACOTES=(
   qt6-translations-l10n
   xvfb xauth fonts-dejavu-core fonts-symbola
   locales-all
+  clang libclang-rt-14-dev llvm
 )
 
 faltando=()

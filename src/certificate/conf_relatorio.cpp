@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <limits>
@@ -21,11 +20,18 @@ std::runtime_error falha(const QString& texto)
     return std::runtime_error(texto.toStdString());
 }
 
-bool e_utf8(const QByteArray& bytes)
+// Thrown from the parser's callback to stop at the first level too deep.
+struct ProfundidadeExcedida {};
+
+json interpretar_json(const QByteArray& bruto)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError();
+    return json::parse(
+        bruto.constBegin(), bruto.constEnd(), [](int profundidade, json::parse_event_t evento, json&) {
+            if ((evento == json::parse_event_t::object_start || evento == json::parse_event_t::array_start) &&
+                profundidade >= PROFUNDIDADE_MAXIMA_JSON)
+                throw ProfundidadeExcedida{};
+            return true;
+        });
 }
 
 } // namespace
@@ -133,7 +139,11 @@ QByteArray decodificar_base64(const QString& texto)
 
 QByteArray serializar_configuracoes(const json& objeto)
 {
-    return QByteArray::fromStdString(objeto.dump(4, ' ', true));
+    QByteArray texto = QByteArray::fromStdString(objeto.dump(4, ' ', true));
+    // Never written larger than the readers take.
+    if (texto.size() > TAMANHO_MAXIMO_CONFIGURACOES)
+        throw falha(texto_configuracoes_grandes());
+    return texto;
 }
 
 // ---- Reading ----
@@ -145,16 +155,22 @@ ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao)
         return {EstadoConfiguracoes::ausente, {}};
     QByteArray bruto;
     try {
-        bruto = ler_arquivo(caminho);
+        bruto = ler_arquivo(caminho, TAMANHO_MAXIMO_CONFIGURACOES);
+    } catch (const ArquivoGrandeDemais&) {
+        return {EstadoConfiguracoes::grande_demais, {}};
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
     }
-    if (!e_utf8(bruto))
+    if (!bruto.isValidUtf8())
         throw falha("O arquivo config.json não está em UTF-8");
     json dados;
+    // Every way the text fails to decode is the same failure: a syntax
+    // error, a number out of range ("1e400"), nesting too deep.
     try {
-        dados = json::parse(bruto.constBegin(), bruto.constEnd());
-    } catch (const json::parse_error&) {
+        dados = interpretar_json(bruto);
+    } catch (const json::exception&) {
+        return {EstadoConfiguracoes::invalido, {}};
+    } catch (const ProfundidadeExcedida&) {
         return {EstadoConfiguracoes::invalido, {}};
     }
     if (!dados.is_object())
@@ -168,6 +184,14 @@ void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
         dialogos().aviso(dono, "", "Arquivo não encontrado: config.json");
     else if (estado == EstadoConfiguracoes::invalido)
         dialogos().erro(dono, "", "Erro ao decodificar o arquivo");
+    else if (estado == EstadoConfiguracoes::grande_demais)
+        dialogos().erro(dono, "", texto_configuracoes_grandes());
+}
+
+QString texto_configuracoes_grandes()
+{
+    return "O arquivo config.json passa de " + texto_megabytes(TAMANHO_MAXIMO_CONFIGURACOES) +
+           ", o tamanho máximo das configurações.";
 }
 
 const json* grupo_configuracoes(const json& dados, const char* nome)

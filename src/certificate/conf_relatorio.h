@@ -80,20 +80,28 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
 inline const QString ARQUIVO_CONFIGURACOES = QStringLiteral("config.json");
 inline const QString ARQUIVO_LOGO = QStringLiteral("logo.png");
 
-enum class EstadoConfiguracoes { lido, ausente, invalido };
+// Far above any real settings file (the logo's base64 is nearly all of it):
+// a larger file is refused by both readers and never written.
+constexpr qint64 TAMANHO_MAXIMO_CONFIGURACOES = 16 * 1024 * 1024;
+
+enum class EstadoConfiguracoes { lido, ausente, invalido, grande_demais };
 
 struct ArquivoConfiguracoes {
     EstadoConfiguracoes estado = EstadoConfiguracoes::ausente;
     json dados; // the top-level object when `lido`
 };
 
-// Reads and parses config.json. A missing file and text that is not JSON are
-// reported in `estado`; a file that cannot be read, is not UTF-8 or does not
-// hold an object throws std::runtime_error.
+// Reads and parses config.json. A missing file, a file over the size limit
+// and text that does not decode as JSON (nesting deeper than
+// PROFUNDIDADE_MAXIMA_JSON, numbers out of range included) are reported in
+// `estado`; a file that cannot be read, is not UTF-8 or does not hold an
+// object throws std::runtime_error.
 ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao);
-// The box for `ausente` ("Arquivo não encontrado: config.json", a warning)
-// or `invalido` ("Erro ao decodificar o arquivo", an error); nothing for `lido`.
+// The box for `ausente` ("Arquivo não encontrado: config.json", a warning),
+// `invalido` ("Erro ao decodificar o arquivo", an error) or `grande_demais`
+// (an error naming the limit); nothing for `lido`.
 void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono);
+QString texto_configuracoes_grandes();
 
 // The member `nome` of the file's object when it is present; throws
 // std::runtime_error when it is present but not an object.
@@ -112,7 +120,7 @@ QString texto_de(const json& valor);
 int inteiro_de(const json& valor, const QString& chave);
 
 // The file's exact layout: 4-space indentation, pure ASCII with \u escapes,
-// no final line break.
+// no final line break. Throws std::runtime_error past the size limit.
 QByteArray serializar_configuracoes(const json& objeto);
 
 } // namespace qpc

@@ -27,7 +27,9 @@ class FalhaArquivoCalibracao : public std::runtime_error {
 public:
     enum Tipo { nao_encontrado, ilegivel, json_invalido, formato_invalido };
     FalhaArquivoCalibracao(Tipo tipo, const QString& texto)
-        : std::runtime_error(texto.toStdString()), tipo_(tipo), texto_(texto) {}
+        : std::runtime_error(texto.toStdString()), tipo_(tipo), texto_(texto)
+    {
+    }
     Tipo tipo() const { return tipo_; }
     const QString& texto() const { return texto_; }
 
@@ -36,8 +38,13 @@ private:
     QString texto_;
 };
 
+// Far above any real calibration (tens of rows take a few kilobytes; 10,000
+// rows about 1 MB): a larger file is refused on Open and never written.
+constexpr qint64 TAMANHO_MAXIMO_CALIBRACAO = 4 * 1024 * 1024;
+
 // The file's text: "tb" then "tk_vars" with all 32 keys in record order,
-// 4-space indentation, pure ASCII, no final line break.
+// 4-space indentation, pure ASCII, no final line break. Throws
+// std::runtime_error when the text would pass TAMANHO_MAXIMO_CALIBRACAO.
 QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas);
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
                                     const Matriz& linhas);
@@ -47,4 +54,4 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
 ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados);
 ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho);
 
-}  // namespace qpc
+} // namespace qpc

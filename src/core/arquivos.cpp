@@ -116,13 +116,29 @@ void gravar_atomico(const QString& caminho, const QByteArray& dados)
         throw falha_sistema(erro_sistema(), arquivo.errorString());
 }
 
-QByteArray ler_arquivo(const QString& caminho)
+ArquivoGrandeDemais::ArquivoGrandeDemais(qint64 limite)
+    : std::runtime_error(("O arquivo passa de " + texto_megabytes(limite) + ".").toStdString()),
+      limite_(limite)
+{
+}
+
+QString texto_megabytes(qint64 bytes)
+{
+    return QString("%1 MB").arg(bytes / (1024 * 1024));
+}
+
+QByteArray ler_arquivo(const QString& caminho, qint64 limite)
 {
     QFile arquivo(caminho);
     zerar_erro_sistema();
     if (!arquivo.open(QIODevice::ReadOnly))
         throw falha_sistema(erro_sistema(), arquivo.errorString());
-    QByteArray dados = arquivo.readAll();
+    // Bounded even where the size is unknown in advance (a pipe, a device).
+    if (limite >= 0 && arquivo.size() > limite)
+        throw ArquivoGrandeDemais(limite);
+    QByteArray dados = limite >= 0 ? arquivo.read(limite + 1) : arquivo.readAll();
+    if (limite >= 0 && dados.size() > limite)
+        throw ArquivoGrandeDemais(limite);
     if (arquivo.error() != QFileDevice::NoError)
         throw falha_sistema(erro_sistema(), arquivo.errorString());
     return dados;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <stdexcept>
+
 namespace qpc {
 
 // The folder of the running program, absolute, ending in the platform's
@@ -20,8 +22,27 @@ void definir_local_instalado(const QString& pasta);
 // error).
 void gravar_atomico(const QString& caminho, const QByteArray& dados);
 
-// Reads the whole file. Throws std::runtime_error with the same kind of
-// description when it cannot be read.
-QByteArray ler_arquivo(const QString& caminho);
+// Nesting of arrays and objects deeper than this is refused by the JSON
+// readers as an undecodable file, before anything recurses over it (the
+// formats need three levels).
+constexpr int PROFUNDIDADE_MAXIMA_JSON = 32;
 
-}  // namespace qpc
+// A file larger than the limit a reader allows.
+class ArquivoGrandeDemais : public std::runtime_error {
+public:
+    explicit ArquivoGrandeDemais(qint64 limite);
+    qint64 limite() const { return limite_; }
+
+private:
+    qint64 limite_;
+};
+
+// "N MB" for a limit in bytes, as the messages show it.
+QString texto_megabytes(qint64 bytes);
+
+// Reads the whole file. Throws std::runtime_error with the same kind of
+// description when it cannot be read, and ArquivoGrandeDemais when it holds
+// more than `limite` bytes (reading stops there; negative: no limit).
+QByteArray ler_arquivo(const QString& caminho, qint64 limite = -1);
+
+} // namespace qpc

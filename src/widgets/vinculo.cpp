@@ -7,10 +7,15 @@
 #include <QActionGroup>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace qpc {
 
 void vincular(QLineEdit* campo, ValorTexto& valor)
 {
+    // QLineEdit cuts its text at 32,767 characters by default, and the cut
+    // text would come back into the record through textChanged.
+    campo->setMaxLength(std::numeric_limits<int>::max());
     campo->setText(valor.texto());
     campo->setCursorPosition(0);
     QObject::connect(&valor, &ValorTexto::alterado, campo, [campo](const QString& texto) {

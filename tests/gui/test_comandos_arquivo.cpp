@@ -5,6 +5,7 @@
 #include "core/modelo_resultados.h"
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/disco_cheio.h"
 #include "support/relogio_fixo.h"
 #include "widgets/util_ux.h"
 
@@ -189,6 +190,36 @@ TEST_F(ComandosArquivo, FailedSaveKeepsTheOldFileAndTheFileName)
     }
     EXPECT_EQ(ler_arquivo(em("velho.qpcx")), "conteudo antigo");
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"velho.qpcx"}) << "no temporary left";
+
+#ifdef Q_OS_UNIX
+    // The disk fills up while the old file itself is being replaced.
+    dialogos.caixas.clear();
+    dialogos.escolher(em("velho.qpcx"));
+    {
+        teste::DiscoCheio cheio;
+        principal().salvar();
+    }
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Erro ao salvar as configurações");
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith("[Errno ")) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_EQ(nome_arq(), "velho.qpcx");
+    EXPECT_EQ(ler_arquivo(em("velho.qpcx")), "conteudo antigo");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"velho.qpcx"}) << "no temporary left";
+#endif
+}
+
+TEST_F(ComandosArquivo, ValuesLongerThanALineEditHoldsSurviveOpenAndSave)
+{
+    // QLineEdit's default maximum is 32,767 characters.
+    const QString longo = QString(40000, 'x') + "fim";
+    escrever("longo.qpcx", "{\"tb\": [], \"tk_vars\": {\"nome_cliente\": \"" + longo.toLatin1() + "\"}}");
+    principal().abrir(em("longo.qpcx"));
+    ASSERT_TRUE(dialogos.caixas.empty());
+    EXPECT_EQ(registro().valor("nome_cliente"), longo);
+    dialogos.escolher(em("regravado.qpcx"));
+    principal().salvar();
+    ASSERT_TRUE(dialogos.caixas.empty());
+    EXPECT_TRUE(ler_arquivo(em("regravado.qpcx")).contains("\"" + longo.toLatin1() + "\""));
 }
 
 TEST_F(ComandosArquivo, CancellingSaveOrOpenChangesNothing)

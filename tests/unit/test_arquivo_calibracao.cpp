@@ -27,7 +27,7 @@ void preencher(RegistroCalibracao& r)
     r.definir("nome_cliente", "João \"Z\" & Cia");
 }
 
-}  // namespace
+} // namespace
 
 TEST(ArquivoCalibracao, WritesTheKnownLayoutByteForByte)
 {
@@ -42,7 +42,8 @@ TEST(ArquivoCalibracao, EmptyTableIsAnEmptyArrayAndAllKeysAreWritten)
     RegistroCalibracao r;
     r.definir("data_calibracao", "01/02/2026");
     const QByteArray texto = gerar_arquivo_calibracao(r, {});
-    EXPECT_TRUE(texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
+    EXPECT_TRUE(
+        texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
     EXPECT_TRUE(texto.endsWith("\"endereco_solicitante\": \"\"\n    }\n}"));
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
     EXPECT_EQ(lido.registro.size(), 32u);
@@ -53,11 +54,16 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
 {
     RegistroCalibracao r;
     preencher(r);
-    const Matriz linhas = {ler_linha({"007", "-3", "OFF", ""}), ler_linha({"2.50", "2.48", "-0.02", "0.01"})};
+    // A whole number beyond 64 bits (the decoder makes such values) is kept
+    // as its text, not as a number the file cannot hold.
+    const QString enorme = "340282346638528859811704183484516925440";
+    const Matriz linhas = {ler_linha({"007", "-3", "OFF", ""}), ler_linha({"2.50", "2.48", "-0.02", "0.01"}),
+                           ler_linha({enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"})};
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(gerar_arquivo_calibracao(r, linhas));
-    ASSERT_EQ(lido.linhas.size(), 2u);
+    ASSERT_EQ(lido.linhas.size(), 3u);
     EXPECT_EQ(lido.linhas[0], (QStringList{"7", "-3", "OFF", ""}));
     EXPECT_EQ(lido.linhas[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
+    EXPECT_EQ(lido.linhas[2], (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
     for (const auto& [chave, valor] : lido.registro)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
 }
@@ -92,16 +98,57 @@ TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
         {"{\"tb\":[],\"tk_vars\":[]}", FalhaArquivoCalibracao::formato_invalido},
         {"{\"tb\":[],\"tk_vars\":{\"unidade\":3}}", FalhaArquivoCalibracao::formato_invalido},
         {"{\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[true]],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[\"1\",false]],\"tk_vars\":{}}", FalhaArquivoCalibracao::formato_invalido},
+        {"{\"tb\":[[1e400]],\"tk_vars\":{}}", FalhaArquivoCalibracao::json_invalido},
+        // Nesting that once overflowed the stack while the tree was copied.
+        {"{\"tb\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",\"tk_vars\":{}}",
+         FalhaArquivoCalibracao::json_invalido},
+        {"{\"tb\":[],\"tk_vars\":{\"extra\":" + QByteArray(PROFUNDIDADE_MAXIMA_JSON - 1, '[') +
+             QByteArray(PROFUNDIDADE_MAXIMA_JSON - 1, ']') + "}}",
+         FalhaArquivoCalibracao::json_invalido},
+        {"{\"tb\":[],\"tk_vars\":{\"unidade\":\"" + QByteArray(TAMANHO_MAXIMO_CALIBRACAO, 'a') + "\"}}",
+         FalhaArquivoCalibracao::ilegivel},
     };
     for (const Caso& c : casos) {
         try {
             interpretar_arquivo_calibracao(c.dados);
-            ADD_FAILURE() << "accepted: " << c.dados.toStdString();
+            ADD_FAILURE() << "accepted: " << c.dados.left(80).toStdString();
         } catch (const FalhaArquivoCalibracao& f) {
-            EXPECT_EQ(f.tipo(), c.tipo) << c.dados.toStdString();
+            EXPECT_EQ(f.tipo(), c.tipo) << c.dados.left(80).toStdString();
+            if (c.tipo == FalhaArquivoCalibracao::json_invalido) {
+                EXPECT_EQ(f.texto(), "Erro ao decodificar o arquivo");
+            }
             EXPECT_FALSE(f.texto().isEmpty());
         }
     }
+}
+
+TEST(ArquivoCalibracao, NestingUpToTheLimitIsReadAndSkipped)
+{
+    const int niveis = PROFUNDIDADE_MAXIMA_JSON - 2; // inside the top object and "tk_vars"
+    const ConteudoCalibracao lido =
+        interpretar_arquivo_calibracao("{\"tb\":[[\"1\"]],\"tk_vars\":{\"extra\":" + QByteArray(niveis, '[') +
+                                       QByteArray(niveis, ']') + ",\"unidade\":\"bar\"}}");
+    EXPECT_EQ(lido.linhas, (std::vector<QStringList>{{"1"}}));
+    EXPECT_EQ(lido.registro, (std::vector<std::pair<QString, QString>>{{"unidade", "bar"}}));
+}
+
+TEST(ArquivoCalibracao, TooLargeFilesAreRefusedOnOpenAndNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("grande.qpcx");
+    gravar_atomico(caminho, QByteArray(TAMANHO_MAXIMO_CALIBRACAO + 1, ' '));
+    try {
+        ler_arquivo_calibracao(caminho);
+        ADD_FAILURE() << "accepted";
+    } catch (const FalhaArquivoCalibracao& f) {
+        EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::ilegivel);
+        EXPECT_EQ(f.texto(), "O arquivo passa de 4 MB, o tamanho máximo de um arquivo de calibração.");
+    }
+    RegistroCalibracao r;
+    r.definir("n_serie", QString(TAMANHO_MAXIMO_CALIBRACAO, 'x'));
+    EXPECT_THROW(gerar_arquivo_calibracao(r, {}), std::runtime_error);
 }
 
 TEST(ArquivoCalibracao, MissingFileIsReportedAsNotFound)

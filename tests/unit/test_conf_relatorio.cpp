@@ -5,6 +5,7 @@
 #include "certificate_ux/relatorio.h"
 #include "core/arquivos.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/disco_cheio.h"
 #include "support/imagens.h"
 
 #include <QDir>
@@ -17,14 +18,12 @@
 #include <sys/stat.h>
 #endif
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 using namespace qpc;
 using qpc::teste::CaixaMostrada;
 using qpc::teste::DialogosRoteirizados;
+#ifdef Q_OS_UNIX
+using qpc::teste::DiscoCheio;
+#endif
 using qpc::teste::EscolhaMostrada;
 using qpc::teste::png;
 
@@ -145,31 +144,6 @@ void espera_logo_vazio(const Dialogo& d)
     EXPECT_FALSE(d.rotulo.imagem);
     EXPECT_EQ(d.relatorio->img_base64(), "");
 }
-
-// Lowers the file-size limit so writes fail as on a full disk, whoever runs
-// the test (a read-only folder does not stop root).
-#ifdef Q_OS_UNIX
-class DiscoCheio {
-public:
-    DiscoCheio()
-    {
-        getrlimit(RLIMIT_FSIZE, &antes_);
-        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit pouco = antes_;
-        pouco.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &pouco);
-    }
-    ~DiscoCheio()
-    {
-        setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, sinal_);
-    }
-
-private:
-    rlimit antes_{};
-    void (*sinal_)(int) = nullptr;
-};
-#endif
 
 // The one box shown, owned by DONO; returns its text.
 QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, const QString& titulo)
@@ -401,6 +375,17 @@ TEST(LeituraAmbosOsLados, MissingOrUndecodableFileShowsItsBoxAndTheDefaults)
         {"vazio", QByteArray(""), TipoCaixa::erro, "Erro ao decodificar o arquivo"},
         {"virgula sobrando", QByteArray("{\"tk_vars\": {\"chk_cli\": 1,}}"), TipoCaixa::erro,
          "Erro ao decodificar o arquivo"},
+        {"numero fora da faixa", QByteArray(R"({"tk_vars": {"tam_txt": 1e400}})"), TipoCaixa::erro,
+         "Erro ao decodificar o arquivo"},
+        {"aninhado demais num texto",
+         "{\"tk_vars\": {\"titulo_txt\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}}",
+         TipoCaixa::erro, "Erro ao decodificar o arquivo"},
+        {"aninhado demais num membro desconhecido",
+         "{\"extra\": " + QByteArray(PROFUNDIDADE_MAXIMA_JSON, '[') +
+             QByteArray(PROFUNDIDADE_MAXIMA_JSON, ']') + "}",
+         TipoCaixa::erro, "Erro ao decodificar o arquivo"},
+        {"grande demais", "{\"info1\": \"" + QByteArray(TAMANHO_MAXIMO_CONFIGURACOES, 'a') + "\"}",
+         TipoCaixa::erro, "O arquivo config.json passa de 16 MB, o tamanho máximo das configurações."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -428,7 +413,10 @@ TEST(LeituraAmbosOsLados, MissingOrUndecodableFileShowsItsBoxAndTheDefaults)
 TEST(LeituraAmbosOsLados, PartialFileKeepsDefaultsForTheRestAndSaveWritesEveryMember)
 {
     Dialogo d;
-    d.escrever(R"({"tk_vars": {"chk_cli": 1}})");
+    // Nesting up to the limit is still read.
+    const int niveis = PROFUNDIDADE_MAXIMA_JSON - 1;
+    d.escrever("{\"extra\": " + QByteArray(niveis, '[') + QByteArray(niveis, ']') +
+               R"(, "tk_vars": {"chk_cli": 1}})");
     DialogosRoteirizados caixas;
     ConfiguracoesCertificado lidas = ler_configuracoes_certificado(d.pasta(), DONO);
     EXPECT_TRUE(lidas.flag("chk_cli"));
@@ -597,6 +585,15 @@ TEST(RelatorioSalvar, FailedWriteKeepsTheOldFileAndTheDialogOpen)
         EXPECT_EQ(d.salvo()["tk_vars"]["titulo_txt"], "Novo título");
         EXPECT_EQ(d.fechamentos, 1);
     }
+}
+
+TEST(RelatorioSalvar, NeverWritesAFileTheReadersWouldRefuse)
+{
+    json objeto = json::object();
+    objeto["img_base64"] = std::string(TAMANHO_MAXIMO_CONFIGURACOES, 'A');
+    EXPECT_THROW(serializar_configuracoes(objeto), std::runtime_error);
+    objeto["img_base64"] = std::string(TAMANHO_MAXIMO_CONFIGURACOES - 100, 'A');
+    EXPECT_NO_THROW(serializar_configuracoes(objeto));
 }
 
 TEST(RelatorioSalvar, MissingFolderShowsTheSystemError)

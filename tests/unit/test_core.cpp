@@ -38,12 +38,21 @@ TEST(Celula, ReadBackTurnsWholeNumbersIntoIntegers)
         const char* lido;
     };
     const Caso casos[] = {
-        {"007", true, "7"},      {"-3", true, "-3"},
-        {" 12 ", true, "12"},    {"+5", true, "5"},
-        {"-0", true, "0"},       {"000", true, "0"},
-        {"1.50", false, "1.50"}, {"OFF", false, "OFF"},
-        {"", false, ""},         {"-", false, "-"},
-        {"1 2", false, "1 2"},   {"12345678901234567890123", true, "12345678901234567890123"},
+        {"007", true, "7"},
+        {"-3", true, "-3"},
+        {" 12 ", true, "12"},
+        {"+5", true, "5"},
+        {"-0", true, "0"},
+        {"000", true, "0"},
+        {"1.50", false, "1.50"},
+        {"OFF", false, "OFF"},
+        {"", false, ""},
+        {"-", false, "-"},
+        {"1 2", false, "1 2"},
+        {"12345678901234567890123", true, "12345678901234567890123"},
+        // Every blank the read-back allows, on both sides.
+        {"\t\n\v\f\r 42\r\f\v\n\t", true, "42"},
+        {"\f-7\f", true, "-7"},
     };
     for (const Caso& c : casos) {
         const Celula lida = ler_celula(c.texto);

@@ -27,6 +27,9 @@ TEST(Linhas, ErrorOfEachPair)
         {"OFF", "OFF", "OFF"},
         {"-5", "3", "8"},
         {"0", "0", "0"},
+        // Equal negative readings: zero without a sign.
+        {"-5", "-5", "0"},
+        {"-250", "-250", "0"},
         {"1.000", "1.000", "0.000"},
         // Rounds to zero from below: no minus sign.
         {"1.0", "0.99", "0.0"},

@@ -335,6 +335,82 @@ TEST(Paragrafo, SplitsBetweenLinesAcrossPages)
     EXPECT_TRUE(pdf.paginas[2].contem("depois"));
 }
 
+TEST(Quebra, AWordBetweenOneAndTwoWidthsIsCutAndStaysInside)
+{
+    Documento medidas;
+    const double w = medidas.largura(QByteArray("W"), "Helvetica", 10);
+    struct Caso {
+        double largura; // of the paragraph or of the table cell
+        bool em_celula;
+        double fator;
+    };
+    const Caso casos[] = {{200, false, 1.2}, {200, false, 1.9}, {79.2, true, 1.2}, {79.2, true, 1.9}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << c.largura << (c.em_celula ? " célula " : " parágrafo ") << c.fator);
+        const QString palavra(static_cast<int>(std::ceil(c.fator * c.largura / w)), 'W');
+        Geometria g;
+        double esquerda = g.quadro_x, direita = g.quadro_x + c.largura;
+        ElementoPtr elemento;
+        if (c.em_celula) {
+            auto t = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{palavra}},
+                                              std::vector<std::optional<double>>{c.largura});
+            t->grade(0.25).alinhar({}, Alinhamento::esquerda);
+            elemento = t;
+            esquerda = 36 + (523.28 - c.largura) / 2 + 6; // centred table, 6 pt paddings
+            direita = esquerda + c.largura - 12;
+        } else {
+            g.quadro_largura = c.largura;
+            elemento = std::make_shared<Paragrafo>(palavra, Estilo{});
+        }
+        PdfLido pdf = montar({elemento}, g);
+        ASSERT_EQ(pdf.paginas.size(), 1u);
+        const auto ls = linhas(pdf.paginas[0]);
+        // Cut greedily: as many letters as fit on each line.
+        const int por_linha = static_cast<int>((direita - esquerda) / w);
+        EXPECT_EQ(static_cast<int>(ls.size()), (palavra.size() + por_linha - 1) / por_linha);
+        EXPECT_GE(ls.size(), 2u);
+        QString juntas;
+        for (const auto& l : ls)
+            for (const auto& p : l) {
+                EXPECT_GE(p.x0, esquerda - 0.05);
+                EXPECT_LE(p.x1, direita + 0.05);
+                juntas += p.texto;
+            }
+        EXPECT_EQ(juntas, palavra);
+    }
+}
+
+TEST(Quebra, ATableIsNeverCutRightAfterItsHeading)
+{
+    const auto tabela = [] {
+        std::vector<std::vector<Tabela::Conteudo>> dados{{QString("Cabeçalho"), QString("Valor")}};
+        for (int i = 0; i < 5; ++i)
+            dados.push_back({QString("linha%1").arg(i), QString::number(i)});
+        auto t = std::make_shared<Tabela>(std::move(dados), std::vector<std::optional<double>>{120, 80});
+        t->grade(0.25).repetir_linhas(1);
+        return t;
+    };
+    PdfLido sozinha = montar({tabela()});
+    const double passo =
+        sozinha.paginas[0].achar("linha0")->base() - sozinha.paginas[0].achar("linha1")->base();
+    ASSERT_GT(passo, 0);
+    // What is left at the foot holds the heading and half a row.
+    PdfLido pdf = montar({std::make_shared<Espaco>(661.09 - 1.5 * passo), tabela()});
+    ASSERT_EQ(pdf.paginas.size(), 2u);
+    EXPECT_FALSE(pdf.paginas[0].contem("Cabeçalho"));
+    const auto ls = linhas(pdf.paginas[1]);
+    ASSERT_GE(ls.size(), 2u);
+    EXPECT_EQ(ls[0].front().texto, "Cabeçalho");
+    EXPECT_EQ(ls[1].front().texto, "linha0");
+}
+
+TEST(Quebra, ASpacerThatDoesNotFitAtTheEndMakesNoBlankPage)
+{
+    PdfLido pdf = montar({std::make_shared<Paragrafo>("texto", Estilo{}), std::make_shared<Espaco>(700)});
+    EXPECT_EQ(pdf.paginas.size(), 1u);
+}
+
 TEST(Tela, ASavedStateIsRestoredOnEveryExitOfItsScope)
 {
     struct Caso {

@@ -1,0 +1,44 @@
+// The .qpcx reader: any bytes give the content or a FalhaArquivoCalibracao;
+// an accepted file written back reads back to the same content, and writing
+// that again gives the same bytes.
+
+#include "core/arquivo_calibracao.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+qpc::Matriz matriz(const qpc::ConteudoCalibracao& c)
+{
+    qpc::Matriz m;
+    for (const QStringList& linha : c.linhas)
+        m.push_back(qpc::ler_linha(linha));
+    return m;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    qpc::ConteudoCalibracao lido;
+    try {
+        lido = qpc::interpretar_arquivo_calibracao(
+            QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)));
+    } catch (const qpc::FalhaArquivoCalibracao&) {
+        return 0;
+    }
+    QByteArray escrito;
+    try {
+        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido));
+    } catch (const std::runtime_error&) {
+        return 0; // over the size limit once written out
+    }
+    const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
+    if (relido.registro != lido.registro || matriz(relido) != matriz(lido))
+        std::abort();
+    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido)) != escrito)
+        std::abort();
+    return 0;
+}
