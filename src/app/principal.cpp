@@ -231,10 +231,13 @@ void Principal::emitir_certificados()
     // The register sees only a complete PDF: its row is written after the
     // file, and a number issued before is confirmed first.
     const RegistroEmissao registro_emissao(local_instalado(), dono_);
+    // Only a file that holds what the certificate shows is tied to it: work
+    // changed since its save would reopen as another calibration.
+    const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
     Gerar_certificado emissao(
         registro_, tabela, dono_,
-        [this, &registro_emissao](const QString& caminho) {
-            registro_emissao.registrar(registro_, caminho, nome_arquivo_.texto());
+        [this, &registro_emissao, calibracao](const QString& caminho) {
+            registro_emissao.registrar(registro_, caminho, calibracao);
             emit certificado_gravado(caminho);
         },
         local_instalado());

@@ -211,8 +211,8 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
                               .arg(configuracoes_.texto("titulo_txt"), valor(chave_registro::n_certificado));
     Tabela::Conteudo logo = QString();
     if (configuracoes_.logo)
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png, configuracoes_.logo->largura,
-                                        configuracoes_.logo->altura);
+        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
+                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{

@@ -129,7 +129,8 @@ CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
         executar(db.get(), CRIAR_TABELA);
         c.revisao = 0;
         c.revisao_de.reset();
-        {
+        // Certificates emitted without a number have nothing in common.
+        if (!c.n_certificado.trimmed().isEmpty()) {
             ComandoBanco primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
             if (primeira.passo()) {
                 c.revisao_de = ler_linha(primeira).id_certificado;

@@ -167,15 +167,42 @@ TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
     EXPECT_TRUE(ux->registro().valor("n_certificado").isEmpty());
 }
 
+TEST_F(RegistroNaJanela, ACertificateOfWorkChangedSinceItsSaveIsNotTiedToThatFile)
+{
+    // The file on screen holds something else than the certificate: opening
+    // it from the history would show another calibration.
+    const QString qpcx = certificados.path() + "/calibracao.qpcx";
+    dialogos.escolher(qpcx);
+    ux->acao_salvar()->trigger();
+    ASSERT_TRUE(QFile::exists(qpcx));
+    emitir("0008", "Usina Sol");
+    std::vector<CertificadoEmitido> linhas = registrados();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_TRUE(linhas[0].caminho_qpcx.isEmpty());
+
+    // Saved again, the same work is tied to its file.
+    dialogos.escolher(qpcx);
+    ux->acao_salvar()->trigger();
+    dialogos.apertar("Emitir como revisão");
+    emitir("0008", "Usina Sol");
+    linhas = registrados();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[1].caminho_qpcx, QDir::toNativeSeparators(qpcx));
+}
+
 TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
 {
     const QString qpcx = certificados.path() + "/calibracao.qpcx";
     ux->registro().definir("n_serie", "SN-77");
+    // Saved with what the certificate shows, so the certificate is tied to it.
+    ux->registro().definir("n_certificado", "0007");
+    ux->registro().definir("nome_cliente", "Usina Sol");
     dialogos.escolher(qpcx);
     ux->acao_salvar()->trigger();
     ASSERT_TRUE(QFile::exists(qpcx));
     emitir("0007", "Usina Sol");
-    dialogos.responder(Resposta::nao); // the number and client typed since the save go
+    ux->registro().definir("n_serie", "SN-78");
+    dialogos.responder(Resposta::nao); // the change since the save goes
     ux->acao_novo()->trigger();
     ASSERT_TRUE(ux->registro().valor("n_serie").isEmpty());
 

@@ -1,13 +1,13 @@
 #include "core/dialogos.h"
 #include "core/registro.h"
 #include "resources/imgs.h"
+#include "support/interacao.h"
 #include "support/relogio_fixo.h"
 #include "widgets/dialogos_qt.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 #include "widgets/vinculo.h"
-#include "support/interacao.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -108,6 +108,9 @@ TEST(Tema, ButtonStylesDrawInTheirRolesColour)
 
 TEST(Glifos, EveryIconHasASubstituteThatAnInstalledFontDraws)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the substitutes' fonts are the Linux packages DejaVu and Symbola";
+#endif
     if (tem_fonte_simbolos_nativa())
         GTEST_SKIP() << "the native symbol font draws the icons itself";
     const QRawFont dejavu = QRawFont::fromFont(QFont("DejaVu Sans"));

@@ -211,6 +211,16 @@ TEST_F(Registro, ARepeatedNumberIsARevisionOfItsFirstEmission)
     EXPECT_EQ(registro().numeros(), QStringList({"0042/2025", "0043/2025", " 0042/2025 ", "0042/2025"}));
 }
 
+TEST_F(Registro, CertificatesWithoutANumberAreNoRevisionsOfEachOther)
+{
+    // Emitted without a number (the emission only warns): nothing ties them.
+    for (const char* vazio : {"", "  ", ""}) {
+        const CertificadoEmitido c = registro().registrar(certificado(vazio));
+        EXPECT_EQ(c.revisao, 0) << '"' << vazio << '"';
+        EXPECT_FALSE(c.revisao_de.has_value()) << '"' << vazio << '"';
+    }
+}
+
 TEST_F(Registro, ListingFiltersByTypedTextClientAndDay)
 {
     registro().registrar(certificado("CAL-0001", "Indústria 50% Ltda", "2025-12-31T23:59:59", "A-1"));

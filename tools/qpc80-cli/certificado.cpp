@@ -101,7 +101,7 @@ int rodar(const QStringList& args)
         const QStringList avisos =
             qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
         if (!avisos.isEmpty())
-            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toUtf8().constData());
         if (estrito && !avisos.isEmpty()) {
             std::fprintf(stderr, "Certificado não gravado (--estrito).\n");
             return SAIDA_VERIFICACAO;
@@ -116,7 +116,7 @@ int rodar(const QStringList& args)
         }
         if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
             std::fprintf(stderr, "%s Use --revisao para emiti-lo de novo com o mesmo número.\n",
-                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toLocal8Bit().constData());
+                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toUtf8().constData());
             return 1;
         }
         const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
@@ -133,19 +133,18 @@ int rodar(const QStringList& args)
         try {
             qpc::gravar_atomico(saida, bytes);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData(),
-                         qpc::texto_falha_gravacao(saida).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toUtf8().constData(),
+                         qpc::texto_falha_gravacao(saida).toUtf8().constData());
             return 1;
         }
         calculo->wait();
         qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
-        std::printf("%s\n", saida.toLocal8Bit().constData());
+        std::printf("%s\n", saida.toUtf8().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        std::fprintf(stderr, "%s: %s\n", arquivo.toLocal8Bit().constData(),
-                     e.texto().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", arquivo.toUtf8().constData(), e.texto().toUtf8().constData());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toUtf8().constData());
     }
     return 1;
 }
