@@ -1,5 +1,7 @@
 #include "core/arquivos.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -136,7 +138,18 @@ QByteArray ler_arquivo(const QString& caminho, qint64 limite)
     // Bounded even where the size is unknown in advance (a pipe, a device).
     if (limite >= 0 && arquivo.size() > limite)
         throw ArquivoGrandeDemais(limite);
-    QByteArray dados = limite >= 0 ? arquivo.read(limite + 1) : arquivo.readAll();
+    QByteArray dados;
+    if (limite < 0) {
+        dados = arquivo.readAll();
+    } else {
+        // A file of known size is asked for that size, not for the limit,
+        // which Qt would first allocate whole; one that grew since is read
+        // on, still bounded.
+        const qint64 previsto = arquivo.isSequential() ? limite : std::min(limite, arquivo.size());
+        dados = arquivo.read(previsto + 1);
+        if (dados.size() > previsto && previsto < limite)
+            dados += arquivo.read(limite + 1 - dados.size());
+    }
     if (limite >= 0 && dados.size() > limite)
         throw ArquivoGrandeDemais(limite);
     if (arquivo.error() != QFileDevice::NoError)

@@ -15,7 +15,10 @@
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
 
+#include <QThread>
+
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -118,6 +121,15 @@ int rodar(const QStringList& args)
         }
         const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
         const QByteArray bytes = gerar.montar();
+        // The register keeps the PDF's SHA-256: worked out from these bytes
+        // while the disk takes them.
+        QString sha256;
+        const std::unique_ptr<QThread, void (*)(QThread*)> calculo(
+            QThread::create([&sha256, &bytes] { sha256 = qpc::sha256_dados(bytes); }), [](QThread* t) {
+                t->wait();
+                delete t;
+            });
+        calculo->start();
         try {
             qpc::gravar_atomico(saida, bytes);
         } catch (const std::exception& e) {
@@ -125,7 +137,8 @@ int rodar(const QStringList& args)
                          qpc::texto_falha_gravacao(saida).toUtf8().constData());
             return 1;
         }
-        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo);
+        calculo->wait();
+        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
         std::printf("%s\n", saida.toUtf8().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {

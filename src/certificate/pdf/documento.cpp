@@ -91,7 +91,9 @@ void Documento::verificar_objeto(const void* objeto, const char* operacao)
 
 const Documento::Fonte& Documento::fonte_interna(const QString& nome)
 {
-    if (ultima_ && nome == nome_ultima_)
+    // Texts come with the style's own name, the same string each time.
+    if (ultima_ && ((nome.constData() == nome_ultima_.constData() && nome.size() == nome_ultima_.size()) ||
+                    nome == nome_ultima_))
         return *ultima_;
     auto it = fontes_.find(nome);
     if (it != fontes_.end()) {
