@@ -3,6 +3,7 @@
 #include "app/descarga_trabalho.h"
 #include "app/opener.h"
 #include "app/traducoes.h"
+#include "core/console.h"
 #include "core/dialogos.h"
 #include "widgets/dialogos_qt.h"
 
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    qpc::usar_console_do_pai();
     QApplication app(argc, argv);
     qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;

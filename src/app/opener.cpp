@@ -66,7 +66,7 @@ void Opener::escolher_memoria()
     const auto* ux = root_->findChild<Principal_ux*>();
     if (!ux->botao_descarregar()->isEnabled()) {
         std::fprintf(stderr, "Nenhum calibrador conectado para descarregar %s\n",
-                     memoria_.toLocal8Bit().constData());
+                     memoria_.toUtf8().constData());
         return;
     }
     for (QAction* a : ux->menu_memorias()->actions())
@@ -74,7 +74,7 @@ void Opener::escolher_memoria()
             a->trigger();
             return;
         }
-    std::fprintf(stderr, "Memória desconhecida: %s\n", memoria_.toLocal8Bit().constData());
+    std::fprintf(stderr, "Memória desconhecida: %s\n", memoria_.toUtf8().constData());
 }
 
 void Opener::gravar_captura()
@@ -86,7 +86,7 @@ void Opener::gravar_captura()
     root_->activateWindow();
     root_->repaint();
     if (!root_->grab().save(captura_, "PNG")) {
-        std::fprintf(stderr, "Não foi possível gravar a captura %s\n", captura_.toLocal8Bit().constData());
+        std::fprintf(stderr, "Não foi possível gravar a captura %s\n", captura_.toUtf8().constData());
         captura_falhou_ = true;
     }
     // Without the unsaved-work question: a picture's download is nobody's work.

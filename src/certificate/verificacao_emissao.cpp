@@ -110,14 +110,16 @@ QString caracteres(const QString& texto)
     return r.join(QStringLiteral(", "));
 }
 
-QString aviso_caracteres(const QString& onde, const QString& texto)
+// `onde` names the place only when there is something to say: the table
+// has thousands of cells and almost never a character to report.
+template <typename Onde> QString aviso_caracteres(const Onde& onde, const QString& texto)
 {
     const QString lista = caracteres(texto);
     if (lista.isEmpty())
         return QString();
     return QStringLiteral("%1 tem %2, que sai como \"?\" no certificado (as fontes do PDF só têm os "
                           "caracteres Windows-1252).")
-        .arg(onde, lista);
+        .arg(onde(), lista);
 }
 
 } // namespace
@@ -161,8 +163,8 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
     for (const CampoVisivel& c : campos_visiveis) {
         if (c.flag && !configuracoes.flag(QLatin1String(c.flag)))
             continue;
-        const QString aviso =
-            aviso_caracteres(QString::fromUtf8(c.rotulo), registro.valor(QLatin1String(c.chave)));
+        const QString aviso = aviso_caracteres([&c] { return QString::fromUtf8(c.rotulo); },
+                                               registro.valor(QLatin1String(c.chave)));
         if (!aviso.isEmpty())
             avisos << aviso;
     }
@@ -171,9 +173,9 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
         std::size(colunas_visiveis) - (configuracoes.flag(QStringLiteral("chk_inctz")) ? 0 : 1);
     for (size_t i = 0; i < tabela.linhas.size(); ++i)
         for (size_t c = 0; c < tabela.linhas[i].size() && c < colunas_impressas; ++c) {
-            const QString aviso =
-                aviso_caracteres(QStringLiteral("Linha %1, %2").arg(i + 1).arg(colunas_visiveis[c]),
-                                 tabela.linhas[i][c].texto);
+            const QString aviso = aviso_caracteres(
+                [i, c] { return QStringLiteral("Linha %1, %2").arg(i + 1).arg(colunas_visiveis[c]); },
+                tabela.linhas[i][c].texto);
             if (!aviso.isEmpty())
                 avisos << aviso;
         }
@@ -185,8 +187,8 @@ QStringList verificar_caracteres_configuracoes(const ConfiguracoesCertificado& c
 {
     QStringList avisos;
     const auto avisar = [&avisos](const QString& chave, const QString& texto) {
-        const QString aviso =
-            aviso_caracteres(QStringLiteral("Configurações de Relatório (%1)").arg(chave), texto);
+        const QString aviso = aviso_caracteres(
+            [&chave] { return QStringLiteral("Configurações de Relatório (%1)").arg(chave); }, texto);
         if (!aviso.isEmpty())
             avisos << aviso;
     };

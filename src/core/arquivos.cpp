@@ -1,5 +1,7 @@
 #include "core/arquivos.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace qpc {
 
@@ -25,6 +34,43 @@ QString com_separador(QString pasta)
     if (!pasta.isEmpty() && !pasta.endsWith(QDir::separator()))
         pasta += QDir::separator();
     return pasta;
+}
+
+// Windows files report through GetLastError, not errno: the C library's
+// number for the common causes keeps the "[Errno N]" text of every platform.
+void zerar_erro_sistema()
+{
+    errno = 0;
+#ifdef _WIN32
+    SetLastError(ERROR_SUCCESS);
+#endif
+}
+
+int erro_sistema()
+{
+#ifdef _WIN32
+    if (errno != 0)
+        return errno;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return 0;
+    }
+#else
+    return errno;
+#endif
 }
 
 std::runtime_error falha_sistema(int numero, const QString& reserva)
@@ -54,22 +100,22 @@ void definir_local_instalado(const QString& pasta)
 void gravar_atomico(const QString& caminho, const QByteArray& dados)
 {
     QSaveFile arquivo(caminho);
-    errno = 0;
+    zerar_erro_sistema();
     // Unbuffered: a buffered QSaveFile meets a write error only while
     // flushing inside commit(), where it goes unnoticed and a short file
     // replaces the old one (seen with a full disk).
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw falha_sistema(errno, arquivo.errorString());
-    errno = 0;
+        throw falha_sistema(erro_sistema(), arquivo.errorString());
+    zerar_erro_sistema();
     if (arquivo.write(dados) != dados.size()) {
-        const int numero = errno;
+        const int numero = erro_sistema();
         const QString texto = arquivo.errorString();
         arquivo.cancelWriting();
         throw falha_sistema(numero, texto);
     }
-    errno = 0;
+    zerar_erro_sistema();
     if (!arquivo.commit())
-        throw falha_sistema(errno, arquivo.errorString());
+        throw falha_sistema(erro_sistema(), arquivo.errorString());
 }
 
 ArquivoGrandeDemais::ArquivoGrandeDemais(qint64 limite)
@@ -86,17 +132,28 @@ QString texto_megabytes(qint64 bytes)
 QByteArray ler_arquivo(const QString& caminho, qint64 limite)
 {
     QFile arquivo(caminho);
-    errno = 0;
+    zerar_erro_sistema();
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw falha_sistema(errno, arquivo.errorString());
+        throw falha_sistema(erro_sistema(), arquivo.errorString());
     // Bounded even where the size is unknown in advance (a pipe, a device).
     if (limite >= 0 && arquivo.size() > limite)
         throw ArquivoGrandeDemais(limite);
-    QByteArray dados = limite >= 0 ? arquivo.read(limite + 1) : arquivo.readAll();
+    QByteArray dados;
+    if (limite < 0) {
+        dados = arquivo.readAll();
+    } else {
+        // A file of known size is asked for that size, not for the limit,
+        // which Qt would first allocate whole; one that grew since is read
+        // on, still bounded.
+        const qint64 previsto = arquivo.isSequential() ? limite : std::min(limite, arquivo.size());
+        dados = arquivo.read(previsto + 1);
+        if (dados.size() > previsto && previsto < limite)
+            dados += arquivo.read(limite + 1 - dados.size());
+    }
     if (limite >= 0 && dados.size() > limite)
         throw ArquivoGrandeDemais(limite);
     if (arquivo.error() != QFileDevice::NoError)
-        throw falha_sistema(errno, arquivo.errorString());
+        throw falha_sistema(erro_sistema(), arquivo.errorString());
     return dados;
 }
 

@@ -11,7 +11,7 @@ public:
     Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto) override
     {
         const QString linha = titulo.isEmpty() ? texto : titulo + ": " + texto;
-        std::fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", linha.toUtf8().constData());
         if (tipo == TipoCaixa::pergunta_sim_nao)
             return Resposta::nao;
         if (tipo == TipoCaixa::pergunta_sim_nao_cancelar)

@@ -10,6 +10,14 @@ QString identificacao_hw(bool tem_ids_usb, quint16 vid, quint16 pid, const QStri
     return QString("USB VID:PID=%1:%2 SER=%3").arg(h(vid), h(pid), numero_serie);
 }
 
+PortaListada porta_listada(const PortaSistema& porta)
+{
+    const bool ids = porta.vid && porta.pid;
+    return {porta.nome,
+            identificacao_hw(ids, porta.vid.value_or(0), porta.pid.value_or(0), porta.numero_serie),
+            porta.numero_serie};
+}
+
 std::optional<QString> porta_calibrador(const std::vector<PortaListada>& portas)
 {
     const PortaListada* candidata = nullptr;

@@ -8,11 +8,12 @@ std::vector<PortaListada> ListagemPortasQt::listar() const
 {
     std::vector<PortaListada> portas;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        const bool ids = info.hasVendorIdentifier() && info.hasProductIdentifier();
-        portas.push_back(
-            {info.portName(),
-             identificacao_hw(ids, info.vendorIdentifier(), info.productIdentifier(), info.serialNumber()),
-             info.serialNumber()});
+        PortaSistema porta{info.portName(), std::nullopt, std::nullopt, info.serialNumber()};
+        if (info.hasVendorIdentifier())
+            porta.vid = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            porta.pid = info.productIdentifier();
+        portas.push_back(porta_listada(porta));
     }
     return portas;
 }

@@ -167,6 +167,11 @@ QString sha256_arquivo(const QString& caminho)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString sha256_dados(const QByteArray& dados)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
+}
+
 Integridade verificar_integridade(const CertificadoEmitido& c)
 {
     if (!QFileInfo(c.caminho_pdf).isFile())

@@ -57,6 +57,8 @@ private:
 // The SHA-256 of a file's bytes, lower-case hex; throws std::runtime_error
 // when it cannot be read.
 QString sha256_arquivo(const QString& caminho);
+// The SHA-256 of bytes in memory, in the same form.
+QString sha256_dados(const QByteArray& dados);
 
 enum class Integridade { integro, alterado, nao_encontrado };
 // Whether the PDF still has the bytes it was written with; throws

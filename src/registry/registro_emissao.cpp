@@ -61,7 +61,8 @@ bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
 }
 
 CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
-                                          const QString& caminho_qpcx)
+                                          const QString& caminho_qpcx,
+                                          const std::optional<QString>& sha256_pdf)
 {
     CertificadoEmitido c;
     const std::pair<QString*, const char*> campos[] = {
@@ -80,17 +81,17 @@ CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& registro, co
     for (const auto& [destino, chave] : campos)
         *destino = registro.valor(chave);
     c.caminho_pdf = caminho_completo(caminho_pdf);
-    c.sha256_pdf = sha256_arquivo(caminho_pdf);
+    c.sha256_pdf = sha256_pdf ? *sha256_pdf : sha256_arquivo(caminho_pdf);
     c.caminho_qpcx = caminho_completo(caminho_qpcx);
     c.gravado_em = relogio().agora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     return c;
 }
 
 void RegistroEmissao::registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
-                                const QString& caminho_qpcx) const
+                                const QString& caminho_qpcx, const std::optional<QString>& sha256_pdf) const
 {
     try {
-        banco_.registrar(linha(registro, caminho_pdf, caminho_qpcx));
+        banco_.registrar(linha(registro, caminho_pdf, caminho_qpcx, sha256_pdf));
     } catch (const std::exception& e) {
         dialogos().aviso(dono_, TITULO_REGISTRO,
                          QStringLiteral("O certificado foi gravado, mas não entrou no registro de "

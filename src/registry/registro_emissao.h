@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace qpc {
@@ -24,9 +26,12 @@ public:
     // row afterwards reports it.
     bool confirmar_numero(const QString& n_certificado) const;
     // Records the certificate just written at `caminho_pdf`. A register that
-    // cannot be written only warns: the certificate stands.
+    // cannot be written only warns: the certificate stands. `sha256_pdf` is
+    // the file's hash when the caller worked it out from the bytes it wrote;
+    // without it the file is read back.
     void registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
-                   const QString& caminho_qpcx) const;
+                   const QString& caminho_qpcx,
+                   const std::optional<QString>& sha256_pdf = std::nullopt) const;
     // Fills "n_certificado" with the number after the register's highest, or
     // says why there is none.
     void preencher_proximo_numero(RegistroCalibracao& registro) const;
@@ -35,10 +40,11 @@ public:
     // " para CLIENTE" when the first emission had no client.
     static QString texto_ja_emitido(const CertificadoEmitido& primeira);
     // The row of a certificate written now at `caminho_pdf` from `registro`,
-    // with the file's SHA-256; throws std::runtime_error when the file
-    // cannot be read.
+    // with the file's SHA-256 (`sha256_pdf`, or read from the file); throws
+    // std::runtime_error when the file cannot be read.
     static CertificadoEmitido linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
-                                    const QString& caminho_qpcx);
+                                    const QString& caminho_qpcx,
+                                    const std::optional<QString>& sha256_pdf = std::nullopt);
 
 private:
     RegistroCertificados banco_;

@@ -59,7 +59,10 @@ protected:
         EXPECT_TRUE(janela->isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), janela.data());
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        // Its own activation, not its owner's: a window counts as active
+        // while its transient parent is, and under Wine the owner's
+        // activation arrives after the dialog has been shown.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == janela.data(); }));
         return *d;
     }
 

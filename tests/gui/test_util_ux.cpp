@@ -108,6 +108,9 @@ TEST(Tema, ButtonStylesDrawInTheirRolesColour)
 
 TEST(Glifos, EveryIconHasASubstituteThatAnInstalledFontDraws)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the substitutes' fonts are the Linux packages DejaVu and Symbola";
+#endif
     if (tem_fonte_simbolos_nativa())
         GTEST_SKIP() << "the native symbol font draws the icons itself";
     const QRawFont dejavu = QRawFont::fromFont(QFont("DejaVu Sans"));

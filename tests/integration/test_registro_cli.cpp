@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -59,7 +60,7 @@ TEST_F(RegistroCli, ARepeatedNumberIsRefusedUnlessItIsARevision)
     const std::vector<CertificadoEmitido> linhas = RegistroCertificados(instalacao.pasta()).listar();
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0].caminho_pdf, QDir::toNativeSeparators(saidas.filePath("a.pdf")));
-    EXPECT_EQ(linhas[0].caminho_qpcx, QDir::toNativeSeparators(exemplo));
+    EXPECT_EQ(linhas[0].caminho_qpcx, QDir::toNativeSeparators(QFileInfo(exemplo).absoluteFilePath()));
     EXPECT_EQ(linhas[0].sha256_pdf, sha256_arquivo(saidas.filePath("a.pdf")));
     EXPECT_EQ(linhas[1].revisao_de, linhas[0].id_certificado);
 }

@@ -12,7 +12,7 @@ namespace qpc::teste {
 struct SaidaCli {
     int codigo = -1;
     QByteArray bytes; // standard output as written
-    QString out;      // the same, in the local encoding
+    QString out;      // the same, decoded: the tool writes UTF-8 everywhere
     QString err;
 };
 
@@ -25,8 +25,9 @@ inline SaidaCli rodar_cli(const QStringList& args)
     SaidaCli s;
     s.codigo = p.exitCode();
     s.bytes = p.readAllStandardOutput();
-    s.out = QString::fromLocal8Bit(s.bytes);
-    s.err = QString::fromLocal8Bit(p.readAllStandardError());
+    // Windows' text-mode output ends lines with CR LF.
+    s.out = QString::fromUtf8(s.bytes).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.err = QString::fromUtf8(p.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;
 }
 

@@ -2,8 +2,10 @@
 #include "core/celula.h"
 #include "core/registro.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -82,4 +84,17 @@ TEST(Arquivos, AtomicWriteReplacesWholeOrLeavesTheOldFile)
     }
     EXPECT_THROW(ler_arquivo(dir.filePath("nao_existe")), std::runtime_error);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+TEST(Arquivos, InstallFolderIsTheProgramsFolderWhateverTheWorkingFolder)
+{
+    QTemporaryDir outra;
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outra.path()));
+    const QString pasta = local_instalado();
+    ASSERT_TRUE(QDir::setCurrent(antes));
+    EXPECT_TRUE(pasta.endsWith(QDir::separator())) << pasta.toStdString();
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(QFile::exists(pasta + programa.fileName())) << pasta.toStdString();
+    EXPECT_EQ(QFileInfo(pasta).canonicalFilePath(), programa.canonicalPath());
 }

@@ -277,6 +277,17 @@ TEST(Montador, ReportsWhatCannotBeLaidOut)
     }
 }
 
+TEST(Documento, ReportsAFailureStatusThatWasReturnedWithoutBeingRaised)
+{
+    Documento doc;
+    try {
+        doc.verificar(HPDF_INVALID_COMPRESSION_MODE, "compressão");
+        ADD_FAILURE() << "a failure status must throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Erro ao gerar o PDF (compressão): código 0x1021");
+    }
+}
+
 TEST(Montador, CallsThePageCallbacksWithTheNumberAndTheTotal)
 {
     std::vector<ElementoPtr> fluxo;

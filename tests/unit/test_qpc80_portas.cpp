@@ -49,3 +49,28 @@ TEST(Portas, HardwareTextShowsUsbIdsInFourUpperCaseHexDigits)
     EXPECT_EQ(identificacao_hw(false, 0x1a, 0x6001, "QPC80-SN1"), "");
     EXPECT_EQ(PREFIXO_CALIBRADOR.size(), 8);
 }
+
+TEST(Portas, WindowsListingBecomesTheHardwareTextAndFindsTheCalibrator)
+{
+    // What QSerialPortInfo reports on Windows: COM names, ids parsed from the
+    // instance id, the FTDI driver's channel letter after the serial number.
+    struct Caso {
+        PortaSistema sistema;
+        const char* identificacao;
+    };
+    const Caso casos[] = {
+        {{"COM1", std::nullopt, std::nullopt, ""}, ""},
+        {{"COM3", 0x0403, 0x6001, "QPC80-SN0042A"}, "USB VID:PID=0403:6001 SER=QPC80-SN0042A"},
+        {{"COM5", 0x2341, 0x43, ""}, "USB VID:PID=2341:0043 SER="},
+        {{"COM6", 0x8086, std::nullopt, "X"}, ""},
+    };
+    std::vector<PortaListada> listadas;
+    for (const Caso& c : casos) {
+        const PortaListada p = porta_listada(c.sistema);
+        EXPECT_EQ(p.nome, c.sistema.nome);
+        EXPECT_EQ(p.identificacao_hw, c.identificacao) << c.sistema.nome.toStdString();
+        EXPECT_EQ(p.numero_serie, c.sistema.numero_serie);
+        listadas.push_back(p);
+    }
+    EXPECT_EQ(porta_calibrador(listadas), QString("COM3"));
+}

@@ -3,8 +3,10 @@
 #include "registry/falha_banco.h"
 #include "support/banco_temporario.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -289,4 +291,21 @@ TEST(BancoInstalado, ToolMakesAnEmptyPortugueseDatabaseAndNeverOverwritesIt)
     const BancoClientes junto(QPC80_BIN "/");
     EXPECT_FALSE(junto.conectar().idiomas().isEmpty());
     EXPECT_NO_THROW(junto.conectar().listar());
+}
+
+TEST(BancoInstalado, ToolTakesNoOptionForAPath)
+{
+    const QTemporaryDir pasta;
+    struct Caso {
+        QString argumento;
+        int codigo;
+    };
+    for (const Caso& c : {Caso{"--help", 0}, Caso{"-h", 0}, Caso{"--x.db", 2}, Caso{"", 2}}) {
+        QProcess p;
+        p.setWorkingDirectory(pasta.path());
+        p.start(QPC80_BIN "/criar-banco", {c.argumento});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), c.codigo) << c.argumento.toStdString();
+        EXPECT_TRUE(QDir(pasta.path()).isEmpty()) << c.argumento.toStdString();
+    }
 }

@@ -36,9 +36,12 @@ std::string criar(const std::string& caminho)
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: criar-banco CAMINHO/QPC80.db\n");
-        return 2;
+    // An option is never a database name: "--help" must not become a file.
+    const std::string argumento = argc == 2 ? argv[1] : "";
+    if (argc != 2 || argumento.empty() || argumento[0] == '-') {
+        const bool ajuda = argumento == "-h" || argumento == "--help";
+        std::fprintf(ajuda ? stdout : stderr, "uso: criar-banco CAMINHO/QPC80.db\n");
+        return ajuda ? 0 : 2;
     }
     const fs::path destino = fs::u8path(argv[1]);
     std::error_code ec;

@@ -15,7 +15,10 @@
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
 
+#include <QThread>
+
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -98,7 +101,7 @@ int rodar(const QStringList& args)
         const QStringList avisos =
             qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
         if (!avisos.isEmpty())
-            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toUtf8().constData());
         if (estrito && !avisos.isEmpty()) {
             std::fprintf(stderr, "Certificado não gravado (--estrito).\n");
             return SAIDA_VERIFICACAO;
@@ -113,26 +116,35 @@ int rodar(const QStringList& args)
         }
         if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
             std::fprintf(stderr, "%s Use --revisao para emiti-lo de novo com o mesmo número.\n",
-                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toLocal8Bit().constData());
+                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toUtf8().constData());
             return 1;
         }
         const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
         const QByteArray bytes = gerar.montar();
+        // The register keeps the PDF's SHA-256: worked out from these bytes
+        // while the disk takes them.
+        QString sha256;
+        const std::unique_ptr<QThread, void (*)(QThread*)> calculo(
+            QThread::create([&sha256, &bytes] { sha256 = qpc::sha256_dados(bytes); }), [](QThread* t) {
+                t->wait();
+                delete t;
+            });
+        calculo->start();
         try {
             qpc::gravar_atomico(saida, bytes);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData(),
-                         qpc::texto_falha_gravacao(saida).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toUtf8().constData(),
+                         qpc::texto_falha_gravacao(saida).toUtf8().constData());
             return 1;
         }
-        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo);
-        std::printf("%s\n", saida.toLocal8Bit().constData());
+        calculo->wait();
+        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
+        std::printf("%s\n", saida.toUtf8().constData());
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        std::fprintf(stderr, "%s: %s\n", arquivo.toLocal8Bit().constData(),
-                     e.texto().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", arquivo.toUtf8().constData(), e.texto().toUtf8().constData());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toUtf8().constData());
     }
     return 1;
 }

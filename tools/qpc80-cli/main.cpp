@@ -1,6 +1,7 @@
 #include "comandos.h"
 
 #include "core/arquivos.h"
+#include "core/console.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,7 @@ std::map<QString, Comando>& comandos()
 
 int uso_invalido(const QString& motivo, const char* ajuda)
 {
-    std::fprintf(stderr, "%s\n\n%s", motivo.toLocal8Bit().constData(), ajuda);
+    std::fprintf(stderr, "%s\n\n%s", motivo.toUtf8().constData(), ajuda);
     return SAIDA_USO;
 }
 
@@ -42,6 +43,7 @@ void ajuda_geral(FILE* saida)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    qpc::saida_utf8_no_console();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         ajuda_geral(stderr);

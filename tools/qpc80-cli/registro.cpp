@@ -94,7 +94,7 @@ int rodar(const QStringList& args)
     try {
         linhas = qpc::RegistroCertificados(pasta).listar(filtro);
     } catch (const qpc::FalhaBanco& f) {
-        std::fprintf(stderr, "%sQPC80.db: %s\n", pasta.toLocal8Bit().constData(), f.what());
+        std::fprintf(stderr, "%sQPC80.db: %s\n", pasta.toUtf8().constData(), f.what());
         return 1;
     }
 

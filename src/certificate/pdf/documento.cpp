@@ -51,9 +51,13 @@ Documento::~Documento()
     HPDF_Free(doc_);
 }
 
-void Documento::falhar(const char* operacao)
+void Documento::falhar(const char* operacao, HPDF_STATUS devolvido)
 {
-    const HPDF_STATUS erro = erro_ != HPDF_OK ? erro_ : HPDF_GetError(doc_);
+    // Some calls return a failure without raising it (compression in a
+    // libharu built without zlib): then the returned status is the news.
+    HPDF_STATUS erro = erro_ != HPDF_OK ? erro_ : devolvido;
+    if (erro == HPDF_OK)
+        erro = HPDF_GetError(doc_);
     const HPDF_STATUS detalhe = detalhe_;
     erro_ = HPDF_OK;
     detalhe_ = HPDF_OK;
@@ -69,7 +73,7 @@ void Documento::falhar(const char* operacao)
 void Documento::verificar(HPDF_STATUS estado, const char* operacao)
 {
     if (estado != HPDF_OK || erro_ != HPDF_OK)
-        falhar(operacao);
+        falhar(operacao, estado);
 }
 
 void Documento::esquecer_erro() noexcept
@@ -87,7 +91,9 @@ void Documento::verificar_objeto(const void* objeto, const char* operacao)
 
 const Documento::Fonte& Documento::fonte_interna(const QString& nome)
 {
-    if (ultima_ && nome == nome_ultima_)
+    // Texts come with the style's own name, the same string each time.
+    if (ultima_ && ((nome.constData() == nome_ultima_.constData() && nome.size() == nome_ultima_.size()) ||
+                    nome == nome_ultima_))
         return *ultima_;
     auto it = fontes_.find(nome);
     if (it != fontes_.end()) {

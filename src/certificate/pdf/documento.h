@@ -53,7 +53,7 @@ private:
         std::array<double, 256> larguras{}; // per point of size
     };
     const Fonte& fonte_interna(const QString& nome);
-    [[noreturn]] void falhar(const char* operacao);
+    [[noreturn]] void falhar(const char* operacao, HPDF_STATUS devolvido = HPDF_OK);
 
     HPDF_Doc doc_ = nullptr;
     HPDF_STATUS erro_ = HPDF_OK;

@@ -49,7 +49,8 @@ std::optional<Paragrafo::LinhaUnica> Paragrafo::linha_unica(Documento& doc, cons
         return l;
     l.texto = winansi;
     const auto& larguras = doc.larguras(estilo.fonte);
-    for (const char c : l.texto) {
+    // Over the caller's bytes: walking the shared copy would detach it.
+    for (const char c : winansi) {
         if (e_branco(c))
             return std::nullopt;
         l.largura += larguras[static_cast<unsigned char>(c)] * estilo.tamanho;

@@ -1,5 +1,7 @@
 #include "certificate/pdf/winansi.h"
 
+#include <algorithm>
+
 namespace qpc::pdf {
 
 namespace {
@@ -62,6 +64,13 @@ QString de_winansi(const QByteArray& bytes)
 
 QStringList fora_de_winansi(const QString& texto)
 {
+    // Most texts are plain Latin-1: nothing to list, nothing to allocate.
+    const auto latin1 = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF) || u == '\t' || u == '\n' || u == '\r';
+    };
+    if (std::all_of(texto.begin(), texto.end(), latin1))
+        return {};
     QStringList r;
     for (const char32_t c : texto.toUcs4()) {
         if (c == '?' || byte_de(c) != '?')

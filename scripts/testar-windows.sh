@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Roda os testes do Windows (build-windows/, de scripts/compilar-windows.sh)
+# sob o Wine, com ctest. Ficam de fora, pelo rótulo, os que precisam do que não
+# existe no Windows daqui: o leitor de PDF (poppler), o simulador num
+# pseudo-terminal (pty) e o bash dos scripts (sh). Argumentos extras vão para o ctest.
+set -euo pipefail
+
+RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+OBRA="$RAIZ/build-windows"
+[ -f "$OBRA/CTestTestfile.cmake" ] || { echo "testar-windows: rode antes scripts/compilar-windows.sh" >&2; exit 1; }
+
+prefixo_qt=$(sed -n 's/^Qt6_DIR:[A-Z]*=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$OBRA/CMakeCache.txt")
+pasta_dll() { dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"; }
+
+# Um prefixo do Wine só destes testes, criado na primeira vez.
+export WINEPREFIX="${QPC80_WINEPREFIX:-$OBRA/wine}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "testar-windows: criando o prefixo do Wine em $WINEPREFIX"
+  wineboot --init >/dev/null 2>&1
+  wineserver --wait
+fi
+# As DLLs do Qt e do compilador vêm de onde estão; os plugins, do Qt.
+export WINEPATH="$(winepath -w "$prefixo_qt/bin");$(winepath -w "$(pasta_dll libstdc++-6.dll)");$(winepath -w "$(pasta_dll libwinpthread-1.dll)")"
+export QT_PLUGIN_PATH="$(winepath -w "$prefixo_qt/plugins")"
+export QT_QPA_PLATFORM=offscreen
+
+cd "$OBRA"
+wineserver --persistent=60 >/dev/null 2>&1 || true
+set +e
+ctest -j"${QPC80_JOBS:-8}" --output-on-failure -LE "-(poppler|pty|sh)$" "$@" 2>&1 | tee "$OBRA/testar-windows.log"
+codigo=${PIPESTATUS[0]}
+set -e
+# A última linha é o resumo do ctest.
+grep -E "tests passed" "$OBRA/testar-windows.log" | tail -1
+exit "$codigo"
