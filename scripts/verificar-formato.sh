@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Falha quando algum fonte C++ do repositório (src, tests, tools, bench) não
+# Falha quando algum fonte C++ do repositório (src, tests, tools, bench, fuzz) não
 # está no formato do .clang-format, e lista os arquivos; clang-format 14.
 # Para corrigir: cmake --build build --target format
 set -euo pipefail
@@ -19,7 +19,7 @@ while IFS= read -r -d '' arquivo; do
   if ! "$formatador" --dry-run --Werror --style=file "$arquivo" >/dev/null 2>&1; then
     fora+=("$arquivo")
   fi
-done < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h')
+done < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 if [ ${#fora[@]} -gt 0 ]; then
   echo "verificar-formato: ${#fora[@]} arquivo(s) fora do formato:" >&2
   printf '  %s\n' "${fora[@]}" >&2

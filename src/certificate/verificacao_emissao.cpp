@@ -3,6 +3,7 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
 #include "core/dialogos.h"
+#include "core/numeros.h"
 #include "core/registro.h"
 
 #include <QDate>
@@ -19,39 +20,55 @@ namespace {
 struct CampoVisivel {
     const char* chave;
     const char* rotulo;
+    const char* flag; // the setting that prints it; none when always printed
 };
 
 // The record fields the window shows, by the label the technician reads.
 const CampoVisivel campos_visiveis[] = {
-    {"n_certificado", "N° Certificado"},
-    {"resp_tecnico", "Resp. Técnico"},
-    {"data_calibracao", "Data de Calibração"},
-    {"data_emissao", "Data de Emissão"},
-    {"n_serie_ger", "N° Série do Gerador"},
-    {"certificado_gerador", "Certificado do Gerador"},
-    {"validate_certificado", "Validade do Certificado do Gerador"},
-    {"tag_procedimento", "Tag do Procedimento"},
-    {"tipo_inst_calibrado", "Tipo do Instrumento Calibrado"},
-    {"unidade", "Unidade"},
-    {"pressao_low", "Pressão Low"},
-    {"pressao_high", "Pressão High"},
-    {"4ma", "4 mA"},
-    {"20ma", "20 mA"},
-    {"nome_cliente", "Nome do Cliente"},
-    {"endereco_cliente", "Endereço do Cliente"},
-    {"solicitante", "Solicitante"},
-    {"endereco_solicitante", "Endereço do Solicitante"},
-    {"fabricante", "Fabricante"},
-    {"modelo", "Modelo"},
-    {"n_serie", "N° de Série"},
-    {"n_identificacao", "N° de Identificação"},
-    {"faixa_indicacao", "Faixa de Indicação"},
-    {"resolucao", "Resolução"},
-    {"modelo_gerador", "Modelo do Gerador"},
-    {"memoria", "Memória"},
+    {"n_certificado", "N° Certificado", nullptr},
+    {"resp_tecnico", "Resp. Técnico", nullptr},
+    {"data_calibracao", "Data de Calibração", nullptr},
+    {"data_emissao", "Data de Emissão", nullptr},
+    {"n_serie_ger", "N° Série do Gerador", "chk_pad"},
+    {"certificado_gerador", "Certificado do Gerador", "chk_pad"},
+    {"validate_certificado", "Validade do Certificado do Gerador", "chk_pad"},
+    {"tag_procedimento", "Tag do Procedimento", "chk_tag"},
+    {"tipo_inst_calibrado", "Tipo do Instrumento Calibrado", "chk_tipo"},
+    // The results table's headings carry the unit.
+    {"unidade", "Unidade", nullptr},
+    {"pressao_low", "Pressão Low", "chk_low"},
+    {"pressao_high", "Pressão High", "chk_high"},
+    {"4ma", "4 mA", "chk_4ma"},
+    {"20ma", "20 mA", "chk_20ma"},
+    {"nome_cliente", "Nome do Cliente", "chk_cli"},
+    {"endereco_cliente", "Endereço do Cliente", "chk_cli"},
+    {"solicitante", "Solicitante", "chk_solicitante"},
+    {"endereco_solicitante", "Endereço do Solicitante", "chk_solicitante"},
+    {"fabricante", "Fabricante", "chk_fab"},
+    {"modelo", "Modelo", "chk_mod"},
+    {"n_serie", "N° de Série", "chk_num_ser"},
+    {"n_identificacao", "N° de Identificação", "chk_num_ident"},
+    {"faixa_indicacao", "Faixa de Indicação", "chk_faixa_ind"},
+    {"resolucao", "Resolução", "chk_res"},
+    {"modelo_gerador", "Modelo do Gerador", "chk_pad"},
+    {"memoria", "Memória", "chk_pad"},
 };
 
 const char* const colunas_visiveis[] = {"Padrão", "Mensurando", "Erro", "Incerteza"};
+
+// The error written agrees with the expected one when both are the same
+// number ("0.5" and "0.50"); whole numbers compare digit by digit (no
+// rounding of long ones) and texts that are not numbers must be equal.
+bool mesmo_erro(const QString& esperado, const Celula& escrito)
+{
+    const Celula celula_esperada = ler_celula(esperado);
+    double a = 0;
+    double b = 0;
+    if (!(celula_esperada.inteiro && escrito.inteiro) && ler_decimal(esperado, a) &&
+        ler_decimal(escrito.texto, b))
+        return a == b;
+    return celula_esperada == escrito;
+}
 
 QString entre_aspas(const QString& t)
 {
@@ -135,21 +152,27 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
             continue;
         // Only a row whose readings are numbers has an error to compare.
         const std::optional<QString> esperado = regra_erro(linha[0].texto, linha[1].texto);
-        if (!esperado || ler_celula(*esperado) == linha[2])
+        if (!esperado || mesmo_erro(*esperado, linha[2]))
             continue;
         avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5).")
                       .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
                            entre_aspas(linha[1].texto), entre_aspas(*esperado));
     }
 
+    // Only what the certificate prints can come out as "?".
     for (const CampoVisivel& c : campos_visiveis) {
+        if (c.flag && !configuracoes.flag(QLatin1String(c.flag)))
+            continue;
         const QString aviso = aviso_caracteres([&c] { return QString::fromUtf8(c.rotulo); },
                                                registro.valor(QLatin1String(c.chave)));
         if (!aviso.isEmpty())
             avisos << aviso;
     }
+    // The uncertainty, the last column, is printed only when asked for.
+    const size_t colunas_impressas =
+        std::size(colunas_visiveis) - (configuracoes.flag(QStringLiteral("chk_inctz")) ? 0 : 1);
     for (size_t i = 0; i < tabela.linhas.size(); ++i)
-        for (size_t c = 0; c < tabela.linhas[i].size() && c < std::size(colunas_visiveis); ++c) {
+        for (size_t c = 0; c < tabela.linhas[i].size() && c < colunas_impressas; ++c) {
             const QString aviso = aviso_caracteres(
                 [i, c] { return QStringLiteral("Linha %1, %2").arg(i + 1).arg(colunas_visiveis[c]); },
                 tabela.linhas[i][c].texto);

@@ -25,7 +25,7 @@ QString citar(const QString& s)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 Celula ler_celula(const QString& texto)
 {
@@ -102,4 +102,4 @@ QString formatar_matriz(const Matriz& matriz)
     return r + "]";
 }
 
-}  // namespace qpc
+} // namespace qpc

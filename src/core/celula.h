@@ -45,4 +45,4 @@ struct DadosTabela {
     Matriz linhas;
 };
 
-}  // namespace qpc
+} // namespace qpc

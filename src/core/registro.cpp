@@ -78,4 +78,4 @@ const ValorTexto& RegistroCalibracao::campo(const QString& chave) const
     return const_cast<RegistroCalibracao*>(this)->campo(chave);
 }
 
-}  // namespace qpc
+} // namespace qpc

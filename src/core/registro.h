@@ -45,7 +45,7 @@ public:
     void definir(const QString& chave, const QString& texto) { campo(chave).definir(texto); }
 
 private:
-    std::vector<ValorTexto*> campos_;  // owned through QObject parenthood, in key order
+    std::vector<ValorTexto*> campos_; // owned through QObject parenthood, in key order
 };
 
-}  // namespace qpc
+} // namespace qpc

@@ -12,7 +12,7 @@ public:
 RelogioSistema sistema;
 Relogio* atual = &sistema;
 
-}  // namespace
+} // namespace
 
 Relogio& relogio()
 {
@@ -29,4 +29,4 @@ QString formatar_data(const QDate& d)
     return QString::asprintf("%02d/%02d/%04d", d.day(), d.month(), d.year());
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -9,7 +9,7 @@ namespace qpc {
 class Relogio {
 public:
     virtual ~Relogio() = default;
-    virtual QDateTime agora() const = 0;  // local time
+    virtual QDateTime agora() const = 0; // local time
     QDate hoje() const { return agora().date(); }
 };
 
@@ -20,4 +20,4 @@ void definir_relogio(Relogio* r);
 // dd/MM/yyyy, the form of every date the program writes.
 QString formatar_data(const QDate& d);
 
-}  // namespace qpc
+} // namespace qpc

@@ -32,4 +32,11 @@ struct CertificadoEmitido {
     QString gravado_em;
 };
 
+// The revision as lists show it: blank for a first emission, which is no
+// revision.
+inline QString texto_revisao(const CertificadoEmitido& c)
+{
+    return c.revisao > 0 ? QString::number(c.revisao) : QString();
+}
+
 } // namespace qpc

@@ -31,10 +31,15 @@ RegistroEmissao::RegistroEmissao(const QString& pasta_instalacao, QWidget* dono)
 QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
 {
     const QDate dia = QDateTime::fromString(primeira.gravado_em, Qt::ISODate).date();
+    QString texto = QStringLiteral("O certificado N° %1 já foi emitido em %2")
+                        .arg(primeira.n_certificado.trimmed(), formatar_data(dia));
+    // A certificate issued with no client names none.
+    if (!primeira.nome_cliente.trimmed().isEmpty())
+        texto += QStringLiteral(" para ") + primeira.nome_cliente;
     // A name that ends in its own full stop ("S.A.") ends the sentence.
-    const QString fim = primeira.nome_cliente.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
-    return QStringLiteral("O certificado N° %1 já foi emitido em %2 para %3%4")
-        .arg(primeira.n_certificado.trimmed(), formatar_data(dia), primeira.nome_cliente, fim);
+    if (!texto.endsWith(QLatin1Char('.')))
+        texto += QLatin1Char('.');
+    return texto;
 }
 
 bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const

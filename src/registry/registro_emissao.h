@@ -36,7 +36,8 @@ public:
     // says why there is none.
     void preencher_proximo_numero(RegistroCalibracao& registro) const;
 
-    // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE."
+    // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE.", without
+    // " para CLIENTE" when the first emission had no client.
     static QString texto_ja_emitido(const CertificadoEmitido& primeira);
     // The row of a certificate written now at `caminho_pdf` from `registro`,
     // with the file's SHA-256 (`sha256_pdf`, or read from the file); throws

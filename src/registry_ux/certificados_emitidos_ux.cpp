@@ -122,8 +122,7 @@ void CertificadosEmitidos_ux::preencher(const std::vector<CertificadoEmitido>& l
     QList<QTreeWidgetItem*> itens;
     for (const CertificadoEmitido& c : linhas_)
         itens << new QTreeWidgetItem(QStringList{c.n_certificado, c.data_emissao, c.nome_cliente,
-                                                 c.tipo_inst_calibrado, c.n_serie,
-                                                 c.revisao > 0 ? QString::number(c.revisao) : QString()});
+                                                 c.tipo_inst_calibrado, c.n_serie, texto_revisao(c)});
     lista->addTopLevelItems(itens);
 }
 

@@ -52,15 +52,17 @@ int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titul
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
     caixa.setIcon(icone(tipo));
-    QList<QAbstractButton*> criados;
+    QList<QPushButton*> criados;
     for (qsizetype i = 0; i < botoes.size(); ++i)
         criados << caixa.addButton(botoes[i], i + 1 == botoes.size() ? QMessageBox::RejectRole
                                                                      : QMessageBox::AcceptRole);
     if (criados.isEmpty())
         return -1;
+    // Enter, like Escape, takes the answer that changes nothing.
+    caixa.setDefaultButton(criados.last());
     caixa.setEscapeButton(criados.last());
     caixa.exec();
-    const qsizetype escolhido = criados.indexOf(caixa.clickedButton());
+    const qsizetype escolhido = criados.indexOf(qobject_cast<QPushButton*>(caixa.clickedButton()));
     return static_cast<int>(escolhido < 0 ? criados.size() - 1 : escolhido);
 }
 

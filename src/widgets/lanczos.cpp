@@ -55,7 +55,7 @@ std::vector<Contribuicao> contribuicoes(int origem, int destino)
     return lista;
 }
 
-}  // namespace
+} // namespace
 
 QImage redimensionar_lanczos(const QImage& origem, QSize tamanho)
 {
@@ -108,4 +108,4 @@ QImage redimensionar_lanczos(const QImage& origem, QSize tamanho)
     return destino.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-}  // namespace qpc
+} // namespace qpc

@@ -12,4 +12,4 @@ namespace qpc {
 // gives a null image.
 QImage redimensionar_lanczos(const QImage& origem, QSize tamanho);
 
-}  // namespace qpc
+} // namespace qpc

@@ -113,4 +113,4 @@ private:
     AncoragemToast ancoragem_;
 };
 
-}  // namespace qpc
+} // namespace qpc

@@ -19,8 +19,7 @@ using namespace qpc;
 
 namespace {
 
-template <typename T>
-T* janela_aberta()
+template <typename T> T* janela_aberta()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* j = qobject_cast<T*>(w); j && j->isVisible())
@@ -36,7 +35,7 @@ QAction* entrada(QMenu* menu, const QString& final)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(JanelaDialogos, ToolbarOpensTheSettingsAboutAndClientDialogsAsModalWindows)
 {
@@ -51,7 +50,8 @@ TEST(JanelaDialogos, ToolbarOpensTheSettingsAboutAndClientDialogsAsModalWindows)
     ASSERT_NE(configuracoes, nullptr);
     configuracoes->trigger();
     Relatorio_ux* relatorio = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (relatorio = janela_aberta<Relatorio_ux>()) != nullptr; }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (relatorio = janela_aberta<Relatorio_ux>()) != nullptr; }, 2000));
     EXPECT_TRUE(relatorio->isModal() || relatorio->windowModality() != Qt::NonModal);
     ASSERT_FALSE(dialogos.caixas.empty());
     EXPECT_EQ(dialogos.caixas[0].texto, "Arquivo não encontrado: config.json");

@@ -27,7 +27,7 @@ std::vector<int> cinzas(const QImage& img)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Lanczos, ConstantImageStaysConstant)
 {

@@ -256,3 +256,43 @@ TEST(DialogosQt, BoxesAnswerWithPortugueseButtons)
     EXPECT_EQ(DialogosQt::texto_filtros({{"Arquivo QPC80", "*.qpcx"}, {"Imagem", "*.png"}}),
               "Arquivo QPC80 (*.qpcx);;Imagem (*.png)");
 }
+
+TEST(DialogosQt, EnterAndEscapeInABoxOfOwnButtonsChooseTheLast)
+{
+    struct Caso {
+        QStringList botoes;
+        int tecla; // 0: a click on the first button
+        int resposta;
+    };
+    const QStringList revisao{"Emitir como revisão", "Cancelar"};
+    const Caso casos[] = {
+        {revisao, Qt::Key_Return, 1},
+        {revisao, Qt::Key_Escape, 1},
+        {revisao, 0, 0},
+        {{"Emitir assim mesmo", "Cancelar"}, Qt::Key_Return, 1},
+        {{"Escolher outro lugar", "Cancelar"}, Qt::Key_Enter, 1},
+    };
+    QWidget dono;
+    dono.show();
+    DialogosQt dialogos;
+    for (const Caso& c : casos) {
+        const std::string nome = c.botoes.first().toStdString() + " " + std::to_string(c.tecla);
+        QString padrao;
+        QTimer::singleShot(0, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            if (caixa->defaultButton())
+                padrao = caixa->defaultButton()->text();
+            if (c.tecla)
+                QTest::keyClick(caixa, static_cast<Qt::Key>(c.tecla));
+            else
+                for (QAbstractButton* b : caixa->buttons())
+                    if (b->text() == c.botoes.first())
+                        b->click();
+        });
+        EXPECT_EQ(dialogos.caixa_botoes(TipoCaixa::pergunta_sim_nao, &dono, "Título", "Texto", c.botoes),
+                  c.resposta)
+            << nome;
+        EXPECT_EQ(padrao, c.botoes.last()) << nome;
+    }
+}

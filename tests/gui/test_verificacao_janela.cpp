@@ -63,7 +63,7 @@ TEST_F(VerificacaoNaJanela, OneBoxListsWhatLooksWrongAndCancelWritesNothing)
 {
     ux->registro().definir("data_emissao", "04/03/2026");
     ux->registro().definir("validate_certificado", "01/03/2026");
-    ux->registro().definir("modelo", "Ω-10");
+    ux->registro().definir("resp_tecnico", "Ω-10");
     ux->resultados().adicionar_linha({"2.001", "2.004", "0.001", ""});
 
     dialogos.apertar("Cancelar");
@@ -76,7 +76,7 @@ TEST_F(VerificacaoNaJanela, OneBoxListsWhatLooksWrongAndCancelWritesNothing)
     EXPECT_EQ(caixa.botoes, (QStringList{"Emitir assim mesmo", "Cancelar"}));
     for (const char* parte : {"N° Certificado está vazio.", "Data de Emissão (04/03/2026) é anterior",
                               "O certificado do gerador venceu em 01/03/2026",
-                              "Linha 1: Erro \"0.001\" não confere", "Modelo tem \"Ω\""})
+                              "Linha 1: Erro \"0.001\" não confere", "Resp. Técnico tem \"Ω\""})
         EXPECT_THAT(caixa.texto.toStdString(), HasSubstr(parte));
     EXPECT_TRUE(certificados_gravados(certificados.path()).isEmpty());
 }

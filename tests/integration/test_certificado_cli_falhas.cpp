@@ -61,11 +61,11 @@ TEST(CertificadoCli, ChecksGoToStandardErrorAndStrictRefuses)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"({"tb": [["2.001", "2.004", "0.001", ""]],
                "tk_vars": {"data_calibracao": "X", "data_emissao": "05/03/2026",
-                           "faixa_indicacao": "\u2264 10"}})");
+                           "resp_tecnico": "\u2264 10"}})");
     f.close();
     const QStringList avisos = {"N° Certificado está vazio.",
                                 "Data de Calibração \"X\" não é uma data válida (dd/mm/aaaa).",
-                                "Linha 1: Erro \"0.001\" não confere", "Faixa de Indicação tem \"≤\""};
+                                "Linha 1: Erro \"0.001\" não confere", "Resp. Técnico tem \"≤\""};
     const QString pdf = dir.path() + "/c.pdf";
 
     const Saida estrito = rodar({calibracao, "--saida", pdf, "--pasta-instalacao", dir.path(), "--estrito"});

@@ -102,7 +102,8 @@ TEST_F(Cli, DownloadPrintsTheMapAndTheRowsAsJson)
 TEST_F(Cli, SaidaWritesACalibrationFileTheProgramOpens)
 {
     const QString arquivo = pasta.filePath("descarga.qpcx");
-    const Saida s = rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", arquivo});
+    const Saida s =
+        rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", arquivo});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const qpc::ConteudoCalibracao c = qpc::ler_arquivo_calibracao(arquivo);
     std::map<QString, QString> vars(c.registro.begin(), c.registro.end());
@@ -116,10 +117,11 @@ TEST_F(Cli, SaidaWritesACalibrationFileTheProgramOpens)
     EXPECT_EQ(vars["nome_cliente"], "");
     ASSERT_EQ(c.linhas.size(), 3u);
     EXPECT_EQ(c.linhas[0], (QStringList{"1000", "1003", "3", ""}));
-    EXPECT_TRUE(qpc::ler_arquivo(arquivo).contains("            1003,\n")) << "whole numbers stored as numbers";
+    EXPECT_TRUE(qpc::ler_arquivo(arquivo).contains("            1003,\n"))
+        << "whole numbers stored as numbers";
 
-    const Saida falha =
-        rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", pasta.filePath("x/y.qpcx")});
+    const Saida falha = rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida",
+                                            pasta.filePath("x/y.qpcx")});
     EXPECT_EQ(falha.codigo, 5);
     EXPECT_TRUE(falha.err.contains("Erro ao gravar")) << falha.err.toStdString();
 }

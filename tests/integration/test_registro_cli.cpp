@@ -100,9 +100,9 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
     ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
     EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
     EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em"));
-    EXPECT_EQ(linhas[1], "0001/2025;0;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
+    EXPECT_EQ(linhas[1], "0001/2025;;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
                          "2025-12-30T09:00:00");
-    EXPECT_EQ(linhas[2], "0002/2026;0;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00");
+    EXPECT_EQ(linhas[2], "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00");
     EXPECT_EQ(linhas[3], "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00");
     EXPECT_EQ(linhas[4], "");
 

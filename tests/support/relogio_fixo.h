@@ -16,4 +16,4 @@ private:
     QDateTime instante_;
 };
 
-}  // namespace qpc::teste
+} // namespace qpc::teste

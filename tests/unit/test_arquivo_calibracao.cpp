@@ -63,7 +63,8 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
     ASSERT_EQ(lido.linhas.size(), 3u);
     EXPECT_EQ(lido.linhas[0], (QStringList{"7", "-3", "OFF", ""}));
     EXPECT_EQ(lido.linhas[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
-    EXPECT_EQ(lido.linhas[2], (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
+    EXPECT_EQ(lido.linhas[2],
+              (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
     for (const auto& [chave, valor] : lido.registro)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
 }

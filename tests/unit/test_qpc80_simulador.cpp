@@ -1,6 +1,6 @@
+#include "core/numeros.h"
 #include "instrument/descarga.h"
 #include "instrument/falhas_qpc80.h"
-#include "core/numeros.h"
 #include "instrument/protocolo_qpc80.h"
 #include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/link_serial_simulado.h"

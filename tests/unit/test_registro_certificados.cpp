@@ -404,6 +404,19 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
     }
 }
 
+TEST(TextoJaEmitido, NamesTheClientOnlyWhenThereIsOne)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Usina Sol", "O certificado N° 0042 já foi emitido em 05/03/2026 para Usina Sol."},
+        {"Indústria Exemplo S.A.",
+         "O certificado N° 0042 já foi emitido em 05/03/2026 para Indústria Exemplo S.A."},
+        {"", "O certificado N° 0042 já foi emitido em 05/03/2026."},
+        {"  ", "O certificado N° 0042 já foi emitido em 05/03/2026."},
+    };
+    for (const auto& [cliente, texto] : casos)
+        EXPECT_EQ(RegistroEmissao::texto_ja_emitido(certificado(" 0042", cliente)), texto) << cliente;
+}
+
 TEST_F(Emissao, TheNextNumberFillsTheRecordOrSaysWhyNot)
 {
     emissao().preencher_proximo_numero(calibracao);

@@ -14,7 +14,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// A certificate nothing is wrong with; each case below spoils one thing.
+// A certificate nothing is wrong with, printing every section; each case
+// below spoils one thing.
 struct Certificado {
     RegistroCalibracao registro;
     DadosTabela tabela{colunas_resultados(),
@@ -29,6 +30,9 @@ struct Certificado {
         registro.definir("data_emissao", "06/03/2026");
         registro.definir("validate_certificado", "05/03/2026");
         registro.definir("faixa_indicacao", "0 a 10 µm");
+        for (const ChaveConfiguracao& k : chaves_variaveis())
+            if (k.tipo == TipoConfiguracao::flag)
+                configuracoes.valores[k.chave.toStdString()] = 1;
     }
     QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes, &erro_esperado); }
 };
@@ -103,6 +107,38 @@ TEST(VerificacaoEmissao, RowsWhoseReadingsAreNotNumbersHaveNothingToCompare)
     Certificado c;
     c.tabela.linhas = {ler_linha({"OFF", "1.000", "", ""}), ler_linha({"abc", "2", "qualquer", ""})};
     EXPECT_EQ(c.avisos(), QStringList());
+}
+
+TEST(VerificacaoEmissao, AnErrorWithOtherDecimalsIsTheSameNumber)
+{
+    Certificado c;
+    c.tabela.linhas = {ler_linha({"1.00", "1.50", "0.5", ""}), ler_linha({"1.000", "1.003", "0.0030", ""}),
+                       ler_linha({"10", "7", "-3.0", ""})};
+    EXPECT_EQ(c.avisos(), QStringList());
+    // Whole numbers too long for a double still differ by their last digit.
+    c.tabela.linhas = {ler_linha({"0", "12345678901234567891", "12345678901234567890", ""})};
+    EXPECT_EQ(c.avisos().size(), 1);
+}
+
+TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
+{
+    struct Caso {
+        const char* flag;
+        std::function<void(Certificado&)> escrever;
+    };
+    const Caso casos[] = {
+        {"chk_faixa_ind", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10"); }},
+        {"chk_cli", [](Certificado& c) { c.registro.definir("endereco_cliente", "Rua Ω"); }},
+        {"chk_pad", [](Certificado& c) { c.registro.definir("memoria", "→ 3"); }},
+        {"chk_inctz", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); }},
+    };
+    for (const Caso& caso : casos) {
+        Certificado c;
+        caso.escrever(c);
+        EXPECT_EQ(c.avisos().size(), 1) << caso.flag;
+        c.configuracoes.valores[caso.flag] = 0;
+        EXPECT_EQ(c.avisos(), QStringList()) << caso.flag;
+    }
 }
 
 TEST(VerificacaoEmissao, SeveralFaultsMakeOneListInFormOrder)

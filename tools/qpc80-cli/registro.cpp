@@ -109,7 +109,7 @@ int rodar(const QStringList& args)
                       "N° de Identificação", "N° Série do Gerador", "PDF", "SHA-256", "Arquivo de Calibração",
                       "Gravado em"});
     for (const qpc::CertificadoEmitido& c : linhas)
-        csv += linha_csv({c.n_certificado, QString::number(c.revisao), c.data_emissao, c.data_calibracao,
+        csv += linha_csv({c.n_certificado, qpc::texto_revisao(c), c.data_emissao, c.data_calibracao,
                           c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
                           c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
                           c.caminho_qpcx, c.gravado_em});
