@@ -23,8 +23,20 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # As DLLs do Qt e do compilador vêm de onde estão; os plugins, do Qt.
 export WINEPATH="$(winepath -w "$prefixo_qt/bin");$(winepath -w "$(pasta_dll libstdc++-6.dll)");$(winepath -w "$(pasta_dll libwinpthread-1.dll)")"
-export QT_PLUGIN_PATH="$(winepath -w "$prefixo_qt/plugins")"
-export QT_QPA_PLATFORM=offscreen
+# O Wine não passa aos programas do Windows as variáveis QT_* do Linux (são do
+# Qt do anfitrião); passa as WINEQT_*, sem o WINE.
+export WINEQT_PLUGIN_PATH="$(winepath -w "$prefixo_qt/plugins")"
+export WINEQT_QPA_PLATFORM=offscreen
+# No Windows a plataforma offscreen lê as fontes só de uma pasta, e a do
+# prefixo do Wine está vazia: sem fontes, cada letra é uma caixa tão larga
+# quanto a fonte é alta, e toda largura medida sai errada. As mesmas fontes que
+# o fontconfig dá aos testes do Linux.
+fontes="$OBRA/fontes-testes"
+mkdir -p "$fontes"
+for padrao in "DejaVu Sans" "DejaVu Sans:bold" "DejaVu Sans:oblique" "DejaVu Sans:bold:oblique" Symbola; do
+  ln -sf "$(fc-match -f '%{file}' "$padrao")" "$fontes/"
+done
+export WINEQT_QPA_FONTDIR="$(winepath -w "$fontes")"
 
 cd "$OBRA"
 wineserver --persistent=60 >/dev/null 2>&1 || true

@@ -49,7 +49,13 @@ void usar_console_do_pai()
 {
     const bool saida = redirecionada(STD_OUTPUT_HANDLE);
     const bool erro = redirecionada(STD_ERROR_HANDLE);
-    if ((saida && erro) || !AttachConsole(ATTACH_PARENT_PROCESS))
+    // Both already usable: redirected, or the parent's console handed down
+    // (Wine does so when started from a terminal), which still needs UTF-8.
+    if (saida && erro) {
+        saida_utf8_no_console();
+        return;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
     if (!saida && std::freopen("CONOUT$", "w", stdout))
         std::cout.clear();

@@ -12,6 +12,14 @@ int main(int argc, char** argv)
     // environment, so the platform is chosen here too.
     if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // There the offscreen platform reads fonts only from a folder, by default
+    // one beside Qt's libraries that an install lacks: without fonts every
+    // glyph is a box as wide as the font is tall, and every width is wrong.
+    if (!std::getenv("QT_QPA_FONTDIR"))
+        if (const char* windows = std::getenv("WINDIR"))
+            qputenv("QT_QPA_FONTDIR", QByteArray(windows) + "\\Fonts");
+#endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     qpc::teste::isolar_configuracoes_por_teste();
