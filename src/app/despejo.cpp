@@ -1,5 +1,6 @@
 #include "app/despejo.h"
 
+#include "core/console.h"
 #include "core/registro.h"
 
 #include <cstdio>
@@ -48,6 +49,12 @@ void limpar_console()
         std::fflush(stdout);
     }
 #endif
+}
+
+void despejar_no_console(const QString& texto)
+{
+    escrever_saida(stdout, texto);
+    std::fflush(stdout);
 }
 
 } // namespace qpc

@@ -16,4 +16,7 @@ QString texto_despejo(const RegistroCalibracao& registro, const Matriz& tabela);
 // output is not a console (redirected, or a program without one).
 void limpar_console();
 
+// Prints the dump to standard output, accents intact on a Windows console.
+void despejar_no_console(const QString& texto);
+
 } // namespace qpc

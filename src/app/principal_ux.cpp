@@ -583,9 +583,13 @@ void Principal_ux::definir_saida_despejo(std::ostream* saida)
 
 void Principal_ux::despejar()
 {
-    if (saida_despejo_ == &std::cout)
+    const QString texto = texto_despejo(*registro_, resultados_->matriz());
+    if (saida_despejo_ == &std::cout) {
         limpar_console();
-    *saida_despejo_ << texto_despejo(*registro_, resultados_->matriz()).toStdString();
+        despejar_no_console(texto);
+        return;
+    }
+    *saida_despejo_ << texto.toStdString();
     saida_despejo_->flush();
 }
 

@@ -1,4 +1,5 @@
 #include "core/dialogos.h"
+#include "core/console.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ public:
     Resposta caixa(TipoCaixa tipo, QWidget*, const QString& titulo, const QString& texto) override
     {
         const QString linha = titulo.isEmpty() ? texto : titulo + ": " + texto;
-        std::fprintf(stderr, "%s\n", linha.toUtf8().constData());
+        escrever_saida(stderr, linha + '\n');
         if (tipo == TipoCaixa::pergunta_sim_nao)
             return Resposta::nao;
         if (tipo == TipoCaixa::pergunta_sim_nao_cancelar)

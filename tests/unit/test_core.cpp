@@ -1,5 +1,6 @@
 #include "core/arquivos.h"
 #include "core/celula.h"
+#include "core/console.h"
 #include "core/registro.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace qpc;
 
@@ -97,4 +100,27 @@ TEST(Arquivos, InstallFolderIsTheProgramsFolderWhateverTheWorkingFolder)
     const QFileInfo programa(QCoreApplication::applicationFilePath());
     EXPECT_TRUE(QFile::exists(pasta + programa.fileName())) << pasta.toStdString();
     EXPECT_EQ(QFileInfo(pasta).canonicalFilePath(), programa.canonicalPath());
+}
+
+// Output that is not a console (a file, a pipe) keeps its UTF-8 bytes exactly,
+// after whatever the stream already held, whichever overload wrote it.
+TEST(Console, OutputThatIsNoConsoleKeepsItsBytesInOrder)
+{
+    std::FILE* arquivo = std::tmpfile();
+    ASSERT_NE(arquivo, nullptr);
+    std::fputs("antes;", arquivo);
+    const QByteArray bytes("\xEF\xBB\xBFMan\xC3\xB4metro\r\n\xFF\x00fim\n", 21);
+    escrever_saida(arquivo, bytes);
+    escrever_saida(arquivo, QStringLiteral("Certificado não gravado: ação\n"));
+    escrever_saida(arquivo, QByteArray());
+    std::fputs(";depois", arquivo);
+    ASSERT_EQ(std::fflush(arquivo), 0);
+
+    std::rewind(arquivo);
+    QByteArray lido(256, '\0');
+    lido.resize(
+        static_cast<qsizetype>(std::fread(lido.data(), 1, static_cast<size_t>(lido.size()), arquivo)));
+    std::fclose(arquivo);
+    EXPECT_EQ(lido,
+              "antes;" + bytes + QStringLiteral("Certificado não gravado: ação\n").toUtf8() + ";depois");
 }

@@ -9,6 +9,7 @@
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/chaves_registro.h"
+#include "core/console.h"
 #include "core/registro.h"
 #include "instrument/linhas_resultado.h"
 #include "registry/falha_banco.h"
@@ -64,7 +65,7 @@ int rodar(const QStringList& args)
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::fputs(ajuda, stdout);
+            qpc::escrever_saida(stdout, QByteArray(ajuda));
             return 0;
         }
         if (a == "--estrito" || a == "--revisao") {
@@ -101,9 +102,9 @@ int rodar(const QStringList& args)
         const QStringList avisos =
             qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
         if (!avisos.isEmpty())
-            std::fprintf(stderr, "%s\n", qpc::texto_verificacao(avisos).toUtf8().constData());
+            qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
         if (estrito && !avisos.isEmpty()) {
-            std::fprintf(stderr, "Certificado não gravado (--estrito).\n");
+            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
             return SAIDA_VERIFICACAO;
         }
         // A number issued before is refused before anything is written; a
@@ -115,8 +116,8 @@ int rodar(const QStringList& args)
         } catch (const qpc::FalhaBanco&) {
         }
         if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
-            std::fprintf(stderr, "%s Use --revisao para emiti-lo de novo com o mesmo número.\n",
-                         qpc::RegistroEmissao::texto_ja_emitido(*primeira).toUtf8().constData());
+            qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(*primeira) +
+                                            " Use --revisao para emiti-lo de novo com o mesmo número.\n");
             return 1;
         }
         const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
@@ -133,18 +134,18 @@ int rodar(const QStringList& args)
         try {
             qpc::gravar_atomico(saida, bytes);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n%s\n", QString::fromUtf8(e.what()).toUtf8().constData(),
-                         qpc::texto_falha_gravacao(saida).toUtf8().constData());
+            qpc::escrever_saida(stderr,
+                                QString::fromUtf8(e.what()) + '\n' + qpc::texto_falha_gravacao(saida) + '\n');
             return 1;
         }
         calculo->wait();
         qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
-        std::printf("%s\n", saida.toUtf8().constData());
+        qpc::escrever_saida(stdout, saida + '\n');
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        std::fprintf(stderr, "%s: %s\n", arquivo.toUtf8().constData(), e.texto().toUtf8().constData());
+        qpc::escrever_saida(stderr, arquivo + ": " + e.texto() + '\n');
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toUtf8().constData());
+        qpc::escrever_saida(stderr, QString::fromUtf8(e.what()) + '\n');
     }
     return 1;
 }

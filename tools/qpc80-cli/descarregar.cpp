@@ -2,6 +2,7 @@
 
 #include "comandos.h"
 #include "core/chaves_registro.h"
+#include "core/console.h"
 
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
@@ -79,7 +80,7 @@ void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
 
 int erro_de_uso(const QString& texto)
 {
-    std::fprintf(stderr, "%s\n\n%s", texto.toUtf8().constData(), AJUDA);
+    qpc::escrever_saida(stderr, texto.toUtf8() + "\n\n" + AJUDA);
     return SAIDA_USO;
 }
 
@@ -113,7 +114,7 @@ int descarregar(const QStringList& argumentos)
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == "--help" || a == "-h") {
-            std::fputs(AJUDA, stdout);
+            qpc::escrever_saida(stdout, QByteArray(AJUDA));
             return 0;
         }
         if ((a == "--porta" || a == "--memoria" || a == "--saida") && args.isEmpty())
@@ -139,24 +140,28 @@ int descarregar(const QStringList& argumentos)
             std::cerr);
         const auto linhas =
             qpc::linhas_resultado(dados.pontos("pontos_padrao"), dados.pontos("pontos_teste"));
-        std::cout << para_json(dados, linhas).dump(-1, ' ', false) << std::endl;
+        qpc::escrever_saida(stdout,
+                            QByteArray::fromStdString(para_json(dados, linhas).dump(-1, ' ', false) + '\n'));
+        std::fflush(stdout);
         if (!opcoes.saida.isEmpty()) {
             try {
                 gravar_calibracao(opcoes.saida, dados, linhas);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "Erro ao gravar %s: %s\n", opcoes.saida.toUtf8().constData(), e.what());
+                qpc::escrever_saida(stderr,
+                                    "Erro ao gravar " + opcoes.saida.toUtf8() + ": " + e.what() + '\n');
                 return SAIDA_FALHA;
             }
         }
         return 0;
     } catch (const qpc::ErroChecksum&) {
-        std::fprintf(stderr, "Erro de checksum nas %d tentativas\n", qpc::TENTATIVAS_DESCARGA);
+        qpc::escrever_saida(stderr,
+                            QString("Erro de checksum nas %1 tentativas\n").arg(qpc::TENTATIVAS_DESCARGA));
         return SAIDA_CHECKSUM;
     } catch (const qpc::SemDadosRecebidos&) {
-        std::fprintf(stderr, "Verifique se o instrumento está ligado e inicializado\n");
+        qpc::escrever_saida(stderr, QByteArray("Verifique se o instrumento está ligado e inicializado\n"));
         return SAIDA_SEM_DADOS;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        qpc::escrever_saida(stderr, QByteArray(e.what()) + '\n');
         return SAIDA_FALHA;
     }
 }

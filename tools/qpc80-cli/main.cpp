@@ -15,7 +15,7 @@ std::map<QString, Comando>& comandos()
 
 int uso_invalido(const QString& motivo, const char* ajuda)
 {
-    std::fprintf(stderr, "%s\n\n%s", motivo.toUtf8().constData(), ajuda);
+    qpc::escrever_saida(stderr, motivo.toUtf8() + "\n\n" + ajuda);
     return SAIDA_USO;
 }
 
@@ -32,10 +32,11 @@ namespace {
 
 void ajuda_geral(FILE* saida)
 {
-    std::fprintf(saida, "Uso: qpc80-cli COMANDO [opções]\n\nComandos:\n");
+    QByteArray texto = "Uso: qpc80-cli COMANDO [opções]\n\nComandos:\n";
     for (const auto& [nome, c] : comandos())
-        std::fprintf(saida, "  %-14s %s\n", nome.toUtf8().constData(), c.resumo.toUtf8().constData());
-    std::fprintf(saida, "\n'qpc80-cli COMANDO --help' explica cada comando.\n");
+        texto += "  " + nome.toUtf8().leftJustified(14) + ' ' + c.resumo.toUtf8() + '\n';
+    texto += "\n'qpc80-cli COMANDO --help' explica cada comando.\n";
+    qpc::escrever_saida(saida, texto);
 }
 
 } // namespace
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     }
     const auto it = comandos().find(nome);
     if (it == comandos().end()) {
-        std::fprintf(stderr, "Comando desconhecido: %s\n\n", nome.toUtf8().constData());
+        qpc::escrever_saida(stderr, "Comando desconhecido: " + nome + "\n\n");
         ajuda_geral(stderr);
         return SAIDA_USO;
     }

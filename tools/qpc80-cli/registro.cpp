@@ -3,6 +3,7 @@
 #include "comandos.h"
 
 #include "core/arquivos.h"
+#include "core/console.h"
 #include "registry/falha_banco.h"
 #include "registry/registro_certificados.h"
 
@@ -69,7 +70,7 @@ int rodar(const QStringList& args)
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::fputs(ajuda, stdout);
+            qpc::escrever_saida(stdout, QByteArray(ajuda));
             return 0;
         }
         if (a != "--pasta-instalacao" && a != "--desde" && a != "--cliente")
@@ -94,7 +95,7 @@ int rodar(const QStringList& args)
     try {
         linhas = qpc::RegistroCertificados(pasta).listar(filtro);
     } catch (const qpc::FalhaBanco& f) {
-        std::fprintf(stderr, "%sQPC80.db: %s\n", pasta.toUtf8().constData(), f.what());
+        qpc::escrever_saida(stderr, pasta.toUtf8() + "QPC80.db: " + f.what() + '\n');
         return 1;
     }
 
@@ -113,7 +114,7 @@ int rodar(const QStringList& args)
                           c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
                           c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
                           c.caminho_qpcx, c.gravado_em});
-    std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+    qpc::escrever_saida(stdout, csv);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
