@@ -43,8 +43,7 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     instalacao.executar(teste::BancoTemporario::esquema());
     QTemporaryDir certificados;
     definir_local_instalado(instalacao.pasta());
-    gravar_atomico(instalacao.pasta() + "config.json",
-                   QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
+    instalacao.configurar_pasta_certificados(certificados.path());
 
     QWidget root;
     auto* ux = new Principal_ux(&root, aplicar_tema());

@@ -70,11 +70,7 @@ protected:
         definir_local_instalado(QString());
     }
 
-    void configurar(const QString& pasta)
-    {
-        gravar_atomico(instalacao.pasta() + "config.json",
-                       QByteArray(R"({"tk_vars": {"pasta": ")") + pasta.toUtf8() + R"("}})");
-    }
+    void configurar(const QString& pasta) { instalacao.configurar_pasta_certificados(pasta); }
     std::vector<CertificadoEmitido> registrados() const
     {
         return RegistroCertificados(instalacao.pasta()).listar();

@@ -33,11 +33,7 @@ protected:
     }
     void TearDown() override { definir_local_instalado(QString()); }
 
-    void configurar_pasta(const QString& pasta)
-    {
-        gravar_atomico(instalacao.pasta() + "config.json",
-                       QByteArray(R"({"tk_vars": {"pasta": ")") + pasta.toUtf8() + R"("}})");
-    }
+    void configurar_pasta(const QString& pasta) { instalacao.configurar_pasta_certificados(pasta); }
     void preencher_certo()
     {
         ux->registro().definir("n_certificado", "0427/2026");

@@ -1,8 +1,11 @@
 #include "support/banco_temporario.h"
 
+#include "core/arquivos.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <memory>
@@ -51,6 +54,12 @@ void BancoTemporario::copiar_de(const QString& arquivo) const
     QFile::remove(caminho());
     if (!QFile::copy(arquivo, caminho()))
         throw std::runtime_error("cópia impossível: " + arquivo.toStdString());
+}
+
+void BancoTemporario::configurar_pasta_certificados(const QString& destino) const
+{
+    const nlohmann::json config = {{"tk_vars", {{"pasta", destino.toStdString()}}}};
+    gravar_atomico(pasta() + QStringLiteral("config.json"), QByteArray::fromStdString(config.dump()));
 }
 
 } // namespace qpc::teste

@@ -24,6 +24,8 @@ public:
     void executar(const QString& sql) const;
     // Makes QPC80.db the copy of another file (a broken fixture).
     void copiar_de(const QString& arquivo) const;
+    // A config.json beside the database that sends certificates to `pasta`.
+    void configurar_pasta_certificados(const QString& pasta) const;
 
 private:
     QTemporaryDir dir_;

@@ -184,8 +184,7 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
     instalacao.executar(teste::BancoTemporario::esquema());
     QTemporaryDir certificados;
     definir_local_instalado(instalacao.pasta());
-    gravar_atomico(instalacao.pasta() + "config.json",
-                   QByteArray(R"({"tk_vars": {"pasta": ")") + certificados.path().toUtf8() + R"("}})");
+    instalacao.configurar_pasta_certificados(certificados.path());
     trabalho();
     resultados.definir_texto(0, 1, "1.234", ModeloResultados::Origem::usuario);
     EXPECT_EQ(resultados.texto(0, 2), "0.234") << "the edited reading brought its error along";
