@@ -1,8 +1,10 @@
 // The .qpcx reader: any bytes give the content or a FalhaArquivoCalibracao;
 // an accepted file written back reads back to the same content, and writing
-// that again gives the same bytes.
+// that again gives the same bytes. The JSON pass under it accepts what the
+// JSON library accepts, with the same events.
 
 #include "core/arquivo_calibracao.h"
+#include "support/eventos_json.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,12 @@ qpc::Matriz matriz(const qpc::ConteudoCalibracao& c)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
+    const std::string texto(reinterpret_cast<const char*>(dados), tamanho);
+    const auto esperado = qpc::teste::pela_biblioteca(texto);
+    const auto obtido = qpc::teste::pelo_percurso(texto);
+    if (obtido.aceito != esperado.aceito || (esperado.aceito && obtido.log != esperado.log))
+        std::abort();
+
     qpc::ConteudoCalibracao lido;
     try {
         lido = qpc::interpretar_arquivo_calibracao(

@@ -10,6 +10,7 @@
 #include "certificate/pdf/paragrafo.h"
 #include "certificate/pdf/tabela.h"
 #include "certificate/pdf/tela.h"
+#include "certificate/pdf/winansi.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 #include "core/registro.h"
@@ -302,11 +303,17 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
         cabeca.push_back(tabela_.colunas[c] + " (" + unidade + ")");
     linhas.push_back(std::move(cabeca));
     // A row shorter than the header (a hand-edited file) gets empty cells.
+    // The decimal comma goes in after the conversion: no character of the
+    // code page turns into '.' or ','.
     for (const Linha& l : tabela_.linhas) {
         std::vector<Tabela::Conteudo> linha;
         linha.reserve(n);
-        for (int c = 0; c < n; ++c)
-            linha.push_back(c < static_cast<int>(l.size()) ? virgula(l[c].texto) : QString());
+        for (int c = 0; c < n; ++c) {
+            QByteArray bytes;
+            if (c < static_cast<int>(l.size()))
+                bytes = pdf::para_winansi(l[c].texto).replace('.', ',');
+            linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
+        }
         linhas.push_back(std::move(linha));
     }
     auto t = std::make_shared<Tabela>(std::move(linhas), std::vector<std::optional<double>>(n, 79.2));

@@ -1,6 +1,7 @@
 #include "core/arquivo_calibracao.h"
 
 #include "core/arquivos.h"
+#include "core/percorrer_json.h"
 #include "core/registro.h"
 
 #include <QFileInfo>
@@ -298,7 +299,7 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
         throw FalhaArquivoCalibracao(FalhaArquivoCalibracao::ilegivel,
                                      "O arquivo não está codificado em UTF-8.");
     LeitorCalibracao leitor;
-    if (!json::sax_parse(dados.constBegin(), dados.constEnd(), &leitor))
+    if (!percorrer_json(dados.constBegin(), dados.constEnd(), leitor))
         throw json_invalido();
     return leitor.conteudo();
 }

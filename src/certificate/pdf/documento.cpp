@@ -91,27 +91,24 @@ void Documento::verificar_objeto(const void* objeto, const char* operacao)
 
 const Documento::Fonte& Documento::fonte_interna(const QString& nome)
 {
-    // Texts come with the style's own name, the same string each time.
-    if (ultima_ && ((nome.constData() == nome_ultima_.constData() && nome.size() == nome_ultima_.size()) ||
-                    nome == nome_ultima_))
-        return *ultima_;
+    for (const Atalho& a : atalhos_)
+        if (a.fonte && a.nome.constData() == nome.constData() && a.nome.size() == nome.size())
+            return *a.fonte;
     auto it = fontes_.find(nome);
-    if (it != fontes_.end()) {
-        ultima_ = &it->second;
-        nome_ultima_ = nome;
-        return it->second;
+    if (it == fontes_.end()) {
+        Fonte f;
+        f.hpdf = HPDF_GetFont(doc_, nome.toLatin1().constData(), "WinAnsiEncoding");
+        verificar_objeto(f.hpdf, "fonte");
+        for (int b = 1; b < 256; ++b) {
+            const HPDF_BYTE byte = static_cast<HPDF_BYTE>(b);
+            f.larguras[b] = HPDF_Font_TextWidth(f.hpdf, &byte, 1).width / 1000.0;
+        }
+        verificar(HPDF_OK, "largura da fonte");
+        it = fontes_.emplace(nome, f).first;
     }
-    Fonte f;
-    f.hpdf = HPDF_GetFont(doc_, nome.toLatin1().constData(), "WinAnsiEncoding");
-    verificar_objeto(f.hpdf, "fonte");
-    for (int b = 1; b < 256; ++b) {
-        const HPDF_BYTE byte = static_cast<HPDF_BYTE>(b);
-        f.larguras[b] = HPDF_Font_TextWidth(f.hpdf, &byte, 1).width / 1000.0;
-    }
-    verificar(HPDF_OK, "largura da fonte");
-    ultima_ = &fontes_.emplace(nome, f).first->second;
-    nome_ultima_ = nome;
-    return *ultima_;
+    atalhos_[proximo_atalho_] = {nome, &it->second};
+    proximo_atalho_ = (proximo_atalho_ + 1) % atalhos_.size();
+    return it->second;
 }
 
 HPDF_Font Documento::fonte(const QString& nome)

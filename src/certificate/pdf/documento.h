@@ -59,9 +59,16 @@ private:
     HPDF_STATUS erro_ = HPDF_OK;
     HPDF_STATUS detalhe_ = HPDF_OK;
     std::map<QString, Fonte> fontes_;
-    // The font asked for last: text asks for one font many times in a row.
-    const Fonte* ultima_ = nullptr;
-    QString nome_ultima_;
+    // The fonts asked for last, known by the very string they were asked
+    // with: text asks for the same few (a face and its bold) over and over,
+    // each time with the style's own string. The copies keep those strings
+    // alive, so an address seen here is never another name's.
+    struct Atalho {
+        QString nome;
+        const Fonte* fonte = nullptr;
+    };
+    std::array<Atalho, 4> atalhos_;
+    size_t proximo_atalho_ = 0;
     std::map<QString, HPDF_Image> imagens_;
 
     friend void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS, HPDF_STATUS, void*);

@@ -44,36 +44,42 @@ std::shared_ptr<Paragrafo> Paragrafo::texto_simples(const QString& texto, const 
 std::optional<Paragrafo::LinhaUnica> Paragrafo::linha_unica(Documento& doc, const QByteArray& winansi,
                                                             const Estilo& estilo, double largura)
 {
-    LinhaUnica l;
     if (winansi.isEmpty())
-        return l;
-    l.texto = winansi;
+        return LinhaUnica();
     const auto& larguras = doc.larguras(estilo.fonte);
-    // Over the caller's bytes: walking the shared copy would detach it.
+    double soma = 0;
     for (const char c : winansi) {
         if (e_branco(c))
             return std::nullopt;
-        l.largura += larguras[static_cast<unsigned char>(c)] * estilo.tamanho;
+        soma += larguras[static_cast<unsigned char>(c)] * estilo.tamanho;
     }
-    if (l.largura > largura + folga)
+    if (soma > largura + folga)
         return std::nullopt;
+    return linha_unica_medida(estilo, soma);
+}
+
+Paragrafo::LinhaUnica Paragrafo::linha_unica_medida(const Estilo& estilo, double largura_texto)
+{
+    LinhaUnica l;
+    l.largura = largura_texto;
     // As `dispor` sets a line whose largest size is the style's own.
     l.altura = estilo.entrelinha * estilo.tamanho / estilo.tamanho;
     l.base = l.altura - descida * estilo.tamanho;
     return l;
 }
 
-void Paragrafo::desenhar_linha_unica(Tela& tela, const LinhaUnica& l, const Estilo& estilo,
-                                     Alinhamento alinhamento, double largura, double x, double y_topo)
+void Paragrafo::desenhar_linha_unica(Tela& tela, const QByteArray& winansi, const LinhaUnica& l,
+                                     const Estilo& estilo, Alinhamento alinhamento, double largura, double x,
+                                     double y_topo)
 {
-    if (l.texto.isEmpty())
+    if (winansi.isEmpty())
         return;
     double inicio = x;
     if (alinhamento == Alinhamento::centro)
         inicio += (largura - l.largura) / 2;
     else if (alinhamento == Alinhamento::direita)
         inicio += largura - l.largura;
-    tela.texto(inicio, y_topo - l.base, estilo.fonte, estilo.tamanho, l.texto);
+    tela.texto(inicio, y_topo - l.base, estilo.fonte, estilo.tamanho, winansi);
 }
 
 void Paragrafo::medir(Documento& doc)

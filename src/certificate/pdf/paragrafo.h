@@ -27,16 +27,18 @@ public:
     // way without building the paragraph; nothing when the text needs the
     // whole layout (a blank inside, a word wider than the line).
     struct LinhaUnica {
-        QByteArray texto; // Windows-1252
-        double largura = 0;
+        double largura = 0; // of the text
         double altura = 0;
         double base = 0; // baseline below the line's top
     };
     static std::optional<LinhaUnica> linha_unica(Documento& doc, const QByteArray& winansi,
                                                  const Estilo& estilo, double largura);
+    // The same line for a text already measured at `largura_texto`.
+    static LinhaUnica linha_unica_medida(const Estilo& estilo, double largura_texto);
     // Aligned by `alinhamento` rather than the style's own.
-    static void desenhar_linha_unica(Tela& tela, const LinhaUnica& linha, const Estilo& estilo,
-                                     Alinhamento alinhamento, double largura, double x, double y_topo);
+    static void desenhar_linha_unica(Tela& tela, const QByteArray& winansi, const LinhaUnica& linha,
+                                     const Estilo& estilo, Alinhamento alinhamento, double largura, double x,
+                                     double y_topo);
 
     void definir_alinhamento(Alinhamento a) { estilo_.alinhamento = a; }
     const Estilo& estilo() const { return estilo_; }

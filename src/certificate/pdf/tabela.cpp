@@ -47,6 +47,8 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
             Celula& cel = l.celulas[c];
             if (auto* t = std::get_if<QString>(&linhas[r][c]))
                 cel.texto = para_winansi(*t);
+            else if (auto* w = std::get_if<TextoWinAnsi>(&linhas[r][c]))
+                cel.texto = std::move(w->bytes);
             else
                 cel.conteudo = std::move(std::get<ElementoPtr>(linhas[r][c]));
         }
@@ -186,6 +188,7 @@ double Tabela::altura_conteudo(Documento& doc, Celula& c, double largura) const
     // text would.
     const double w = std::max(0.0, largura);
     const auto unica = Paragrafo::linha_unica(doc, c.texto, estilo_texto_, w);
+    c.largura_texto = unica ? unica->largura : -1;
     c.tamanho = unica ? Tamanho{w, unica->altura}
                       : Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->dispor(doc, w);
     c.tamanho.altura = std::max(c.tamanho.altura, estilo_texto_.entrelinha);
@@ -386,7 +389,12 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
             std::shared_ptr<Paragrafo> paragrafo;
             const Tamanho& tamanho = cel.tamanho;
             if (!cel.conteudo) {
-                unica = Paragrafo::linha_unica(doc, cel.texto, estilo_texto_, w);
+                // Measured with these widths when the rows were; measured
+                // here only if the rows never were.
+                if (cel.largura_texto >= 0)
+                    unica = Paragrafo::linha_unica_medida(estilo_texto_, cel.largura_texto);
+                else
+                    unica = Paragrafo::linha_unica(doc, cel.texto, estilo_texto_, w);
                 if (!unica) {
                     paragrafo = Paragrafo::texto_simples(de_winansi(cel.texto), estilo_celula(cel));
                     paragrafo->dispor(doc, w);
@@ -405,8 +413,8 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
             if (cel.conteudo)
                 cel.conteudo->desenhar(tela, esq + dx, topo - dy);
             else if (unica)
-                Paragrafo::desenhar_linha_unica(tela, *unica, estilo_texto_, f.horizontal, w, esq + dx,
-                                                topo - dy);
+                Paragrafo::desenhar_linha_unica(tela, cel.texto, *unica, estilo_texto_, f.horizontal, w,
+                                                esq + dx, topo - dy);
             else
                 paragrafo->desenhar(tela, esq + dx, topo - dy);
         }

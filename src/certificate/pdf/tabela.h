@@ -31,8 +31,11 @@ enum class Lado { esquerda, direita, cima, baixo };
 class Tabela : public Elemento {
 public:
     // A cell holds plain text (set in the table's text style, aligned as the
-    // cell) or any element.
-    using Conteudo = std::variant<QString, ElementoPtr>;
+    // cell), the same already in Windows-1252, or any element.
+    struct TextoWinAnsi {
+        QByteArray bytes;
+    };
+    using Conteudo = std::variant<QString, ElementoPtr, TextoWinAnsi>;
 
     // Takes the cells over: `linhas` is emptied row by row as the table
     // fills, so a long table never lives twice.
@@ -72,10 +75,11 @@ private:
         bool operator==(const Formato& o) const;
     };
     struct Celula {
-        QByteArray texto;     // Windows-1252, converted once
-        ElementoPtr conteudo; // an element; null for text, which is laid out when needed
-        Tamanho tamanho;      // content, from the last layout
-        int formato = 0;      // in `Dados::formatos`
+        QByteArray texto;          // Windows-1252, converted once
+        ElementoPtr conteudo;      // an element; null for text, which is laid out when needed
+        Tamanho tamanho;           // content, from the last layout
+        double largura_texto = -1; // text measured as one line at the last layout; -1: not one line
+        int formato = 0;           // in `Dados::formatos`
         int span_colunas = 1;
         int span_linhas = 1;
         bool coberta = false; // inside another cell's span
