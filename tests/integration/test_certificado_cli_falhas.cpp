@@ -88,6 +88,38 @@ TEST(CertificadoCli, ChecksGoToStandardErrorAndStrictRefuses)
     EXPECT_FALSE(exemplo_estrito.err.contains("Confira"));
 }
 
+// The checks run beside the composition; the outcome is still theirs first:
+// their notes before a composition failure, and --estrito before it.
+TEST(CertificadoCli, ChecksComeBeforeAFailedComposition)
+{
+    QTemporaryDir dir;
+    const QString calibracao = dir.path() + "/falhas.qpcx";
+    QFile f(calibracao);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"tb": [], "tk_vars": {"data_calibracao": "X"}})");
+    f.close();
+    QFile config(dir.path() + "/config.json");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"tk_vars": {"tam_txt": 500}})");
+    config.close();
+    const QString pdf = dir.path() + "/c.pdf";
+    const std::string aviso = "Data de Calibração \"X\" não é uma data válida";
+    const std::string falha = "Tamanho do título fora do intervalo: 500";
+
+    const Saida segue = rodar({calibracao, "--saida", pdf, "--pasta-instalacao", dir.path()});
+    EXPECT_EQ(segue.codigo, 1);
+    const std::string err = segue.err.toStdString();
+    ASSERT_THAT(err, HasSubstr(aviso));
+    ASSERT_THAT(err, HasSubstr(falha));
+    EXPECT_LT(err.find(aviso), err.find(falha));
+
+    const Saida estrito = rodar({calibracao, "--saida", pdf, "--pasta-instalacao", dir.path(), "--estrito"});
+    EXPECT_EQ(estrito.codigo, 6);
+    EXPECT_THAT(estrito.err.toStdString(), HasSubstr("Certificado não gravado (--estrito)."));
+    EXPECT_THAT(estrito.err.toStdString(), ::testing::Not(HasSubstr(falha)));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST(CertificadoCli, AFolderThatIsNotThereIsNamed)
 {
     QTemporaryDir dir;

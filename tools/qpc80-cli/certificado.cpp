@@ -19,7 +19,9 @@
 #include <QThread>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -98,15 +100,29 @@ int rodar(const QStringList& args)
         for (const QStringList& linha : conteudo.linhas)
             tabela.linhas.push_back(qpc::ler_linha(linha));
 
-        qpc::ConfiguracoesCertificado configuracoes = qpc::ler_configuracoes_certificado(pasta, nullptr);
-        const QStringList avisos =
-            qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
-        if (!avisos.isEmpty())
-            qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
-        if (estrito && !avisos.isEmpty()) {
-            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
-            return SAIDA_VERIFICACAO;
-        }
+        const qpc::ConfiguracoesCertificado configuracoes =
+            qpc::ler_configuracoes_certificado(pasta, nullptr);
+        // The checks run beside the composition; what the command prints,
+        // and when it stops, is as if they had run first: their notes, then
+        // --estrito, then a number issued before, then a failure to compose.
+        QStringList avisos;
+        std::exception_ptr falha_verificacao;
+        std::thread verificacao([&] {
+            try {
+                avisos = qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
+            } catch (...) {
+                falha_verificacao = std::current_exception();
+            }
+        });
+        // Joined on every way out, an unexpected exception included.
+        const struct Juntar {
+            std::thread& t;
+            ~Juntar()
+            {
+                if (t.joinable())
+                    t.join();
+            }
+        } juntar{verificacao};
         // A number issued before is refused before anything is written; a
         // register that cannot be read is reported when the row is written.
         std::optional<qpc::CertificadoEmitido> primeira;
@@ -115,13 +131,29 @@ int rodar(const QStringList& args)
                 registro.valor(qpc::chave_registro::n_certificado));
         } catch (const qpc::FalhaBanco&) {
         }
+        QByteArray bytes;
+        std::exception_ptr falha_montagem;
+        try {
+            bytes = qpc::Gerar_certificado(registro, tabela, configuracoes).montar();
+        } catch (...) {
+            falha_montagem = std::current_exception();
+        }
+        verificacao.join();
+        if (falha_verificacao)
+            std::rethrow_exception(falha_verificacao);
+        if (!avisos.isEmpty())
+            qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
+        if (estrito && !avisos.isEmpty()) {
+            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
+            return SAIDA_VERIFICACAO;
+        }
         if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
             qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(*primeira) +
                                             " Use --revisao para emiti-lo de novo com o mesmo número.\n");
             return 1;
         }
-        const qpc::Gerar_certificado gerar(registro, std::move(tabela), std::move(configuracoes));
-        const QByteArray bytes = gerar.montar();
+        if (falha_montagem)
+            std::rethrow_exception(falha_montagem);
         // The register keeps the PDF's SHA-256: worked out from these bytes
         // while the disk takes them.
         QString sha256;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 std::map<QString, Comando>& comandos()
 {
@@ -61,5 +62,15 @@ int main(int argc, char** argv)
         ajuda_geral(stderr);
         return SAIDA_USO;
     }
-    return it->second.rodar(args);
+    const int saida = it->second.rodar(args);
+#if !defined(QPC80_SANITIZADORES)
+    // Every file is closed and every row written by now: what is left in
+    // memory the system takes back at once, without freeing it piece by
+    // piece (a long certificate leaves much of it). Builds with sanitizers
+    // end normally, so their leak check still runs.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(saida);
+#endif
+    return saida;
 }
