@@ -180,7 +180,12 @@ bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 {
     if (!falha_leitura_.isEmpty())
         return true;
-    return confirmar_emissao(verificar_emissao(registro_, tabela_, configuracoes_, regra_erro), dono_);
+    return confirmar_emissao(verificar(regra_erro), dono_);
+}
+
+QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
+{
+    return verificar_emissao(registro_, tabela_, configuracoes_, regra_erro);
 }
 
 void Gerar_certificado::gravar(const QString& caminho) const

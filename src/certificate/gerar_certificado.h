@@ -52,6 +52,9 @@ public:
     // when the emission may go on; a settings failure is left to PDF, which
     // reports it.
     bool confirmar(const RegraErro& regra_erro) const;
+    // What looks wrong, without asking. Only reads: it may run on another
+    // thread while `montar` does.
+    QStringList verificar(const RegraErro& regra_erro) const;
 
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;

@@ -16,6 +16,9 @@ using json = nlohmann::ordered_json;
 
 const QString FORMATO = "O arquivo não é um arquivo de calibração válido: ";
 
+// A row of the results table as the program writes it, for reserving room.
+constexpr int CELULAS_POR_LINHA = 4;
+
 FalhaArquivoCalibracao formato(const QString& motivo)
 {
     return FalhaArquivoCalibracao(FalhaArquivoCalibracao::formato_invalido, FORMATO + motivo);
@@ -165,7 +168,7 @@ private:
             if (!erro_linha_.isEmpty())
                 return;
             if (e_lista)
-                linhas_.emplace_back();
+                linhas_.emplace_back().reserve(CELULAS_POR_LINHA);
             else
                 erro_linha_ = QString("a linha %1 de \"tb\" não é uma lista.").arg(numero_linha_);
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {

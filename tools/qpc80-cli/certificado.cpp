@@ -91,25 +91,30 @@ int rodar(const QStringList& args)
     pasta = pasta_instalacao(pasta);
 
     try {
-        const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
         qpc::RegistroCalibracao registro;
-        for (const auto& [chave, valor] : conteudo.registro)
-            registro.definir(chave, valor);
         qpc::DadosTabela tabela;
-        tabela.colunas = qpc::colunas_resultados();
-        for (const QStringList& linha : conteudo.linhas)
-            tabela.linhas.push_back(qpc::ler_linha(linha));
-
-        const qpc::ConfiguracoesCertificado configuracoes =
-            qpc::ler_configuracoes_certificado(pasta, nullptr);
-        // The checks run beside the composition; what the command prints,
-        // and when it stops, is as if they had run first: their notes, then
-        // --estrito, then a number issued before, then a failure to compose.
+        {
+            // Let go of as soon as it is converted: a long table would
+            // otherwise live twice until the end.
+            const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
+            for (const auto& [chave, valor] : conteudo.registro)
+                registro.definir(chave, valor);
+            tabela.colunas = qpc::colunas_resultados();
+            tabela.linhas.reserve(conteudo.linhas.size());
+            for (const QStringList& linha : conteudo.linhas)
+                tabela.linhas.push_back(qpc::ler_linha(linha));
+        }
+        const qpc::Gerar_certificado gerar(registro, std::move(tabela),
+                                           qpc::ler_configuracoes_certificado(pasta, nullptr));
+        // The checks run beside the composition, over the same data; what
+        // the command prints, and when it stops, is as if they had run
+        // first: their notes, then --estrito, then a number issued before,
+        // then a failure to compose.
         QStringList avisos;
         std::exception_ptr falha_verificacao;
         std::thread verificacao([&] {
             try {
-                avisos = qpc::verificar_emissao(registro, tabela, configuracoes, &qpc::erro_esperado);
+                avisos = gerar.verificar(&qpc::erro_esperado);
             } catch (...) {
                 falha_verificacao = std::current_exception();
             }
@@ -134,7 +139,7 @@ int rodar(const QStringList& args)
         QByteArray bytes;
         std::exception_ptr falha_montagem;
         try {
-            bytes = qpc::Gerar_certificado(registro, tabela, configuracoes).montar();
+            bytes = gerar.montar();
         } catch (...) {
             falha_montagem = std::current_exception();
         }

@@ -40,6 +40,11 @@ QByteArray para_winansi(const QString& texto)
     const QChar* fim = p + texto.size();
     for (; p < fim; ++p) {
         char32_t c = p->unicode();
+        // Printable ASCII, nearly every character of a certificate, is itself.
+        if (c >= 0x20 && c < 0x7F) {
+            saida[n++] = static_cast<char>(c);
+            continue;
+        }
         if (p->isHighSurrogate() && p + 1 < fim && p[1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(p[0], p[1]);
             ++p;
