@@ -10,6 +10,7 @@
 #include "core/arquivos.h"
 
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -33,14 +34,20 @@ int main(int argc, char** argv)
     const QByteArray logo = bench::logo_png();
     const qpc::json config = {
         {"img_base64", logo.toBase64().toStdString()}, {"tk_vars", vars}, {"tk_scrolled_txts", textos}};
-    qpc::gravar_atomico(pasta + "config.json", qpc::serializar_configuracoes(config));
-    qpc::gravar_atomico(pasta + "logo.png", logo);
-
     qpc::Matriz matriz;
     for (int i = 0; i < linhas; ++i)
         matriz.push_back(qpc::ler_linha(bench::linha(i)));
     qpc::RegistroCalibracao registro;
     bench::preencher_registro(registro);
-    qpc::gravar_atomico(pasta + "calibracao.qpcx", qpc::gerar_arquivo_calibracao(registro, matriz));
+    // More rows than a calibration file may hold, or a folder that cannot
+    // be written, is said plainly.
+    try {
+        qpc::gravar_atomico(pasta + "config.json", qpc::serializar_configuracoes(config));
+        qpc::gravar_atomico(pasta + "logo.png", logo);
+        qpc::gravar_atomico(pasta + "calibracao.qpcx", qpc::gerar_arquivo_calibracao(registro, matriz));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     return 0;
 }

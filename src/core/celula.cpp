@@ -50,8 +50,9 @@ Celula ler_celula(const QString& texto)
     }
     while (i < fim - 1 && texto[i] == '0')
         ++i;
-    QString digitos = texto.mid(i, fim - i);
-    if (digitos == "0")
+    // A number already in its plain form keeps the text it came in.
+    QString digitos = i == 0 && fim == texto.size() ? texto : texto.mid(i, fim - i);
+    if (digitos.size() == 1 && digitos[0] == '0')
         negativo = false;
     return {true, negativo ? "-" + digitos : digitos};
 }

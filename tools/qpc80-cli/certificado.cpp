@@ -16,8 +16,6 @@
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
 
-#include <QThread>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -53,6 +51,17 @@ const char* const ajuda =
     "entra no registro; um banco que não pode ser gravado dá só um aviso.\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
+
+// A thread of the command joined on every way out of it, an unexpected
+// exception included.
+struct Juntar {
+    std::thread& t;
+    ~Juntar()
+    {
+        if (t.joinable())
+            t.join();
+    }
+};
 
 int uso(const QString& motivo)
 {
@@ -119,15 +128,7 @@ int rodar(const QStringList& args)
                 falha_verificacao = std::current_exception();
             }
         });
-        // Joined on every way out, an unexpected exception included.
-        const struct Juntar {
-            std::thread& t;
-            ~Juntar()
-            {
-                if (t.joinable())
-                    t.join();
-            }
-        } juntar{verificacao};
+        const Juntar juntar_verificacao{verificacao};
         // A number issued before is refused before anything is written; a
         // register that cannot be read is reported when the row is written.
         std::optional<qpc::CertificadoEmitido> primeira;
@@ -160,14 +161,10 @@ int rodar(const QStringList& args)
         if (falha_montagem)
             std::rethrow_exception(falha_montagem);
         // The register keeps the PDF's SHA-256: worked out from these bytes
-        // while the disk takes them.
+        // while the disk takes them (a plain thread: no event loop needed).
         QString sha256;
-        const std::unique_ptr<QThread, void (*)(QThread*)> calculo(
-            QThread::create([&sha256, &bytes] { sha256 = qpc::sha256_dados(bytes); }), [](QThread* t) {
-                t->wait();
-                delete t;
-            });
-        calculo->start();
+        std::thread calculo([&sha256, &bytes] { sha256 = qpc::sha256_dados(bytes); });
+        const Juntar juntar_calculo{calculo};
         try {
             qpc::gravar_atomico(saida, bytes);
         } catch (const std::exception& e) {
@@ -175,7 +172,7 @@ int rodar(const QStringList& args)
                                 QString::fromUtf8(e.what()) + '\n' + qpc::texto_falha_gravacao(saida) + '\n');
             return 1;
         }
-        calculo->wait();
+        calculo.join();
         qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
         qpc::escrever_saida(stdout, saida + '\n');
         return 0;
