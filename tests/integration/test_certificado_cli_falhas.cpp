@@ -88,8 +88,8 @@ TEST(CertificadoCli, ChecksGoToStandardErrorAndStrictRefuses)
     EXPECT_FALSE(exemplo_estrito.err.contains("Confira"));
 }
 
-// The checks run beside the composition; the outcome is still theirs first:
-// their notes before a composition failure, and --estrito before it.
+// The checks come first: their notes before a composition failure, and
+// --estrito stops before composing at all.
 TEST(CertificadoCli, ChecksComeBeforeAFailedComposition)
 {
     QTemporaryDir dir;

@@ -17,7 +17,6 @@
 #include "registry/registro_emissao.h"
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <thread>
 
@@ -115,20 +114,13 @@ int rodar(const QStringList& args)
         }
         const qpc::Gerar_certificado gerar(registro, std::move(tabela),
                                            qpc::ler_configuracoes_certificado(pasta, nullptr));
-        // The checks run beside the composition, over the same data; what
-        // the command prints, and when it stops, is as if they had run
-        // first: their notes, then --estrito, then a number issued before,
-        // then a failure to compose.
-        QStringList avisos;
-        std::exception_ptr falha_verificacao;
-        std::thread verificacao([&] {
-            try {
-                avisos = gerar.verificar(&qpc::erro_esperado);
-            } catch (...) {
-                falha_verificacao = std::current_exception();
-            }
-        });
-        const Juntar juntar_verificacao{verificacao};
+        const QStringList avisos = gerar.verificar(&qpc::erro_esperado);
+        if (!avisos.isEmpty())
+            qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
+        if (estrito && !avisos.isEmpty()) {
+            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
+            return SAIDA_VERIFICACAO;
+        }
         // A number issued before is refused before anything is written; a
         // register that cannot be read is reported when the row is written.
         std::optional<qpc::CertificadoEmitido> primeira;
@@ -137,29 +129,12 @@ int rodar(const QStringList& args)
                 registro.valor(qpc::chave_registro::n_certificado));
         } catch (const qpc::FalhaBanco&) {
         }
-        QByteArray bytes;
-        std::exception_ptr falha_montagem;
-        try {
-            bytes = gerar.montar();
-        } catch (...) {
-            falha_montagem = std::current_exception();
-        }
-        verificacao.join();
-        if (falha_verificacao)
-            std::rethrow_exception(falha_verificacao);
-        if (!avisos.isEmpty())
-            qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
-        if (estrito && !avisos.isEmpty()) {
-            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
-            return SAIDA_VERIFICACAO;
-        }
         if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
             qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(*primeira) +
                                             " Use --revisao para emiti-lo de novo com o mesmo número.\n");
             return 1;
         }
-        if (falha_montagem)
-            std::rethrow_exception(falha_montagem);
+        const QByteArray bytes = gerar.montar();
         // The register keeps the PDF's SHA-256: worked out from these bytes
         // while the disk takes them (a plain thread: no event loop needed).
         QString sha256;
