@@ -37,9 +37,13 @@ int uso(const QString& motivo)
 }
 
 // A field as spreadsheets read it: between quotes, with its quotes doubled,
-// when it holds the separator, a quote or a line break.
+// when it holds the separator, a quote or a line break. One that starts like
+// a formula (=, +, -, @, tab, carriage return) gets an apostrophe in front,
+// so a spreadsheet shows it as text instead of running it.
 QString campo_csv(QString texto)
 {
+    if (!texto.isEmpty() && QStringLiteral("=+-@\t\r").contains(texto.front()))
+        texto.prepend(QLatin1Char('\''));
     if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
         !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
         return texto;
@@ -108,12 +112,12 @@ int rodar(const QStringList& args)
     csv += linha_csv({"N° Certificado", "Revisão", "Data de Emissão", "Data de Calibração", "Cliente",
                       "Solicitante", "Tipo do Instrumento", "Fabricante", "Modelo", "N° de Série",
                       "N° de Identificação", "N° Série do Gerador", "PDF", "SHA-256", "Arquivo de Calibração",
-                      "Gravado em"});
+                      "Gravado em", "Estado"});
     for (const qpc::CertificadoEmitido& c : linhas)
         csv += linha_csv({c.n_certificado, qpc::texto_revisao(c), c.data_emissao, c.data_calibracao,
                           c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
                           c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
-                          c.caminho_qpcx, c.gravado_em});
+                          c.caminho_qpcx, c.gravado_em, c.estado});
     qpc::escrever_saida(stdout, csv);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
