@@ -17,7 +17,10 @@ using namespace qpc;
 namespace {
 
 // The schema folder beside the repository (a copy of it in CI).
-QString pasta_esquema() { return QStringLiteral(QPC80_ESQUEMA_DCC); }
+QString pasta_esquema()
+{
+    return QStringLiteral(QPC80_ESQUEMA_DCC);
+}
 
 DadosDcc calibracao_exemplo()
 {
@@ -78,8 +81,8 @@ Validacao validar(const QByteArray& xml)
     return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAll())};
 }
 
-#define EXIGIR_ESQUEMA()                                                                                          \
-    if (!QFileInfo::exists(pasta_esquema() + "/dcc.xsd"))                                                          \
+#define EXIGIR_ESQUEMA()                                                                                     \
+    if (!QFileInfo::exists(pasta_esquema() + "/dcc.xsd"))                                                    \
     GTEST_SKIP() << "sem o esquema do DCC em " << pasta_esquema().toStdString()
 
 // The text of every element with this local name, in document order, without
@@ -114,12 +117,12 @@ TEST(UnidadesDsi, FactorsAreTheCitedConventionalValues)
         const char* fator;
         bool hibrido;
     } casos[] = {
-        {"mbar", "\\milli\\bar", "100", true},        {"bar", "\\bar", "100000", true},
-        {"kPa", "\\kilo\\pascal", "1000", false},     {"mmHg", "|mmHg", "133.322387415", true},
-        {"cmHg", "|cmHg", "1333.22387415", true},     {"mmH2O", "|mmH2O", "9.80665", true},
-        {"cmH2O", "|cmH2O", "98.0665", true},         {"mH2O", "|mH2O", "9806.65", true},
-        {"atm", "|atm", "101325", true},              {"inHg", "|inHg", "3386.389", true},
-        {"psi", "|psi", "6894.757293168", true},      {"inH2O", "|inH2O", "249.0889", true},
+        {"mbar", "\\milli\\bar", "100", true},    {"bar", "\\bar", "100000", true},
+        {"kPa", "\\kilo\\pascal", "1000", false}, {"mmHg", "|mmHg", "133.322387415", true},
+        {"cmHg", "|cmHg", "1333.22387415", true}, {"mmH2O", "|mmH2O", "9.80665", true},
+        {"cmH2O", "|cmH2O", "98.0665", true},     {"mH2O", "|mH2O", "9806.65", true},
+        {"atm", "|atm", "101325", true},          {"inHg", "|inHg", "3386.389", true},
+        {"psi", "|psi", "6894.757293168", true},  {"inH2O", "|inH2O", "249.0889", true},
     };
     for (const auto& c : casos) {
         const auto u = unidade_dsi(c.nome);
@@ -267,7 +270,8 @@ TEST(Dcc, MissingRequiredDataWritesNothingAndNamesWhat)
              d.n_serie.clear();
              d.n_identificacao.clear();
          }},
-        {"DCC: falta a data da calibração (dd/mm/aaaa)", [](DadosDcc& d) { d.data_calibracao = "2026-02-30"; }},
+        {"DCC: falta a data da calibração (dd/mm/aaaa)",
+         [](DadosDcc& d) { d.data_calibracao = "2026-02-30"; }},
         {"DCC: falta o SHA-256 do certificado substituído (registro de certificados)",
          [](DadosDcc& d) { d.revisao = 1; }},
         {"DCC: valores que não são números na(s) linha(s) 1, 3 (Padrão, Mensurando e Erro com ponto decimal)",
@@ -293,7 +297,8 @@ TEST(Dcc, DatesAndTextsForXml)
     EXPECT_EQ(data_xml("15/12/2026"), "2026-12-15");
     EXPECT_EQ(data_xml("31/02/2026"), "");
     EXPECT_EQ(data_xml("2026-12-15"), "");
-    EXPECT_EQ(texto_para_xml(QString("a") + QChar(0x01) + "\tb\n" + QChar(0x1F) + QChar(0xFFFE) + "c"), "a\tb\nc");
+    EXPECT_EQ(texto_para_xml(QString("a") + QChar(0x01) + "\tb\n" + QChar(0x1F) + QChar(0xFFFE) + "c"),
+              "a\tb\nc");
     const QString emoji = QString::fromUtf8("🔍");
     EXPECT_EQ(texto_para_xml(emoji), emoji);
 }

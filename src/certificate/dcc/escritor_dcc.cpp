@@ -15,9 +15,15 @@ const QString NS_DCC = QStringLiteral("https://ptb.de/dcc");
 const QString NS_SI = QStringLiteral("https://ptb.de/si");
 const QString LINGUA = QStringLiteral("pt");
 
-bool vazio(const QString& t) { return t.trimmed().isEmpty(); }
+bool vazio(const QString& t)
+{
+    return t.trimmed().isEmpty();
+}
 
-bool data_valida(const QString& t) { return QDate::fromString(t, Qt::ISODate).isValid(); }
+bool data_valida(const QString& t)
+{
+    return QDate::fromString(t, Qt::ISODate).isValid();
+}
 
 QString lista_linhas(const std::vector<int>& linhas)
 {
@@ -149,7 +155,8 @@ void escrever_administrativo(Escritor& e, const DadosDcc& d)
     if (!vazio(d.n_serie))
         e.identificacao(QStringLiteral("manufacturer"), d.n_serie, QStringLiteral("Número de série"));
     if (!vazio(d.n_identificacao))
-        e.identificacao(QStringLiteral("customer"), d.n_identificacao, QStringLiteral("Número de identificação"));
+        e.identificacao(QStringLiteral("customer"), d.n_identificacao,
+                        QStringLiteral("Número de identificação"));
     e.fim();
     e.fim();
     e.fim();
@@ -175,8 +182,13 @@ void escrever_administrativo(Escritor& e, const DadosDcc& d)
         e.inicio(QStringLiteral("statements"));
         if (!vazio(d.metodo))
             e.declaracao(QStringLiteral("basic_methodOfMeasurement"), d.metodo);
-        if (!vazio(d.rastreabilidade))
-            e.declaracao(QStringLiteral("basic_traceability"), d.rastreabilidade);
+        if (!vazio(d.rastreabilidade)) {
+            e.inicio(QStringLiteral("statement"));
+            e.atributo(QStringLiteral("refType"), QStringLiteral("basic_traceability"));
+            e.elemento(QStringLiteral("traceable"), QStringLiteral("true"));
+            e.texto(QStringLiteral("declaration"), d.rastreabilidade);
+            e.fim();
+        }
         if (!vazio(d.texto_incerteza))
             e.declaracao(QStringLiteral("basic_uncertainty"), d.texto_incerteza);
         if (!vazio(d.declaracao_conformidade)) {
@@ -256,7 +268,8 @@ void escrever_resultados(Escritor& e, const DadosDcc& d, const UnidadeDsi& unida
     e.inicio(QStringLiteral("measuringEquipments"));
     e.inicio(QStringLiteral("measuringEquipment"));
     e.atributo(QStringLiteral("refType"), QStringLiteral("basic_referenceStandard"));
-    e.texto(QStringLiteral("name"), vazio(d.padrao_nome) ? QStringLiteral("Calibrador de pressão") : d.padrao_nome);
+    e.texto(QStringLiteral("name"),
+            vazio(d.padrao_nome) ? QStringLiteral("Calibrador de pressão") : d.padrao_nome);
     QStringList sobre;
     if (!vazio(d.padrao_certificado))
         sobre << QStringLiteral("Certificado de calibração: %1").arg(d.padrao_certificado.trimmed());
@@ -301,7 +314,8 @@ void escrever_resultados(Escritor& e, const DadosDcc& d, const UnidadeDsi& unida
     e.texto(QStringLiteral("name"), QStringLiteral("Resultados"));
     e.inicio(QStringLiteral("data"));
     e.inicio(QStringLiteral("list"));
-    auto quantidade = [&](const QString& ref, const QString& nome, const QStringList& valores, bool com_incerteza) {
+    auto quantidade = [&](const QString& ref, const QString& nome, const QStringList& valores,
+                          bool com_incerteza) {
         e.inicio(QStringLiteral("quantity"));
         e.atributo(QStringLiteral("refType"), ref);
         e.texto(QStringLiteral("name"), nome);
@@ -397,8 +411,9 @@ QStringList faltas_dcc(const DadosDcc& d)
             sem_incerteza.push_back(p.linha);
     }
     if (!nao_numericas.empty())
-        faltas << QStringLiteral("DCC: valores que não são números na(s) linha(s) %1 (Padrão, Mensurando e Erro "
-                                 "com ponto decimal)")
+        faltas << QStringLiteral(
+                      "DCC: valores que não são números na(s) linha(s) %1 (Padrão, Mensurando e Erro "
+                      "com ponto decimal)")
                       .arg(lista_linhas(nao_numericas));
     if (!sem_incerteza.empty())
         faltas << QStringLiteral("DCC: falta a incerteza (número com ponto decimal) na(s) linha(s) %1")

@@ -12,20 +12,13 @@ const std::vector<UnidadeDsi>& tabela_unidades_dsi()
     // "conventional" ones; the torr (101 325/760 Pa) is not the mmHg and is
     // kept apart; it does not end in decimal, so it stands at 15 digits.
     static const std::vector<UnidadeDsi> t = {
-        {"mbar", "\\milli\\bar", "100", true},
-        {"bar", "\\bar", "100000", true},
-        {"kPa", "\\kilo\\pascal", "1000", false},
-        {QString::fromUtf8("kg/cm²"), "|kgf/cm2", "98066.5", true},
-        {"mmHg", "|mmHg", "133.322387415", true},
-        {"cmHg", "|cmHg", "1333.22387415", true},
-        {"mmH2O", "|mmH2O", "9.80665", true},
-        {"cmH2O", "|cmH2O", "98.0665", true},
-        {"mH2O", "|mH2O", "9806.65", true},
-        {"Torr", "|Torr", "133.322368421053", true},
-        {"atm", "|atm", "101325", true},
-        {"psi", "|psi", "6894.757293168", true},
-        {"inHg", "|inHg", "3386.389", true},
-        {"inH2O", "|inH2O", "249.0889", true},
+        {"mbar", "\\milli\\bar", "100", true},    {"bar", "\\bar", "100000", true},
+        {"kPa", "\\kilo\\pascal", "1000", false}, {QString::fromUtf8("kg/cm²"), "|kgf/cm2", "98066.5", true},
+        {"mmHg", "|mmHg", "133.322387415", true}, {"cmHg", "|cmHg", "1333.22387415", true},
+        {"mmH2O", "|mmH2O", "9.80665", true},     {"cmH2O", "|cmH2O", "98.0665", true},
+        {"mH2O", "|mH2O", "9806.65", true},       {"Torr", "|Torr", "133.322368421053", true},
+        {"atm", "|atm", "101325", true},          {"psi", "|psi", "6894.757293168", true},
+        {"inHg", "|inHg", "3386.389", true},      {"inH2O", "|inH2O", "249.0889", true},
     };
     return t;
 }
