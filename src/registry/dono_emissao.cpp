@@ -4,10 +4,7 @@
 #include <QSysInfo>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 #else
 #include <cerrno>
 #include <csignal>

@@ -222,9 +222,15 @@ std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const Q
 QStringList RegistroCertificados::numeros() const
 {
     QStringList lista;
-    for (const CertificadoEmitido& c : listar())
-        if (c.estado != estado_certificado::falhou)
-            lista << c.n_certificado;
+    const BancoAberto db = abrir_banco(nome_banco_);
+    if (!preparar_leitura(db.get()))
+        return lista;
+    // A failed emission issued nothing: its number does not count.
+    ComandoBanco c(db.get(),
+                   "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado",
+                   QVariantList());
+    while (c.passo())
+        lista << c.coluna(0);
     return lista;
 }
 

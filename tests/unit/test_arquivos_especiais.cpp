@@ -90,8 +90,7 @@ TEST_F(ArquivosEspeciais, ReadersAndTheWriterTakeOnlyRegularFilesAndFollowLinks)
     ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof(endereco)), 0);
     // A device node of our own (the null device's numbers), where this user may
     // make one; never a system device.
-    const bool dispositivo =
-        ::mknod(em(caminho("dispositivo")).c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const bool dispositivo = ::mknod(em(caminho("dispositivo")).c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
 
     struct Caso {
         const char* nome;
@@ -150,8 +149,8 @@ TEST_F(ArquivosEspeciais, ReadersAndTheWriterTakeOnlyRegularFilesAndFollowLinks)
     }
     ::close(s);
     // No temporary file left in either folder.
-    QStringList esperados = {"comum.txt", "fifo",       "link_comum", "link_fifo",
-                             "link_outra", "novo.txt", "outra",      "pasta",     "socket"};
+    QStringList esperados = {"comum.txt", "fifo",  "link_comum", "link_fifo", "link_outra",
+                             "novo.txt",  "outra", "pasta",      "socket"};
     if (dispositivo)
         esperados << "dispositivo";
     esperados.sort();

@@ -68,10 +68,11 @@ TEST(Migracao, ADatabaseOfTheEarlierBuildKeepsEveryRowAndGainsTheStates)
 {
     BancoTemporario tmp;
     tmp.copiar_de(fixture_versao_0);
-    const char* antigas = "SELECT id_certificado, n_certificado, revisao, revisao_de, data_emissao, "
-                          "data_calibracao, nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, "
-                          "n_serie, n_identificacao, n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, "
-                          "gravado_em FROM CERTIFICADO ORDER BY id_certificado";
+    const char* antigas =
+        "SELECT id_certificado, n_certificado, revisao, revisao_de, data_emissao, "
+        "data_calibracao, nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, "
+        "n_serie, n_identificacao, n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, "
+        "gravado_em FROM CERTIFICADO ORDER BY id_certificado";
     const char* outras = "SELECT * FROM CLIENTE; SELECT * FROM IDIOMA";
     const QString linhas_antes = teste::consultar_banco(tmp.caminho(), antigas);
     const QString outras_antes = teste::consultar_banco(tmp.caminho(), outras);
@@ -81,7 +82,8 @@ TEST(Migracao, ADatabaseOfTheEarlierBuildKeepsEveryRowAndGainsTheStates)
     // A read brings it up to date.
     const std::vector<CertificadoEmitido> lidas = RegistroCertificados(tmp.pasta()).listar();
     ASSERT_EQ(lidas.size(), 4u);
-    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"), QString::number(versao_esquema()));
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"),
+              QString::number(versao_esquema()));
     EXPECT_EQ(teste::consultar_banco(tmp.caminho(), antigas), linhas_antes);
     EXPECT_EQ(teste::consultar_banco(tmp.caminho(), outras), outras_antes);
     for (const CertificadoEmitido& c : lidas) {
@@ -220,8 +222,7 @@ TEST_F(Reserva, ManyEmittersAtOnceGetOneFirstIssuePerNumber)
             while (largada < emissores) {
             }
             for (int r = 0; r < rodadas; ++r)
-                reservou[e][r] =
-                    registro().reservar(certificado(QString("R-%1").arg(r)), false).reservado;
+                reservou[e][r] = registro().reservar(certificado(QString("R-%1").arg(r)), false).reservado;
         });
     for (std::thread& t : linhas)
         t.join();
@@ -251,16 +252,42 @@ TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
     const qint64 vivo = dono_deste_processo().processo;
     const QByteArray pdf = pdf_completo.toLatin1();
     const Caso casos[] = {
-        {"processo encerrado, PDF completo", aqui, processo_inexistente, false, {}, pdf,
+        {"processo encerrado, PDF completo",
+         aqui,
+         processo_inexistente,
+         false,
+         {},
+         pdf,
          estado_certificado::emitido},
-        {"processo encerrado, sem PDF", aqui, processo_inexistente, false, {}, {}, estado_certificado::falhou},
-        {"processo encerrado, PDF pela metade", aqui, processo_inexistente, false, {}, QByteArray("%PDF-1.3\n"),
+        {"processo encerrado, sem PDF",
+         aqui,
+         processo_inexistente,
+         false,
+         {},
+         {},
          estado_certificado::falhou},
-        {"processo encerrado, só o PDF de antes", aqui, processo_inexistente, false, pdf, {},
+        {"processo encerrado, PDF pela metade",
+         aqui,
+         processo_inexistente,
+         false,
+         {},
+         QByteArray("%PDF-1.3\n"),
+         estado_certificado::falhou},
+        {"processo encerrado, só o PDF de antes",
+         aqui,
+         processo_inexistente,
+         false,
+         pdf,
+         {},
          estado_certificado::falhou},
         {"processo em execução", aqui, vivo, false, {}, {}, estado_certificado::em_emissao},
         {"id reaproveitado, prazo vencido", aqui, vivo, true, {}, {}, estado_certificado::falhou},
-        {"outra máquina, prazo em dia", "outra-bancada", processo_inexistente, false, {}, {},
+        {"outra máquina, prazo em dia",
+         "outra-bancada",
+         processo_inexistente,
+         false,
+         {},
+         {},
          estado_certificado::em_emissao},
         {"outra máquina, prazo vencido", "outra-bancada", vivo, true, {}, pdf, estado_certificado::emitido},
     };
