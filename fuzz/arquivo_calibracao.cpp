@@ -1,6 +1,7 @@
 // The .qpcx reader: any bytes give the content or a FalhaArquivoCalibracao;
-// an accepted file written back reads back to the same content, and writing
-// that again gives the same bytes. The JSON pass under it accepts what the
+// an accepted file written back (its other top-level members included)
+// reads back to the same content, and writing that again gives the same
+// bytes. The JSON pass under it accepts what the
 // JSON library accepts, with the same events.
 
 #include "core/arquivo_calibracao.h"
@@ -39,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     QByteArray escrito;
     try {
-        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido));
+        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido), lido.objetos);
     } catch (const std::runtime_error&) {
         return 0; // over the size limit once written out
     }
     const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
-    if (relido.registro != lido.registro || matriz(relido) != matriz(lido))
+    if (relido.registro != lido.registro || matriz(relido) != matriz(lido) || relido.objetos != lido.objetos)
         std::abort();
-    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido)) != escrito)
+    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido), relido.objetos) != escrito)
         std::abort();
     return 0;
 }

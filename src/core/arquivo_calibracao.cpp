@@ -78,15 +78,24 @@ class LeitorCalibracao {
 public:
     using string_t = json::string_t;
 
-    bool null() { return escalar(Escalar::outro, {}); }
-    bool boolean(bool) { return escalar(Escalar::outro, {}); }
-    bool number_integer(json::number_integer_t v) { return escalar(Escalar::numero, QString::number(v)); }
-    bool number_unsigned(json::number_unsigned_t v) { return escalar(Escalar::numero, QString::number(v)); }
+    bool null() { return guardando() ? guardar(nullptr) : escalar(Escalar::outro, {}); }
+    bool boolean(bool v) { return guardando() ? guardar(v) : escalar(Escalar::outro, {}); }
+    bool number_integer(json::number_integer_t v)
+    {
+        return guardando() ? guardar(v) : escalar(Escalar::numero, QString::number(v));
+    }
+    bool number_unsigned(json::number_unsigned_t v)
+    {
+        return guardando() ? guardar(v) : escalar(Escalar::numero, QString::number(v));
+    }
     bool number_float(json::number_float_t v, const string_t&)
     {
-        return escalar(Escalar::numero, QString::fromStdString(json(v).dump()));
+        return guardando() ? guardar(v) : escalar(Escalar::numero, QString::fromStdString(json(v).dump()));
     }
-    bool string(string_t& v) { return escalar(Escalar::texto, QString::fromStdString(v)); }
+    bool string(string_t& v)
+    {
+        return guardando() ? guardar(std::move(v)) : escalar(Escalar::texto, QString::fromStdString(v));
+    }
     bool binary(json::binary_t&) { return escalar(Escalar::outro, {}); }
     bool start_object(std::size_t) { return abrir(true); }
     bool start_array(std::size_t) { return abrir(false); }
@@ -94,10 +103,15 @@ public:
     bool end_array() { return fechar(); }
     bool key(string_t& nome)
     {
+        if (capturando()) {
+            chave_captura_ = std::move(nome);
+            return true;
+        }
         if (ignorando())
             return true;
         if (profundidade_ == 1) {
             membro_ = nome == "tb" ? Membro::tb : nome == "tk_vars" ? Membro::tk_vars : Membro::outro;
+            nome_membro_ = std::move(nome);
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {
             const QString chave = QString::fromStdString(nome);
             chave_ = -1;
@@ -128,6 +142,7 @@ public:
             throw formato(erro_linha_);
         ConteudoCalibracao c;
         c.linhas = std::move(linhas_);
+        c.objetos = std::move(objetos_);
         for (ValorLido& v : valores_) {
             if (!v.texto)
                 throw formato(QString("o valor de \"%1\" em \"tk_vars\" não é texto.").arg(v.chave));
@@ -147,6 +162,47 @@ private:
     };
 
     bool ignorando() const { return ignorar_abaixo_ > 0 && profundidade_ >= ignorar_abaixo_; }
+    bool capturando() const { return !pilha_captura_.empty(); }
+
+    // A value inside a captured member goes into its container.
+    json& inserir(json valor)
+    {
+        json& topo = *pilha_captura_.back();
+        if (topo.is_object()) {
+            json& lugar = topo[chave_captura_];
+            lugar = std::move(valor);
+            return lugar;
+        }
+        topo.push_back(std::move(valor));
+        return topo.back();
+    }
+
+    // Inside a member other than "tb" and "tk_vars", or at its start.
+    bool guardando() const
+    {
+        return capturando() || (profundidade_ == 1 && membro_ == Membro::outro && !ignorando());
+    }
+
+    bool guardar(json valor)
+    {
+        if (capturando())
+            inserir(std::move(valor));
+        else
+            lugar_do_objeto() = std::move(valor);
+        return true;
+    }
+
+    // Another top-level member begins: its value, whatever it is, is kept
+    // whole. A repeated one counts with its last value, in its first place.
+    json& lugar_do_objeto()
+    {
+        const QString nome = QString::fromStdString(nome_membro_);
+        for (ObjetoCalibracao& o : objetos_)
+            if (o.first == nome)
+                return o.second;
+        objetos_.emplace_back(nome, json());
+        return objetos_.back().second;
+    }
 
     // A value arrives at the current depth (a scalar, or a container opening).
     void valor(Escalar tipo, QString texto, bool e_lista, bool e_objeto)
@@ -200,7 +256,13 @@ private:
         // recurses over it.
         if (profundidade_ >= PROFUNDIDADE_MAXIMA_JSON)
             return false;
-        if (!ignorando()) {
+        if (capturando()) {
+            pilha_captura_.push_back(&inserir(objeto ? json::object() : json::array()));
+        } else if (guardando()) {
+            json& lugar = lugar_do_objeto();
+            lugar = objeto ? json::object() : json::array();
+            pilha_captura_.push_back(&lugar);
+        } else if (!ignorando()) {
             valor(Escalar::outro, {}, !objeto, objeto);
             // Only the top object, "tb" with its rows and "tk_vars" are
             // walked; everything else is skipped whole.
@@ -218,6 +280,8 @@ private:
 
     bool fechar()
     {
+        if (capturando())
+            pilha_captura_.pop_back();
         --profundidade_;
         if (ignorar_abaixo_ > 0 && profundidade_ < ignorar_abaixo_)
             ignorar_abaixo_ = 0;
@@ -235,12 +299,16 @@ private:
     QString erro_linha_;
     std::vector<ValorLido> valores_;
     int chave_ = -1;
+    std::string nome_membro_; // the top-level member being read
+    std::vector<ObjetoCalibracao> objetos_;
+    std::vector<json*> pilha_captura_; // open containers of a member being kept
+    std::string chave_captura_;
 };
 
 } // namespace
 
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
-                                    const Matriz& linhas)
+                                    const Matriz& linhas, const std::vector<ObjetoCalibracao>& objetos)
 {
     QByteArray saida;
     saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + registro.size() * 48 + 64));
@@ -280,18 +348,34 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         }
         saida += "    }";
     }
+    for (const auto& [nome, valor] : objetos) {
+        saida += ",\n    ";
+        escrever_texto(saida, nome);
+        saida += ": ";
+        // The library's own layout, one level further in.
+        saida += QByteArray::fromStdString(valor.dump(4, ' ', true)).replace("\n", "\n    ");
+    }
     saida += "\n}";
     if (saida.size() > TAMANHO_MAXIMO_CALIBRACAO)
         throw std::runtime_error(texto_arquivo_grande().toStdString());
     return saida;
 }
 
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas)
+QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+                                    const std::vector<ObjetoCalibracao>& objetos)
 {
     std::vector<std::pair<QString, QString>> valores;
     for (const QString& chave : RegistroCalibracao::chaves())
         valores.emplace_back(chave, registro.valor(chave));
-    return gerar_arquivo_calibracao(valores, linhas);
+    return gerar_arquivo_calibracao(valores, linhas, objetos);
+}
+
+const nlohmann::ordered_json* ConteudoCalibracao::objeto(const QString& nome) const
+{
+    for (const ObjetoCalibracao& o : objetos)
+        if (o.first == nome)
+            return &o.second;
+    return nullptr;
 }
 
 ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,9 +19,18 @@ namespace qpc {
 
 class RegistroCalibracao;
 
+// A top-level member beyond "tb" and "tk_vars": each feature that stores
+// data of its own names one, read back whole; what no feature knows is
+// dropped at the next Save.
+using ObjetoCalibracao = std::pair<QString, nlohmann::ordered_json>;
+
 struct ConteudoCalibracao {
     std::vector<QStringList> linhas;                   // rows, cell texts as they will show
     std::vector<std::pair<QString, QString>> registro; // record members in file order, known keys only
+    std::vector<ObjetoCalibracao> objetos;             // the other top-level members, in file order
+
+    // The member of that name, or null when the file has none.
+    const nlohmann::ordered_json* objeto(const QString& nome) const;
 };
 
 // Why a file could not be opened; `texto()` is the message the user sees.
@@ -43,11 +54,13 @@ private:
 constexpr qint64 TAMANHO_MAXIMO_CALIBRACAO = 4 * 1024 * 1024;
 
 // The file's text: "tb" then "tk_vars" with all 32 keys in record order,
-// 4-space indentation, pure ASCII, no final line break. Throws
-// std::runtime_error when the text would pass TAMANHO_MAXIMO_CALIBRACAO.
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas);
+// then `objetos` in the order given, 4-space indentation, pure ASCII, no
+// final line break. Throws std::runtime_error when the text would pass
+// TAMANHO_MAXIMO_CALIBRACAO.
+QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+                                    const std::vector<ObjetoCalibracao>& objetos = {});
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
-                                    const Matriz& linhas);
+                                    const Matriz& linhas, const std::vector<ObjetoCalibracao>& objetos = {});
 
 // Decodes and checks a whole file before anything is applied. Throws
 // FalhaArquivoCalibracao.

@@ -81,6 +81,41 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
     EXPECT_EQ(lido.registro[1], (std::pair<QString, QString>{"n_certificado", "é"}));
 }
 
+TEST(ArquivoCalibracao, OtherTopLevelMembersComeBackWholeAndAreWrittenAfterTheRecord)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
+    const nlohmann::ordered_json primeiro = {{"b", "S\u00e3o"}, {"a", {1, 2.5, nullptr, true}}, {"vazio", {}}};
+    const std::vector<ObjetoCalibracao> objetos = {{"primeiro", primeiro}, {"segundo", "texto"}};
+    const QByteArray texto = gerar_arquivo_calibracao(r, linhas, objetos);
+
+    // Exactly the JSON library's layout of the whole document.
+    nlohmann::ordered_json inteiro = nlohmann::ordered_json::parse(fixture("conhecida.qpcx").toStdString());
+    inteiro["primeiro"] = primeiro;
+    inteiro["segundo"] = "texto";
+    EXPECT_EQ(texto.toStdString(), inteiro.dump(4, ' ', true));
+    EXPECT_TRUE(texto.contains("    },\n    \"primeiro\": {\n        \"b\": \"S\\u00e3o\",\n"
+                               "        \"a\": [\n            1,"))
+        << texto.toStdString();
+
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
+    EXPECT_EQ(lido.objetos, objetos);
+    ASSERT_NE(lido.objeto("primeiro"), nullptr);
+    EXPECT_EQ(*lido.objeto("primeiro"), primeiro);
+    EXPECT_EQ(lido.objeto("terceiro"), nullptr);
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, lido.objetos), texto);
+
+    // Before "tb", repeated (the last value counts, in its first place), or
+    // nested deep: the same reading.
+    const ConteudoCalibracao outro = interpretar_arquivo_calibracao(
+        R"({"x":{"a":[1]},"tb":[],"y":[[[{"z":null}]]],"x":{"b":2},"tk_vars":{}})");
+    ASSERT_EQ(outro.objetos.size(), 2u);
+    EXPECT_EQ(outro.objetos[0].first, "x");
+    EXPECT_EQ(outro.objetos[0].second, (nlohmann::ordered_json{{"b", 2}}));
+    EXPECT_EQ(outro.objetos[1].second.dump(), R"([[[{"z":null}]]])");
+}
+
 TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
 {
     struct Caso {
