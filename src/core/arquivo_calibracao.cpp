@@ -1,6 +1,7 @@
 #include "core/arquivo_calibracao.h"
 
 #include "core/arquivos.h"
+#include "core/incerteza_arquivo.h"
 #include "core/percorrer_json.h"
 #include "core/registro.h"
 
@@ -68,6 +69,107 @@ void escrever_celula(QByteArray& saida, const Celula& c)
         escrever_texto(saida, c.texto);
 }
 
+// ---- The objects after "tk_vars" ----
+
+const char* const CHAVE_CONFORMIDADE = "conformidade";
+
+bool e_membro_objeto(const std::string& nome)
+{
+    return nome == CHAVE_ORCAMENTO_INCERTEZA || nome == CHAVE_CONFORMIDADE;
+}
+
+template <typename Enum, size_t N>
+const char* nome_enum(const std::pair<Enum, const char*> (&nomes)[N], Enum valor)
+{
+    for (const auto& [v, n] : nomes)
+        if (v == valor)
+            return n;
+    return nomes[0].second;
+}
+
+const std::pair<FormaTolerancia, const char*> nomes_forma[] = {
+    {FormaTolerancia::valor, "valor"},
+    {FormaTolerancia::percentual_leitura, "percentual_leitura"},
+    {FormaTolerancia::percentual_faixa, "percentual_faixa"},
+    {FormaTolerancia::valor_mais_percentual, "valor_mais_percentual"},
+};
+const std::pair<RegraDecisao, const char*> nomes_regra[] = {
+    {RegraDecisao::aceitacao_simples, "aceitacao_simples"},
+    {RegraDecisao::banda_guarda_u, "banda_guarda_u"},
+    {RegraDecisao::banda_guarda_r, "banda_guarda_r"},
+    {RegraDecisao::nao_binaria, "nao_binaria"},
+};
+
+json json_conformidade(const ConfiguracaoConformidade& c)
+{
+    json j = json::object();
+    j["forma_tolerancia"] = nome_enum(nomes_forma, c.forma);
+    j["valor"] = c.valor.toStdString();
+    j["percentual"] = c.percentual.toStdString();
+    j["assimetrica"] = c.assimetrica;
+    j["valor_inferior"] = c.valor_inferior.toStdString();
+    j["percentual_inferior"] = c.percentual_inferior.toStdString();
+    j["regra"] = nome_enum(nomes_regra, c.regra);
+    j["fator_r"] = c.fator_r.toStdString();
+    j["especificacao"] = c.especificacao.toStdString();
+    return j;
+}
+
+// Members it does not know are left alone; a known one of the wrong kind,
+// or a rule it does not know, makes the file wrong rather than guessed.
+ConfiguracaoConformidade ler_conformidade(const json& j)
+{
+    const QString nome = QString("\"%1\"").arg(CHAVE_CONFORMIDADE);
+    if (!j.is_object())
+        throw formato(nome + " deve ser um objeto.");
+    ConfiguracaoConformidade c;
+    const auto texto = [&](const char* chave, QString& destino) {
+        const auto it = j.find(chave);
+        if (it == j.end())
+            return;
+        if (!it->is_string())
+            throw formato(QString("o valor de \"%1\" em %2 não é texto.").arg(chave, nome));
+        destino = QString::fromStdString(it->get<std::string>());
+    };
+    const auto escolha = [&](const char* chave, const auto& nomes, auto& destino) {
+        QString t;
+        texto(chave, t);
+        if (t.isEmpty())
+            return;
+        for (const auto& [v, n] : nomes)
+            if (t == QLatin1String(n)) {
+                destino = v;
+                return;
+            }
+        throw formato(QString("%1 em %2 não é conhecido: \"%3\".").arg(chave, nome, t));
+    };
+    escolha("forma_tolerancia", nomes_forma, c.forma);
+    texto("valor", c.valor);
+    texto("percentual", c.percentual);
+    if (const auto it = j.find("assimetrica"); it != j.end()) {
+        if (!it->is_boolean())
+            throw formato(QString("o valor de \"assimetrica\" em %1 não é true nem false.").arg(nome));
+        c.assimetrica = it->get<bool>();
+    }
+    texto("valor_inferior", c.valor_inferior);
+    texto("percentual_inferior", c.percentual_inferior);
+    escolha("regra", nomes_regra, c.regra);
+    texto("fator_r", c.fator_r);
+    texto("especificacao", c.especificacao);
+    return c;
+}
+
+void escrever_objeto(QByteArray& saida, const char* nome, const json& valor)
+{
+    // Nested one level below the top: every line after the first moves in.
+    QByteArray texto = QByteArray::fromStdString(valor.dump(4, ' ', true));
+    texto.replace("\n", "\n    ");
+    saida += ",\n    \"";
+    saida += nome;
+    saida += "\": ";
+    saida += texto;
+}
+
 // ---- Reading: one SAX pass, no document tree ----
 
 // Follows the file's shape and keeps only what Open needs. Errors of shape
@@ -78,24 +180,15 @@ class LeitorCalibracao {
 public:
     using string_t = json::string_t;
 
-    bool null() { return guardando() ? guardar(nullptr) : escalar(Escalar::outro, {}); }
-    bool boolean(bool v) { return guardando() ? guardar(v) : escalar(Escalar::outro, {}); }
-    bool number_integer(json::number_integer_t v)
-    {
-        return guardando() ? guardar(v) : escalar(Escalar::numero, QString::number(v));
-    }
-    bool number_unsigned(json::number_unsigned_t v)
-    {
-        return guardando() ? guardar(v) : escalar(Escalar::numero, QString::number(v));
-    }
+    bool null() { return escalar(Escalar::outro, {}); }
+    bool boolean(bool) { return escalar(Escalar::outro, {}); }
+    bool number_integer(json::number_integer_t v) { return escalar(Escalar::numero, QString::number(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return escalar(Escalar::numero, QString::number(v)); }
     bool number_float(json::number_float_t v, const string_t&)
     {
-        return guardando() ? guardar(v) : escalar(Escalar::numero, QString::fromStdString(json(v).dump()));
+        return escalar(Escalar::numero, QString::fromStdString(json(v).dump()));
     }
-    bool string(string_t& v)
-    {
-        return guardando() ? guardar(std::move(v)) : escalar(Escalar::texto, QString::fromStdString(v));
-    }
+    bool string(string_t& v) { return escalar(Escalar::texto, QString::fromStdString(v)); }
     bool binary(json::binary_t&) { return escalar(Escalar::outro, {}); }
     bool start_object(std::size_t) { return abrir(true); }
     bool start_array(std::size_t) { return abrir(false); }
@@ -103,15 +196,14 @@ public:
     bool end_array() { return fechar(); }
     bool key(string_t& nome)
     {
-        if (capturando()) {
-            chave_captura_ = std::move(nome);
-            return true;
-        }
         if (ignorando())
             return true;
         if (profundidade_ == 1) {
             membro_ = nome == "tb" ? Membro::tb : nome == "tk_vars" ? Membro::tk_vars : Membro::outro;
-            nome_membro_ = std::move(nome);
+            // Read from a document tree once the pass is through; most files
+            // have none of them.
+            if (membro_ == Membro::outro && e_membro_objeto(nome))
+                tem_objetos_ = true;
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {
             const QString chave = QString::fromStdString(nome);
             chave_ = -1;
@@ -142,7 +234,6 @@ public:
             throw formato(erro_linha_);
         ConteudoCalibracao c;
         c.linhas = std::move(linhas_);
-        c.objetos = std::move(objetos_);
         for (ValorLido& v : valores_) {
             if (!v.texto)
                 throw formato(QString("o valor de \"%1\" em \"tk_vars\" não é texto.").arg(v.chave));
@@ -150,6 +241,7 @@ public:
         }
         return c;
     }
+    bool tem_objetos() const { return tem_objetos_; }
 
 private:
     enum class Membro { outro, tb, tk_vars };
@@ -162,47 +254,6 @@ private:
     };
 
     bool ignorando() const { return ignorar_abaixo_ > 0 && profundidade_ >= ignorar_abaixo_; }
-    bool capturando() const { return !pilha_captura_.empty(); }
-
-    // A value inside a captured member goes into its container.
-    json& inserir(json valor)
-    {
-        json& topo = *pilha_captura_.back();
-        if (topo.is_object()) {
-            json& lugar = topo[chave_captura_];
-            lugar = std::move(valor);
-            return lugar;
-        }
-        topo.push_back(std::move(valor));
-        return topo.back();
-    }
-
-    // Inside a member other than "tb" and "tk_vars", or at its start.
-    bool guardando() const
-    {
-        return capturando() || (profundidade_ == 1 && membro_ == Membro::outro && !ignorando());
-    }
-
-    bool guardar(json valor)
-    {
-        if (capturando())
-            inserir(std::move(valor));
-        else
-            lugar_do_objeto() = std::move(valor);
-        return true;
-    }
-
-    // Another top-level member begins: its value, whatever it is, is kept
-    // whole. A repeated one counts with its last value, in its first place.
-    json& lugar_do_objeto()
-    {
-        const QString nome = QString::fromStdString(nome_membro_);
-        for (ObjetoCalibracao& o : objetos_)
-            if (o.first == nome)
-                return o.second;
-        objetos_.emplace_back(nome, json());
-        return objetos_.back().second;
-    }
 
     // A value arrives at the current depth (a scalar, or a container opening).
     void valor(Escalar tipo, QString texto, bool e_lista, bool e_objeto)
@@ -256,13 +307,7 @@ private:
         // recurses over it.
         if (profundidade_ >= PROFUNDIDADE_MAXIMA_JSON)
             return false;
-        if (capturando()) {
-            pilha_captura_.push_back(&inserir(objeto ? json::object() : json::array()));
-        } else if (guardando()) {
-            json& lugar = lugar_do_objeto();
-            lugar = objeto ? json::object() : json::array();
-            pilha_captura_.push_back(&lugar);
-        } else if (!ignorando()) {
+        if (!ignorando()) {
             valor(Escalar::outro, {}, !objeto, objeto);
             // Only the top object, "tb" with its rows and "tk_vars" are
             // walked; everything else is skipped whole.
@@ -280,8 +325,6 @@ private:
 
     bool fechar()
     {
-        if (capturando())
-            pilha_captura_.pop_back();
         --profundidade_;
         if (ignorar_abaixo_ > 0 && profundidade_ < ignorar_abaixo_)
             ignorar_abaixo_ = 0;
@@ -299,16 +342,13 @@ private:
     QString erro_linha_;
     std::vector<ValorLido> valores_;
     int chave_ = -1;
-    std::string nome_membro_; // the top-level member being read
-    std::vector<ObjetoCalibracao> objetos_;
-    std::vector<json*> pilha_captura_; // open containers of a member being kept
-    std::string chave_captura_;
+    bool tem_objetos_ = false;
 };
 
 } // namespace
 
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
-                                    const Matriz& linhas, const std::vector<ObjetoCalibracao>& objetos)
+                                    const Matriz& linhas, const ObjetosCalibracao& objetos)
 {
     QByteArray saida;
     saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + registro.size() * 48 + 64));
@@ -348,13 +388,10 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         }
         saida += "    }";
     }
-    for (const auto& [nome, valor] : objetos) {
-        saida += ",\n    ";
-        escrever_texto(saida, nome);
-        saida += ": ";
-        // The library's own layout, one level further in.
-        saida += QByteArray::fromStdString(valor.dump(4, ' ', true)).replace("\n", "\n    ");
-    }
+    if (!objetos.orcamento.componentes.empty())
+        escrever_objeto(saida, CHAVE_ORCAMENTO_INCERTEZA, json_orcamento(objetos.orcamento));
+    if (objetos.conformidade)
+        escrever_objeto(saida, CHAVE_CONFORMIDADE, json_conformidade(*objetos.conformidade));
     saida += "\n}";
     if (saida.size() > TAMANHO_MAXIMO_CALIBRACAO)
         throw std::runtime_error(texto_arquivo_grande().toStdString());
@@ -362,20 +399,12 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
 }
 
 QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
-                                    const std::vector<ObjetoCalibracao>& objetos)
+                                    const ObjetosCalibracao& objetos)
 {
     std::vector<std::pair<QString, QString>> valores;
     for (const QString& chave : RegistroCalibracao::chaves())
         valores.emplace_back(chave, registro.valor(chave));
     return gerar_arquivo_calibracao(valores, linhas, objetos);
-}
-
-const nlohmann::ordered_json* ConteudoCalibracao::objeto(const QString& nome) const
-{
-    for (const ObjetoCalibracao& o : objetos)
-        if (o.first == nome)
-            return &o.second;
-    return nullptr;
 }
 
 ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
@@ -388,7 +417,21 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
     LeitorCalibracao leitor;
     if (!percorrer_json(dados.constBegin(), dados.constEnd(), leitor))
         throw json_invalido();
-    return leitor.conteudo();
+    ConteudoCalibracao c = leitor.conteudo();
+    if (leitor.tem_objetos()) {
+        json documento;
+        try {
+            documento = json::parse(dados.constBegin(), dados.constEnd());
+        } catch (const json::exception&) {
+            throw json_invalido();
+        }
+        // A repeated member counts with its last value, as the library keeps it.
+        if (const auto it = documento.find(CHAVE_ORCAMENTO_INCERTEZA); it != documento.end())
+            c.objetos.orcamento = ler_orcamento(*it);
+        if (const auto it = documento.find(CHAVE_CONFORMIDADE); it != documento.end())
+            c.objetos.conformidade = ler_conformidade(*it);
+    }
+    return c;
 }
 
 ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho)

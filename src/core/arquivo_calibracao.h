@@ -4,13 +4,14 @@
 // table's rows, as JSON.
 
 #include "core/celula.h"
+#include "core/conformidade.h"
+#include "core/incerteza.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
-
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,18 +20,21 @@ namespace qpc {
 
 class RegistroCalibracao;
 
-// A top-level member beyond "tb" and "tk_vars": each feature that stores
-// data of its own names one, read back whole; what no feature knows is
-// dropped at the next Save.
-using ObjetoCalibracao = std::pair<QString, nlohmann::ordered_json>;
+// What a calibration carries beside the record and the table: each one a
+// top-level member of its own after "tk_vars", written only when in use, so
+// a file without them keeps its bytes.
+struct ObjetosCalibracao {
+    // "orcamento_incerteza": the uncertainty budget, written when it has a
+    // contribution.
+    OrcamentoIncerteza orcamento;
+    // "conformidade": present when a statement of conformity is requested.
+    std::optional<ConfiguracaoConformidade> conformidade;
+};
 
 struct ConteudoCalibracao {
     std::vector<QStringList> linhas;                   // rows, cell texts as they will show
     std::vector<std::pair<QString, QString>> registro; // record members in file order, known keys only
-    std::vector<ObjetoCalibracao> objetos;             // the other top-level members, in file order
-
-    // The member of that name, or null when the file has none.
-    const nlohmann::ordered_json* objeto(const QString& nome) const;
+    ObjetosCalibracao objetos;
 };
 
 // Why a file could not be opened; `texto()` is the message the user sees.
@@ -54,13 +58,12 @@ private:
 constexpr qint64 TAMANHO_MAXIMO_CALIBRACAO = 4 * 1024 * 1024;
 
 // The file's text: "tb" then "tk_vars" with all 32 keys in record order,
-// then `objetos` in the order given, 4-space indentation, pure ASCII, no
-// final line break. Throws std::runtime_error when the text would pass
-// TAMANHO_MAXIMO_CALIBRACAO.
+// 4-space indentation, pure ASCII, no final line break. Throws
+// std::runtime_error when the text would pass TAMANHO_MAXIMO_CALIBRACAO.
 QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
-                                    const std::vector<ObjetoCalibracao>& objetos = {});
+                                    const ObjetosCalibracao& objetos = {});
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
-                                    const Matriz& linhas, const std::vector<ObjetoCalibracao>& objetos = {});
+                                    const Matriz& linhas, const ObjetosCalibracao& objetos = {});
 
 // Decodes and checks a whole file before anything is applied. Throws
 // FalhaArquivoCalibracao.

@@ -66,10 +66,8 @@ QString texto(const json& c, const char* membro, int numero)
 
 } // namespace
 
-std::optional<ObjetoCalibracao> objeto_orcamento(const OrcamentoIncerteza& orcamento)
+json json_orcamento(const OrcamentoIncerteza& orcamento)
 {
-    if (orcamento.componentes.empty())
-        return std::nullopt;
     json componentes = json::array();
     for (const ComponenteIncerteza& c : orcamento.componentes) {
         json j = json::object();
@@ -92,19 +90,16 @@ std::optional<ObjetoCalibracao> objeto_orcamento(const OrcamentoIncerteza& orcam
     }
     json objeto = json::object();
     objeto["componentes"] = std::move(componentes);
-    return ObjetoCalibracao{CHAVE_ORCAMENTO_INCERTEZA, std::move(objeto)};
+    return objeto;
 }
 
-OrcamentoIncerteza orcamento_do_arquivo(const ConteudoCalibracao& conteudo)
+OrcamentoIncerteza ler_orcamento(const json& objeto)
 {
     OrcamentoIncerteza orcamento;
-    const json* objeto = conteudo.objeto(CHAVE_ORCAMENTO_INCERTEZA);
-    if (!objeto)
-        return orcamento;
-    if (!objeto->is_object())
+    if (!objeto.is_object())
         throw formato("o orçamento não é um objeto.");
-    const auto it = objeto->find("componentes");
-    if (it == objeto->end())
+    const auto it = objeto.find("componentes");
+    if (it == objeto.end())
         return orcamento;
     if (!it->is_array())
         throw formato("\"componentes\" não é uma lista.");

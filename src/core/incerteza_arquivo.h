@@ -1,25 +1,24 @@
 #pragma once
 
-// The uncertainty budget in the calibration file: one top-level member,
-// written after "tk_vars" only when the budget has a contribution, so a
-// calibration without one keeps its bytes.
+// The uncertainty budget as the calibration file holds it: the member
+// "orcamento_incerteza", written after "tk_vars" only when the budget has a
+// contribution, so a calibration without one keeps its bytes.
 
 #include "core/arquivo_calibracao.h"
 #include "core/incerteza.h"
 
-#include <optional>
+#include <nlohmann/json.hpp>
 
 namespace qpc {
 
-inline const QString CHAVE_ORCAMENTO_INCERTEZA = QStringLiteral("orcamento_incerteza");
+inline constexpr const char* CHAVE_ORCAMENTO_INCERTEZA = "orcamento_incerteza";
 
-// None when the budget is empty.
-std::optional<ObjetoCalibracao> objeto_orcamento(const OrcamentoIncerteza& orcamento);
+nlohmann::ordered_json json_orcamento(const OrcamentoIncerteza& orcamento);
 
-// The budget a file holds (empty when it has none). Members it does not know
-// inside it are ignored; a member of the wrong type, or a kind or
-// distribution it does not know, throws FalhaArquivoCalibracao, since
-// leaving a contribution out would change every U silently.
-OrcamentoIncerteza orcamento_do_arquivo(const ConteudoCalibracao& conteudo);
+// Members it does not know inside it are ignored; a member of the wrong
+// type, or a kind or distribution it does not know, throws
+// FalhaArquivoCalibracao, since leaving a contribution out would change
+// every U silently.
+OrcamentoIncerteza ler_orcamento(const nlohmann::ordered_json& j);
 
 } // namespace qpc

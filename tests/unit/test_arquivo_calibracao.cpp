@@ -81,41 +81,6 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
     EXPECT_EQ(lido.registro[1], (std::pair<QString, QString>{"n_certificado", "é"}));
 }
 
-TEST(ArquivoCalibracao, OtherTopLevelMembersComeBackWholeAndAreWrittenAfterTheRecord)
-{
-    RegistroCalibracao r;
-    preencher(r);
-    const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
-    const nlohmann::ordered_json primeiro = {{"b", "S\u00e3o"}, {"a", {1, 2.5, nullptr, true}}, {"vazio", {}}};
-    const std::vector<ObjetoCalibracao> objetos = {{"primeiro", primeiro}, {"segundo", "texto"}};
-    const QByteArray texto = gerar_arquivo_calibracao(r, linhas, objetos);
-
-    // Exactly the JSON library's layout of the whole document.
-    nlohmann::ordered_json inteiro = nlohmann::ordered_json::parse(fixture("conhecida.qpcx").toStdString());
-    inteiro["primeiro"] = primeiro;
-    inteiro["segundo"] = "texto";
-    EXPECT_EQ(texto.toStdString(), inteiro.dump(4, ' ', true));
-    EXPECT_TRUE(texto.contains("    },\n    \"primeiro\": {\n        \"b\": \"S\\u00e3o\",\n"
-                               "        \"a\": [\n            1,"))
-        << texto.toStdString();
-
-    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
-    EXPECT_EQ(lido.objetos, objetos);
-    ASSERT_NE(lido.objeto("primeiro"), nullptr);
-    EXPECT_EQ(*lido.objeto("primeiro"), primeiro);
-    EXPECT_EQ(lido.objeto("terceiro"), nullptr);
-    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, lido.objetos), texto);
-
-    // Before "tb", repeated (the last value counts, in its first place), or
-    // nested deep: the same reading.
-    const ConteudoCalibracao outro = interpretar_arquivo_calibracao(
-        R"({"x":{"a":[1]},"tb":[],"y":[[[{"z":null}]]],"x":{"b":2},"tk_vars":{}})");
-    ASSERT_EQ(outro.objetos.size(), 2u);
-    EXPECT_EQ(outro.objetos[0].first, "x");
-    EXPECT_EQ(outro.objetos[0].second, (nlohmann::ordered_json{{"b", 2}}));
-    EXPECT_EQ(outro.objetos[1].second.dump(), R"([[[{"z":null}]]])");
-}
-
 TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
 {
     struct Caso {
@@ -196,5 +161,62 @@ TEST(ArquivoCalibracao, MissingFileIsReportedAsNotFound)
     } catch (const FalhaArquivoCalibracao& f) {
         EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::nao_encontrado);
         EXPECT_EQ(f.texto(), "Arquivo não encontrado");
+    }
+}
+
+TEST(ArquivoCalibracao, ConformityObjectRoundTripsAfterTheRecordAndOnlyWhenRequested)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
+    // No statement requested: the known bytes, as before.
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, ObjetosCalibracao{}), fixture("conhecida.qpcx"));
+
+    ConfiguracaoConformidade c;
+    c.forma = FormaTolerancia::valor_mais_percentual;
+    c.valor = "0.05";
+    c.percentual = "0.1";
+    c.assimetrica = true;
+    c.valor_inferior = "0.02";
+    c.percentual_inferior = "0";
+    c.regra = RegraDecisao::banda_guarda_r;
+    c.fator_r = "1.5";
+    c.especificacao = "classe A4 — norma \"X\"";
+    ObjetosCalibracao objetos;
+    objetos.conformidade = c;
+    const QByteArray texto = gerar_arquivo_calibracao(r, linhas, objetos);
+    // The same file up to the record, then the object, nested like the rest.
+    const QByteArray conhecida = fixture("conhecida.qpcx");
+    EXPECT_TRUE(texto.startsWith(conhecida.chopped(2)));
+    EXPECT_TRUE(texto.contains("\n    },\n    \"conformidade\": {\n        \"forma_tolerancia\": "
+                               "\"valor_mais_percentual\",\n"));
+    EXPECT_TRUE(texto.endsWith("\"especificacao\": \"classe A4 \\u2014 norma \\\"X\\\"\"\n    }\n}"));
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
+    ASSERT_TRUE(lido.objetos.conformidade);
+    EXPECT_EQ(*lido.objetos.conformidade, c);
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, lido.objetos), texto);
+    EXPECT_FALSE(interpretar_arquivo_calibracao(conhecida).objetos.conformidade);
+
+    // Members left out take their defaults; wrong kinds are refused.
+    const auto ler = [](const char* objeto) {
+        return interpretar_arquivo_calibracao(QByteArray(R"({"tb":[],"tk_vars":{},"conformidade":)") +
+                                              objeto + "}");
+    };
+    const auto minima = ler(R"({"valor":"0.5"})").objetos.conformidade;
+    ASSERT_TRUE(minima);
+    EXPECT_EQ(minima->forma, FormaTolerancia::valor);
+    EXPECT_EQ(minima->regra, RegraDecisao::aceitacao_simples);
+    EXPECT_EQ(minima->fator_r, "1");
+    EXPECT_EQ(minima->valor, "0.5");
+    for (const char* errado :
+         {R"([])", R"({"regra":"outra"})", R"({"valor":0.5})", R"({"assimetrica":"sim"})"}) {
+        SCOPED_TRACE(errado);
+        try {
+            ler(errado);
+            ADD_FAILURE() << "aceito";
+        } catch (const FalhaArquivoCalibracao& f) {
+            EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::formato_invalido);
+            EXPECT_TRUE(f.texto().contains("conformidade")) << f.texto().toStdString();
+        }
     }
 }

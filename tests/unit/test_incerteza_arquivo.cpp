@@ -36,25 +36,32 @@ TEST(IncertezaArquivo, RoundTripAfterTheRecordAndNothingWithoutABudget)
     r.definir("unidade", "bar");
     const Matriz linhas = {ler_linha({"1.000", "1.003", "0.003", ""})};
     const QByteArray sem = gerar_arquivo_calibracao(r, linhas);
-    EXPECT_FALSE(objeto_orcamento({}).has_value());
-    EXPECT_TRUE(orcamento_do_arquivo(interpretar_arquivo_calibracao(sem)).componentes.empty());
+    // An empty budget is no budget: the bytes of a file without one.
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, ObjetosCalibracao{}), sem);
+    EXPECT_TRUE(interpretar_arquivo_calibracao(sem).objetos.orcamento.componentes.empty());
 
-    const OrcamentoIncerteza orcamento = orcamento_completo();
-    const auto objeto = objeto_orcamento(orcamento);
-    ASSERT_TRUE(objeto.has_value());
-    const QByteArray com = gerar_arquivo_calibracao(r, linhas, {*objeto});
+    ObjetosCalibracao objetos;
+    objetos.orcamento = orcamento_completo();
+    ConfiguracaoConformidade conformidade;
+    conformidade.valor = "0.5";
+    objetos.conformidade = conformidade;
+    const QByteArray com = gerar_arquivo_calibracao(r, linhas, objetos);
     EXPECT_TRUE(com.startsWith(sem.left(sem.size() - 2)));
     EXPECT_TRUE(com.contains("    },\n    \"orcamento_incerteza\": {\n        \"componentes\": [\n"));
     EXPECT_TRUE(com.contains("\"nome\": \"Padr\\u00e3o\""));
+    // The budget comes before the conformity setting.
+    EXPECT_LT(com.indexOf("\"orcamento_incerteza\""), com.indexOf("\"conformidade\""));
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(com);
-    EXPECT_EQ(orcamento_do_arquivo(lido), orcamento);
+    EXPECT_EQ(lido.objetos.orcamento, objetos.orcamento);
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, lido.objetos), com);
 }
 
 TEST(IncertezaArquivo, IgnoresUnknownInnerMembersAndRefusesWrongShapes)
 {
     const auto ler = [](const char* orcamento) {
-        return orcamento_do_arquivo(interpretar_arquivo_calibracao(
-            QByteArray(R"({"tb":[],"tk_vars":{},"orcamento_incerteza":)") + orcamento + "}"));
+        return interpretar_arquivo_calibracao(
+                   QByteArray(R"({"tb":[],"tk_vars":{},"orcamento_incerteza":)") + orcamento + "}")
+            .objetos.orcamento;
     };
     const OrcamentoIncerteza lido =
         ler(R"({"novo":1,"componentes":[{"especie":"histerese","valor":"0.1","futuro":[1]}]})");
