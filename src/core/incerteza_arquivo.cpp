@@ -36,9 +36,9 @@ template <size_t N> const char* texto_de(const Nome (&nomes)[N], int valor)
 
 FalhaArquivoCalibracao formato(const QString& motivo)
 {
-    return FalhaArquivoCalibracao(FalhaArquivoCalibracao::formato_invalido,
-                                  "O arquivo não é um arquivo de calibração válido: no orçamento de incerteza, " +
-                                      motivo);
+    return FalhaArquivoCalibracao(
+        FalhaArquivoCalibracao::formato_invalido,
+        "O arquivo não é um arquivo de calibração válido: no orçamento de incerteza, " + motivo);
 }
 
 template <size_t N> int valor_de(const Nome (&nomes)[N], const json& j, const char* membro, int numero)
@@ -138,7 +138,8 @@ OrcamentoIncerteza ler_orcamento(const json& objeto)
             for (const json& n : *l) {
                 if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > 1000000)
                     throw formato(
-                        QString("\"linhas\" da componente %1 tem algo que não é um número de linha.").arg(numero));
+                        QString("\"linhas\" da componente %1 tem algo que não é um número de linha.")
+                            .arg(numero));
                 c.linhas.push_back(static_cast<int>(n.get<long long>()));
             }
         }

@@ -59,8 +59,8 @@ TEST(IncertezaArquivo, RoundTripAfterTheRecordAndNothingWithoutABudget)
 TEST(IncertezaArquivo, IgnoresUnknownInnerMembersAndRefusesWrongShapes)
 {
     const auto ler = [](const char* orcamento) {
-        return interpretar_arquivo_calibracao(
-                   QByteArray(R"({"tb":[],"tk_vars":{},"orcamento_incerteza":)") + orcamento + "}")
+        return interpretar_arquivo_calibracao(QByteArray(R"({"tb":[],"tk_vars":{},"orcamento_incerteza":)") +
+                                              orcamento + "}")
             .objetos.orcamento;
     };
     const OrcamentoIncerteza lido =
