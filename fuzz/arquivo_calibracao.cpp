@@ -39,16 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     QByteArray escrito;
     try {
-        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido), lido.objetos);
+        escrito = qpc::gerar_arquivo_calibracao(lido.ficha, matriz(lido), lido.objetos);
     } catch (const std::runtime_error&) {
         return 0; // over the size limit once written out
     }
     const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
-    if (relido.registro != lido.registro || matriz(relido) != matriz(lido) ||
+    if (relido.ficha != lido.ficha || matriz(relido) != matriz(lido) ||
         relido.objetos.orcamento != lido.objetos.orcamento ||
         relido.objetos.conformidade != lido.objetos.conformidade)
         std::abort();
-    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido), relido.objetos) != escrito)
+    if (qpc::gerar_arquivo_calibracao(relido.ficha, matriz(relido), relido.objetos) != escrito)
         std::abort();
     return 0;
 }

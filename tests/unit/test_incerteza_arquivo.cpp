@@ -1,6 +1,6 @@
 #include "core/arquivo_calibracao.h"
+#include "core/ficha_calibracao.h"
 #include "core/incerteza_arquivo.h"
-#include "core/registro.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ OrcamentoIncerteza orcamento_completo()
 
 TEST(IncertezaArquivo, RoundTripAfterTheRecordAndNothingWithoutABudget)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     r.definir("unidade", "bar");
     const Matriz linhas = {ler_linha({"1.000", "1.003", "0.003", ""})};
     const QByteArray sem = gerar_arquivo_calibracao(r, linhas);
