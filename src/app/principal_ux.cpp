@@ -447,8 +447,11 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
     botao_proximo_numero_->setFixedHeight(
         caixa->findChild<QLineEdit*>(chave_registro::n_certificado)->sizeHint().height());
     g->addWidget(botao_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(botao_proximo_numero_, &QToolButton::clicked, this,
-            [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_); });
+    connect(botao_proximo_numero_, &QToolButton::clicked, this, [this] {
+        const ProximoNumero p =
+            RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_);
+        botao_proximo_numero_->setToolTip(dica_proximo_numero(p));
+    });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);

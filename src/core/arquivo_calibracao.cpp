@@ -68,6 +68,107 @@ void escrever_celula(QByteArray& saida, const Celula& c)
         escrever_texto(saida, c.texto);
 }
 
+// ---- The objects after "tk_vars" ----
+
+const char* const CHAVE_CONFORMIDADE = "conformidade";
+
+bool e_membro_objeto(const std::string& nome)
+{
+    return nome == CHAVE_CONFORMIDADE;
+}
+
+template <typename Enum, size_t N>
+const char* nome_enum(const std::pair<Enum, const char*> (&nomes)[N], Enum valor)
+{
+    for (const auto& [v, n] : nomes)
+        if (v == valor)
+            return n;
+    return nomes[0].second;
+}
+
+const std::pair<FormaTolerancia, const char*> nomes_forma[] = {
+    {FormaTolerancia::valor, "valor"},
+    {FormaTolerancia::percentual_leitura, "percentual_leitura"},
+    {FormaTolerancia::percentual_faixa, "percentual_faixa"},
+    {FormaTolerancia::valor_mais_percentual, "valor_mais_percentual"},
+};
+const std::pair<RegraDecisao, const char*> nomes_regra[] = {
+    {RegraDecisao::aceitacao_simples, "aceitacao_simples"},
+    {RegraDecisao::banda_guarda_u, "banda_guarda_u"},
+    {RegraDecisao::banda_guarda_r, "banda_guarda_r"},
+    {RegraDecisao::nao_binaria, "nao_binaria"},
+};
+
+json json_conformidade(const ConfiguracaoConformidade& c)
+{
+    json j = json::object();
+    j["forma_tolerancia"] = nome_enum(nomes_forma, c.forma);
+    j["valor"] = c.valor.toStdString();
+    j["percentual"] = c.percentual.toStdString();
+    j["assimetrica"] = c.assimetrica;
+    j["valor_inferior"] = c.valor_inferior.toStdString();
+    j["percentual_inferior"] = c.percentual_inferior.toStdString();
+    j["regra"] = nome_enum(nomes_regra, c.regra);
+    j["fator_r"] = c.fator_r.toStdString();
+    j["especificacao"] = c.especificacao.toStdString();
+    return j;
+}
+
+// Members it does not know are left alone; a known one of the wrong kind,
+// or a rule it does not know, makes the file wrong rather than guessed.
+ConfiguracaoConformidade ler_conformidade(const json& j)
+{
+    const QString nome = QString("\"%1\"").arg(CHAVE_CONFORMIDADE);
+    if (!j.is_object())
+        throw formato(nome + " deve ser um objeto.");
+    ConfiguracaoConformidade c;
+    const auto texto = [&](const char* chave, QString& destino) {
+        const auto it = j.find(chave);
+        if (it == j.end())
+            return;
+        if (!it->is_string())
+            throw formato(QString("o valor de \"%1\" em %2 não é texto.").arg(chave, nome));
+        destino = QString::fromStdString(it->get<std::string>());
+    };
+    const auto escolha = [&](const char* chave, const auto& nomes, auto& destino) {
+        QString t;
+        texto(chave, t);
+        if (t.isEmpty())
+            return;
+        for (const auto& [v, n] : nomes)
+            if (t == QLatin1String(n)) {
+                destino = v;
+                return;
+            }
+        throw formato(QString("%1 em %2 não é conhecido: \"%3\".").arg(chave, nome, t));
+    };
+    escolha("forma_tolerancia", nomes_forma, c.forma);
+    texto("valor", c.valor);
+    texto("percentual", c.percentual);
+    if (const auto it = j.find("assimetrica"); it != j.end()) {
+        if (!it->is_boolean())
+            throw formato(QString("o valor de \"assimetrica\" em %1 não é true nem false.").arg(nome));
+        c.assimetrica = it->get<bool>();
+    }
+    texto("valor_inferior", c.valor_inferior);
+    texto("percentual_inferior", c.percentual_inferior);
+    escolha("regra", nomes_regra, c.regra);
+    texto("fator_r", c.fator_r);
+    texto("especificacao", c.especificacao);
+    return c;
+}
+
+void escrever_objeto(QByteArray& saida, const char* nome, const json& valor)
+{
+    // Nested one level below the top: every line after the first moves in.
+    QByteArray texto = QByteArray::fromStdString(valor.dump(4, ' ', true));
+    texto.replace("\n", "\n    ");
+    saida += ",\n    \"";
+    saida += nome;
+    saida += "\": ";
+    saida += texto;
+}
+
 // ---- Reading: one SAX pass, no document tree ----
 
 // Follows the file's shape and keeps only what Open needs. Errors of shape
@@ -98,6 +199,10 @@ public:
             return true;
         if (profundidade_ == 1) {
             membro_ = nome == "tb" ? Membro::tb : nome == "tk_vars" ? Membro::tk_vars : Membro::outro;
+            // Read from a document tree once the pass is through; most files
+            // have none of them.
+            if (membro_ == Membro::outro && e_membro_objeto(nome))
+                tem_objetos_ = true;
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {
             const QString chave = QString::fromStdString(nome);
             chave_ = -1;
@@ -135,6 +240,7 @@ public:
         }
         return c;
     }
+    bool tem_objetos() const { return tem_objetos_; }
 
 private:
     enum class Membro { outro, tb, tk_vars };
@@ -235,12 +341,13 @@ private:
     QString erro_linha_;
     std::vector<ValorLido> valores_;
     int chave_ = -1;
+    bool tem_objetos_ = false;
 };
 
 } // namespace
 
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
-                                    const Matriz& linhas)
+                                    const Matriz& linhas, const ObjetosCalibracao& objetos)
 {
     QByteArray saida;
     saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + registro.size() * 48 + 64));
@@ -280,18 +387,21 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         }
         saida += "    }";
     }
+    if (objetos.conformidade)
+        escrever_objeto(saida, CHAVE_CONFORMIDADE, json_conformidade(*objetos.conformidade));
     saida += "\n}";
     if (saida.size() > TAMANHO_MAXIMO_CALIBRACAO)
         throw std::runtime_error(texto_arquivo_grande().toStdString());
     return saida;
 }
 
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas)
+QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+                                    const ObjetosCalibracao& objetos)
 {
     std::vector<std::pair<QString, QString>> valores;
     for (const QString& chave : RegistroCalibracao::chaves())
         valores.emplace_back(chave, registro.valor(chave));
-    return gerar_arquivo_calibracao(valores, linhas);
+    return gerar_arquivo_calibracao(valores, linhas, objetos);
 }
 
 ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
@@ -304,7 +414,19 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
     LeitorCalibracao leitor;
     if (!percorrer_json(dados.constBegin(), dados.constEnd(), leitor))
         throw json_invalido();
-    return leitor.conteudo();
+    ConteudoCalibracao c = leitor.conteudo();
+    if (leitor.tem_objetos()) {
+        json documento;
+        try {
+            documento = json::parse(dados.constBegin(), dados.constEnd());
+        } catch (const json::exception&) {
+            throw json_invalido();
+        }
+        // A repeated member counts with its last value, as the library keeps it.
+        if (const auto it = documento.find(CHAVE_CONFORMIDADE); it != documento.end())
+            c.objetos.conformidade = ler_conformidade(*it);
+    }
+    return c;
 }
 
 ConteudoCalibracao ler_arquivo_calibracao(const QString& caminho)

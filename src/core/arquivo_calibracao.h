@@ -4,11 +4,13 @@
 // table's rows, as JSON.
 
 #include "core/celula.h"
+#include "core/conformidade.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,9 +19,18 @@ namespace qpc {
 
 class RegistroCalibracao;
 
+// What a calibration carries beside the record and the table: each one a
+// top-level member of its own after "tk_vars", written only when in use, so
+// a file without them keeps its bytes.
+struct ObjetosCalibracao {
+    // "conformidade": present when a statement of conformity is requested.
+    std::optional<ConfiguracaoConformidade> conformidade;
+};
+
 struct ConteudoCalibracao {
     std::vector<QStringList> linhas;                   // rows, cell texts as they will show
     std::vector<std::pair<QString, QString>> registro; // record members in file order, known keys only
+    ObjetosCalibracao objetos;
 };
 
 // Why a file could not be opened; `texto()` is the message the user sees.
@@ -45,9 +56,10 @@ constexpr qint64 TAMANHO_MAXIMO_CALIBRACAO = 4 * 1024 * 1024;
 // The file's text: "tb" then "tk_vars" with all 32 keys in record order,
 // 4-space indentation, pure ASCII, no final line break. Throws
 // std::runtime_error when the text would pass TAMANHO_MAXIMO_CALIBRACAO.
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas);
+QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+                                    const ObjetosCalibracao& objetos = {});
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
-                                    const Matriz& linhas);
+                                    const Matriz& linhas, const ObjetosCalibracao& objetos = {});
 
 // Decodes and checks a whole file before anything is applied. Throws
 // FalhaArquivoCalibracao.

@@ -100,37 +100,34 @@ void RegistroEmissao::registrar(const RegistroCalibracao& registro, const QStrin
     }
 }
 
-void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& registro) const
+ProximoNumero RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& registro) const
 {
     QStringList numeros;
     try {
         numeros = banco_.numeros();
     } catch (const FalhaBanco& f) {
         dialogos().erro(dono_, TITULO_REGISTRO, QString::fromUtf8(f.what()));
-        return;
+        return {};
     }
     const ProximoNumero proximo = proximo_numero(numeros);
     const QString titulo = QStringLiteral("Próximo número");
     switch (proximo.situacao) {
     case ProximoNumero::Situacao::achado:
         registro.definir(chave_registro::n_certificado, proximo.numero);
-        return;
+        break;
     case ProximoNumero::Situacao::registro_vazio:
         dialogos().informacao(
             dono_, titulo, QStringLiteral("Nenhum certificado no registro ainda: digite o primeiro número."));
-        return;
+        break;
     case ProximoNumero::Situacao::sem_padrao:
+        dialogos().informacao(dono_, titulo,
+                              QStringLiteral("Nenhum número do registro termina num contador (dígitos, "
+                                             "com prefixo ou \"/ano\"); o mais recente é \"%1\": "
+                                             "digite o número.")
+                                  .arg(proximo.estilo_de));
         break;
     }
-    const QString texto =
-        proximo.fora_do_padrao.size() == 1
-            ? QStringLiteral("O número \"%1\" do registro não segue um padrão (dígitos, com prefixo ou "
-                             "\"/ano\"): digite o número.")
-                  .arg(proximo.fora_do_padrao[0])
-            : QStringLiteral("Os números \"%1\" e \"%2\" do registro seguem padrões diferentes: digite o "
-                             "número.")
-                  .arg(proximo.fora_do_padrao[0], proximo.fora_do_padrao[1]);
-    dialogos().informacao(dono_, titulo, texto);
+    return proximo;
 }
 
 } // namespace qpc

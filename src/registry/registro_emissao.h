@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registry/certificado_emitido.h"
+#include "registry/proximo_numero.h"
 #include "registry/registro_certificados.h"
 
 #include <QString>
@@ -32,9 +33,9 @@ public:
     void registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
                    const QString& caminho_qpcx,
                    const std::optional<QString>& sha256_pdf = std::nullopt) const;
-    // Fills "n_certificado" with the number after the register's highest, or
-    // says why there is none.
-    void preencher_proximo_numero(RegistroCalibracao& registro) const;
+    // Fills "n_certificado" with the register's next number in the lab's
+    // style, or says why there is none; returns what was found.
+    ProximoNumero preencher_proximo_numero(RegistroCalibracao& registro) const;
 
     // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE.", without
     // " para CLIENTE" when the first emission had no client.

@@ -158,6 +158,8 @@ TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
     EXPECT_EQ(ux->registro().valor("n_certificado"), "CAL-0100");
     EXPECT_EQ(root.findChild<QLineEdit*>("n_certificado")->text(), "CAL-0100");
     EXPECT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(proximo->toolTip(), "Próximo número: no estilo de \"CAL-0099\", o mais recente do registro "
+                                  "(prefixo \"CAL-\", sem ano)");
     // New leaves the number empty, whatever the register holds.
     dialogos.responder(Resposta::nao); // the unsaved work goes
     ux->acao_novo()->trigger();

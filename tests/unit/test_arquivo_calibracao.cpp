@@ -163,3 +163,60 @@ TEST(ArquivoCalibracao, MissingFileIsReportedAsNotFound)
         EXPECT_EQ(f.texto(), "Arquivo não encontrado");
     }
 }
+
+TEST(ArquivoCalibracao, ConformityObjectRoundTripsAfterTheRecordAndOnlyWhenRequested)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
+    // No statement requested: the known bytes, as before.
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, ObjetosCalibracao{}), fixture("conhecida.qpcx"));
+
+    ConfiguracaoConformidade c;
+    c.forma = FormaTolerancia::valor_mais_percentual;
+    c.valor = "0.05";
+    c.percentual = "0.1";
+    c.assimetrica = true;
+    c.valor_inferior = "0.02";
+    c.percentual_inferior = "0";
+    c.regra = RegraDecisao::banda_guarda_r;
+    c.fator_r = "1.5";
+    c.especificacao = "classe A4 — norma \"X\"";
+    ObjetosCalibracao objetos;
+    objetos.conformidade = c;
+    const QByteArray texto = gerar_arquivo_calibracao(r, linhas, objetos);
+    // The same file up to the record, then the object, nested like the rest.
+    const QByteArray conhecida = fixture("conhecida.qpcx");
+    EXPECT_TRUE(texto.startsWith(conhecida.chopped(2)));
+    EXPECT_TRUE(texto.contains("\n    },\n    \"conformidade\": {\n        \"forma_tolerancia\": "
+                               "\"valor_mais_percentual\",\n"));
+    EXPECT_TRUE(texto.endsWith("\"especificacao\": \"classe A4 \\u2014 norma \\\"X\\\"\"\n    }\n}"));
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
+    ASSERT_TRUE(lido.objetos.conformidade);
+    EXPECT_EQ(*lido.objetos.conformidade, c);
+    EXPECT_EQ(gerar_arquivo_calibracao(r, linhas, lido.objetos), texto);
+    EXPECT_FALSE(interpretar_arquivo_calibracao(conhecida).objetos.conformidade);
+
+    // Members left out take their defaults; wrong kinds are refused.
+    const auto ler = [](const char* objeto) {
+        return interpretar_arquivo_calibracao(QByteArray(R"({"tb":[],"tk_vars":{},"conformidade":)") +
+                                              objeto + "}");
+    };
+    const auto minima = ler(R"({"valor":"0.5"})").objetos.conformidade;
+    ASSERT_TRUE(minima);
+    EXPECT_EQ(minima->forma, FormaTolerancia::valor);
+    EXPECT_EQ(minima->regra, RegraDecisao::aceitacao_simples);
+    EXPECT_EQ(minima->fator_r, "1");
+    EXPECT_EQ(minima->valor, "0.5");
+    for (const char* errado :
+         {R"([])", R"({"regra":"outra"})", R"({"valor":0.5})", R"({"assimetrica":"sim"})"}) {
+        SCOPED_TRACE(errado);
+        try {
+            ler(errado);
+            ADD_FAILURE() << "aceito";
+        } catch (const FalhaArquivoCalibracao& f) {
+            EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::formato_invalido);
+            EXPECT_TRUE(f.texto().contains("conformidade")) << f.texto().toStdString();
+        }
+    }
+}
