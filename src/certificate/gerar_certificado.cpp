@@ -381,7 +381,9 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     sem_espaco(*nome);
     nome->linha_acima({}, 1);
 
-    itens.push_back(std::make_shared<GrupoJunto>(Itens{vazia, nome}));
+    // The space above the line travels with it: a signature that moves to
+    // the next page still has its room to sign.
+    itens.push_back(std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(43.2), vazia, nome}));
     return itens;
 }
 
@@ -409,7 +411,6 @@ QByteArray Gerar_certificado::montar() const
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
     if (configuracoes_.flag("chk_pad"))
         rastreabilidade_padroes(itens, corpo);
-    itens.push_back(std::make_shared<Espaco>(43.2));
     assinatura(itens, corpo);
 
     Geometria g;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace qpc {
 
 namespace {
@@ -171,6 +173,14 @@ void escrever_objeto(QByteArray& saida, const char* nome, const json& valor)
 
 // ---- Reading: one SAX pass, no document tree ----
 
+// A JSON number written without fraction or exponent.
+bool literal_inteiro(const std::string& literal)
+{
+    const size_t inicio = !literal.empty() && literal[0] == '-' ? 1 : 0;
+    return literal.size() > inicio && std::all_of(literal.begin() + static_cast<std::ptrdiff_t>(inicio),
+                                                  literal.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Follows the file's shape and keeps only what Open needs. Errors of shape
 // are noted, not thrown, so that a JSON error later in the text still wins,
 // and they are reported in the order a whole-document check finds them. A
@@ -183,8 +193,12 @@ public:
     bool boolean(bool) { return escalar(Escalar::outro, {}); }
     bool number_integer(json::number_integer_t v) { return escalar(Escalar::numero, QString::number(v)); }
     bool number_unsigned(json::number_unsigned_t v) { return escalar(Escalar::numero, QString::number(v)); }
-    bool number_float(json::number_float_t v, const string_t&)
+    bool number_float(json::number_float_t v, const string_t& literal)
     {
+        // A whole number past 64 bits arrives as a double; its own digits
+        // are what the file says.
+        if (literal_inteiro(literal))
+            return escalar(Escalar::numero, QString::fromStdString(literal));
         return escalar(Escalar::numero, QString::fromStdString(json(v).dump()));
     }
     bool string(string_t& v) { return escalar(Escalar::texto, QString::fromStdString(v)); }

@@ -96,8 +96,20 @@ void RegistroEmissao::registrar(const RegistroCalibracao& registro, const QStrin
         dialogos().aviso(dono_, TITULO_REGISTRO,
                          QStringLiteral("O certificado foi gravado, mas não entrou no registro de "
                                         "certificados:\n%1")
-                             .arg(QString::fromUtf8(e.what())));
+                             .arg(motivo_falha(e)));
     }
+}
+
+QString RegistroEmissao::motivo_falha(const std::exception& e) const
+{
+    // The engine only says it could not open the file; a file that is not
+    // there is said in the technician's words, with where it was looked for.
+    const auto* falha = dynamic_cast<const FalhaBanco*>(&e);
+    const QFileInfo banco(banco_.nome_banco());
+    if (falha && falha->na_abertura() && !banco.exists())
+        return QStringLiteral("O banco de clientes QPC80.db não foi encontrado em %1.")
+            .arg(QDir::toNativeSeparators(banco.absolutePath()));
+    return QString::fromUtf8(e.what());
 }
 
 ProximoNumero RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& registro) const

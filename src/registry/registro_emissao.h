@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 class QWidget;
@@ -36,6 +37,11 @@ public:
     // Fills "n_certificado" with the register's next number in the lab's
     // style, or says why there is none; returns what was found.
     ProximoNumero preencher_proximo_numero(RegistroCalibracao& registro) const;
+
+    // Why the register could not be reached: "O banco de clientes QPC80.db
+    // não foi encontrado em PASTA." when the file is missing, the failure's
+    // own text otherwise.
+    QString motivo_falha(const std::exception& e) const;
 
     // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE.", without
     // " para CLIENTE" when the first emission had no client.

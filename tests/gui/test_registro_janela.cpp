@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -140,7 +141,8 @@ TEST_F(RegistroNaJanela, WithoutADatabaseTheCertificateIsWrittenAndTheEmissionWa
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
     EXPECT_EQ(dialogos.caixas[0].texto,
               "O certificado foi gravado, mas não entrou no registro de certificados:\n"
-              "unable to open database file");
+              "O banco de clientes QPC80.db não foi encontrado em " +
+                  QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".");
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
 }
 

@@ -81,6 +81,36 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
     EXPECT_EQ(lido.registro[1], (std::pair<QString, QString>{"n_certificado", "é"}));
 }
 
+// A hand-edited file may hold whole numbers past 64 bits as JSON numbers:
+// they show their own digits; every other number shows as it always did.
+TEST(ArquivoCalibracao, NumbersShowTheirDecimalTextAndWholeOnesPast64BitsTheirDigits)
+{
+    const struct {
+        const char* numero;
+        const char* texto;
+    } casos[] = {
+        {"18446744073709551616", "18446744073709551616"},
+        {"-18446744073709551617", "-18446744073709551617"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"1.5", "1.5"},
+        {"1.5e3", "1500.0"},
+        {"2e19", "2e+19"},
+        {"-0.0", "-0.0"},
+    };
+    for (const auto& c : casos) {
+        const ConteudoCalibracao lido =
+            interpretar_arquivo_calibracao(QByteArray("{\"tb\":[[") + c.numero + "]],\"tk_vars\":{}}");
+        ASSERT_EQ(lido.linhas.size(), 1u) << c.numero;
+        EXPECT_EQ(lido.linhas[0], QStringList{c.texto}) << c.numero;
+    }
+    const ConteudoCalibracao lido =
+        ler_arquivo_calibracao(QString(QPC80_FIXTURES) + "/calibracao/inteiro_enorme.qpcx");
+    ASSERT_EQ(lido.linhas.size(), 1u);
+    EXPECT_EQ(lido.linhas[0], (QStringList{"18446744073709551616", "-18446744073709551617", "1500.0", ""}));
+}
+
 TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
 {
     struct Caso {

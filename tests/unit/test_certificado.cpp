@@ -1,4 +1,5 @@
 #include "certificate/gerar_certificado.h"
+#include "core/arquivo_calibracao.h"
 #include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
@@ -12,6 +13,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace qpc;
 using qpc::teste::PaginaLida;
@@ -368,6 +371,64 @@ TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
         return;
     }
     FAIL() << "nenhum certificado de duas páginas";
+}
+
+// Around a page break (28 to 36 one-line rows with no settings) the
+// signature moves with its space: nothing is drawn across the frame in the
+// 43.2 pt above its line, on whichever page it lands.
+TEST(Certificado, SignatureAlwaysHasItsSpaceAboveIt)
+{
+    RegistroCalibracao r;
+    preencher(r);
+    const double dpi = 144, k = dpi / 72;
+    std::set<size_t> paginas_vistas;
+    for (int linhas = 28; linhas <= 36; ++linhas) {
+        PdfLido pdf = gerar(r, tabela(linhas), configuracoes_padrao());
+        size_t pagina = 0;
+        while (pagina < pdf.paginas.size() && !pdf.paginas[pagina].contem("Responsável Técnico"))
+            ++pagina;
+        ASSERT_LT(pagina, pdf.paginas.size()) << linhas;
+        paginas_vistas.insert(pagina);
+        const QImage img = pdf.imagem(static_cast<int>(pagina), dpi);
+        const auto pixel_y = [&](double y_pt) { return static_cast<int>((841.89 - y_pt) * k); };
+
+        // The line: the first dark pixel under the header's rule, left of
+        // the centred results table.
+        int linha = -1;
+        for (int y = pixel_y(742.5); y < img.height() && linha < 0; ++y)
+            if (qGray(img.pixel(static_cast<int>(40 * k), y)) < 128)
+                linha = y;
+        ASSERT_GE(linha, 0) << linhas;
+        const double linha_pt = 841.89 - linha / k;
+        EXPECT_LE(linha_pt, 743.89 - 43.2) << linhas;
+        int escuros = 0;
+        for (int y = pixel_y(linha_pt + 43.2); y < linha - 1; ++y)
+            for (int x = static_cast<int>(36 * k); x < static_cast<int>(559.28 * k); ++x)
+                escuros += qGray(img.pixel(x, y)) < 128;
+        EXPECT_EQ(escuros, 0) << linhas << " linhas, página " << pagina + 1;
+    }
+    // The range crosses the break: some land on the first page, some on the
+    // second.
+    EXPECT_EQ(paginas_vistas, (std::set<size_t>{0, 1}));
+}
+
+// A hand-edited file's whole number past 64 bits prints with its digits.
+TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
+{
+    const ConteudoCalibracao lido =
+        ler_arquivo_calibracao(QString(QPC80_FIXTURES) + "/calibracao/inteiro_enorme.qpcx");
+    RegistroCalibracao r;
+    for (const auto& [chave, valor] : lido.registro)
+        r.definir(chave, valor);
+    DadosTabela t;
+    t.colunas = colunas_resultados();
+    for (const QStringList& l : lido.linhas)
+        t.linhas.push_back(ler_linha(l));
+    PdfLido pdf = gerar(r, t, configuracoes_padrao());
+    // Twenty digits wrap inside their 79.2 pt column.
+    const QString texto = pdf.paginas[0].texto().remove(' ');
+    EXPECT_TRUE(texto.contains("18446744073709551616-184467440737095516171500,0")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("e+19"));
 }
 
 TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
