@@ -1,8 +1,8 @@
 #include "certificate/verificacao_conteudo.h"
 
 #include "certificate/conf_relatorio.h"
-#include "core/chaves_registro.h"
-#include "core/registro.h"
+#include "core/campos_ficha.h"
+#include "core/ficha_calibracao.h"
 
 namespace qpc {
 
@@ -52,16 +52,15 @@ QString nas_linhas(const std::vector<size_t>& linhas)
     return (uma ? QStringLiteral("na linha ") : QStringLiteral("nas linhas ")) + lista;
 }
 
-QStringList verificar_cliente_instrumento(const RegistroCalibracao& registro,
+QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
                                           const ConfiguracoesCertificado& configuracoes)
 {
     QStringList avisos;
-    if (configuracoes.flag(QStringLiteral("chk_cli")) && vazio(registro.valor(chave_registro::nome_cliente)))
+    if (configuracoes.flag(QStringLiteral("chk_cli")) && vazio(ficha.valor(chave_ficha::nome_cliente)))
         avisos << QStringLiteral("Nome do Cliente está vazio, e o certificado imprime o cliente: preencha-o "
                                  "em Dados do Cliente (ou desligue \"Cliente\" nas Configurações de "
                                  "Relatório).");
-    if (vazio(registro.valor(chave_registro::n_serie)) &&
-        vazio(registro.valor(chave_registro::n_identificacao)))
+    if (vazio(ficha.valor(chave_ficha::n_serie)) && vazio(ficha.valor(chave_ficha::n_identificacao)))
         avisos << QStringLiteral(
             "N° de Série e N° de Identificação estão vazios: o certificado não identifica o "
             "instrumento calibrado. Preencha um deles em Instrumento.");

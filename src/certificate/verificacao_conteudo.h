@@ -13,12 +13,12 @@
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 struct ConfiguracoesCertificado;
 
 // The client's name when the client section prints; the instrument's
 // identification (N° de Série and N° de Identificação both empty).
-QStringList verificar_cliente_instrumento(const RegistroCalibracao& registro,
+QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
                                           const ConfiguracoesCertificado& configuracoes);
 
 // The results table: an "OFF" error (always printed) and, while the

@@ -1,8 +1,8 @@
 #include "core/arquivo_calibracao.h"
 
 #include "core/arquivos.h"
+#include "core/ficha_calibracao.h"
 #include "core/percorrer_json.h"
-#include "core/registro.h"
 
 #include <QFileInfo>
 
@@ -60,7 +60,7 @@ void escrever_texto(QByteArray& saida, const QString& texto)
     }
 }
 
-void escrever_celula(QByteArray& saida, const Celula& c)
+void escrever_celula(QByteArray& saida, const ValorCelula& c)
 {
     long long n = 0;
     if (celula_para_int64(c, n))
@@ -220,7 +220,7 @@ public:
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {
             const QString chave = QString::fromStdString(nome);
             chave_ = -1;
-            if (!RegistroCalibracao::e_chave(chave))
+            if (!FichaCalibracao::e_chave(chave))
                 return true;
             for (size_t i = 0; i < valores_.size() && chave_ < 0; ++i)
                 if (valores_[i].chave == chave)
@@ -250,7 +250,7 @@ public:
         for (ValorLido& v : valores_) {
             if (!v.texto)
                 throw formato(QString("o valor de \"%1\" em \"tk_vars\" não é texto.").arg(v.chave));
-            c.registro.emplace_back(std::move(v.chave), std::move(v.valor));
+            c.ficha.emplace_back(std::move(v.chave), std::move(v.valor));
         }
         return c;
     }
@@ -360,11 +360,11 @@ private:
 
 } // namespace
 
-QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
+QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& ficha,
                                     const Matriz& linhas, const ObjetosCalibracao& objetos)
 {
     QByteArray saida;
-    saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + registro.size() * 48 + 64));
+    saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + ficha.size() * 48 + 64));
     saida += "{\n    \"tb\": ";
     if (linhas.empty()) {
         saida += "[]";
@@ -388,16 +388,16 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         saida += "    ]";
     }
     saida += ",\n    \"tk_vars\": ";
-    if (registro.empty()) {
+    if (ficha.empty()) {
         saida += "{}";
     } else {
         saida += "{\n";
-        for (size_t i = 0; i < registro.size(); ++i) {
+        for (size_t i = 0; i < ficha.size(); ++i) {
             saida += "        ";
-            escrever_texto(saida, registro[i].first);
+            escrever_texto(saida, ficha[i].first);
             saida += ": ";
-            escrever_texto(saida, registro[i].second);
-            saida += i + 1 < registro.size() ? ",\n" : "\n";
+            escrever_texto(saida, ficha[i].second);
+            saida += i + 1 < ficha.size() ? ",\n" : "\n";
         }
         saida += "    }";
     }
@@ -409,12 +409,12 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
     return saida;
 }
 
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+QByteArray gerar_arquivo_calibracao(const FichaCalibracao& ficha, const Matriz& linhas,
                                     const ObjetosCalibracao& objetos)
 {
     std::vector<std::pair<QString, QString>> valores;
-    for (const QString& chave : RegistroCalibracao::chaves())
-        valores.emplace_back(chave, registro.valor(chave));
+    for (const QString& chave : FichaCalibracao::chaves())
+        valores.emplace_back(chave, ficha.valor(chave));
     return gerar_arquivo_calibracao(valores, linhas, objetos);
 }
 

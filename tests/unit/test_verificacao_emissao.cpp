@@ -2,7 +2,7 @@
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_conteudo.h"
 #include "certificate/verificacao_emissao.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "instrument/linhas_resultado.h"
 
 #include <gmock/gmock.h>
@@ -18,7 +18,7 @@ namespace {
 // A certificate nothing is wrong with, printing every section; each case
 // below spoils one thing.
 struct Certificado {
-    RegistroCalibracao registro;
+    FichaCalibracao ficha;
     DadosTabela tabela{colunas_resultados(),
                        {ler_linha({"1.000", "1.003", "0.003", "0.010"}), ler_linha({"10", "7", "-3", "1"}),
                         ler_linha({"2.000", "2.006", "0.006", "0.010"})}};
@@ -26,18 +26,18 @@ struct Certificado {
 
     Certificado()
     {
-        registro.definir("n_certificado", "0427/2026");
-        registro.definir("data_calibracao", "05/03/2026");
-        registro.definir("data_emissao", "06/03/2026");
-        registro.definir("validate_certificado", "05/03/2026");
-        registro.definir("faixa_indicacao", "0 a 10 µm");
-        registro.definir("nome_cliente", "Usina Exemplo");
-        registro.definir("n_serie", "A12.345");
+        ficha.definir("n_certificado", "0427/2026");
+        ficha.definir("data_calibracao", "05/03/2026");
+        ficha.definir("data_emissao", "06/03/2026");
+        ficha.definir("validate_certificado", "05/03/2026");
+        ficha.definir("faixa_indicacao", "0 a 10 µm");
+        ficha.definir("nome_cliente", "Usina Exemplo");
+        ficha.definir("n_serie", "A12.345");
         for (const ChaveConfiguracao& k : chaves_variaveis())
             if (k.tipo == TipoConfiguracao::flag)
                 configuracoes.valores[k.chave.toStdString()] = 1;
     }
-    QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes, &erro_esperado); }
+    QStringList avisos() const { return verificar_emissao(ficha, tabela, configuracoes, &erro_esperado); }
 };
 
 } // namespace
@@ -55,20 +55,19 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
         const char* aviso;
     };
     const Caso casos[] = {
-        {"número vazio", [](Certificado& c) { c.registro.definir("n_certificado", " "); },
+        {"número vazio", [](Certificado& c) { c.ficha.definir("n_certificado", " "); },
          "N° Certificado está vazio."},
-        {"data sem forma", [](Certificado& c) { c.registro.definir("data_calibracao", "X"); },
+        {"data sem forma", [](Certificado& c) { c.ficha.definir("data_calibracao", "X"); },
          "Data de Calibração \"X\" não é uma data válida (dd/mm/aaaa)."},
-        {"data que não existe", [](Certificado& c) { c.registro.definir("data_emissao", "31/02/2026"); },
+        {"data que não existe", [](Certificado& c) { c.ficha.definir("data_emissao", "31/02/2026"); },
          "Data de Emissão \"31/02/2026\" não é uma data válida (dd/mm/aaaa)."},
-        {"data sem zeros", [](Certificado& c) { c.registro.definir("data_emissao", "6/3/2026"); },
+        {"data sem zeros", [](Certificado& c) { c.ficha.definir("data_emissao", "6/3/2026"); },
          "Data de Emissão \"6/3/2026\" não é uma data válida"},
-        {"validade vazia", [](Certificado& c) { c.registro.definir("validate_certificado", ""); },
+        {"validade vazia", [](Certificado& c) { c.ficha.definir("validate_certificado", ""); },
          "Validade do Certificado do Gerador está vazia."},
-        {"emissão antes da calibração",
-         [](Certificado& c) { c.registro.definir("data_emissao", "04/03/2026"); },
+        {"emissão antes da calibração", [](Certificado& c) { c.ficha.definir("data_emissao", "04/03/2026"); },
          "Data de Emissão (04/03/2026) é anterior à Data de Calibração (05/03/2026)."},
-        {"gerador vencido", [](Certificado& c) { c.registro.definir("validate_certificado", "04/03/2026"); },
+        {"gerador vencido", [](Certificado& c) { c.ficha.definir("validate_certificado", "04/03/2026"); },
          "O certificado do gerador venceu em 04/03/2026, antes da Data de Calibração (05/03/2026)."},
         {"tabela vazia", [](Certificado& c) { c.tabela.linhas.clear(); },
          "A tabela de resultados não tem linhas."},
@@ -88,9 +87,9 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
              c.tabela.linhas[1] = ler_linha({"10", "7", "", "1"});
          },
          "Linha 2: Erro \"\" não confere"},
-        {"cliente sem nome", [](Certificado& c) { c.registro.definir("nome_cliente", " "); },
+        {"cliente sem nome", [](Certificado& c) { c.ficha.definir("nome_cliente", " "); },
          "Nome do Cliente está vazio, e o certificado imprime o cliente: preencha-o em Dados do Cliente"},
-        {"instrumento sem identificação", [](Certificado& c) { c.registro.definir("n_serie", ""); },
+        {"instrumento sem identificação", [](Certificado& c) { c.ficha.definir("n_serie", ""); },
          "N° de Série e N° de Identificação estão vazios: o certificado não identifica o instrumento "
          "calibrado. Preencha um deles em Instrumento."},
         {"vírgula decimal com erro velho",
@@ -128,7 +127,7 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
              c.tabela.linhas[1] = ler_linha({"10", "7", "-3"});
          },
          "Incerteza vazia na linha 2"},
-        {"caractere de campo", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
+        {"caractere de campo", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
         {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
@@ -163,12 +162,12 @@ TEST(VerificacaoEmissao, WhatTheCertificateDoesNotPrintOrStatesRightIsNotListed)
         {"cliente desligado",
          [](Certificado& c) {
              c.configuracoes.valores["chk_cli"] = 0;
-             c.registro.definir("nome_cliente", "");
+             c.ficha.definir("nome_cliente", "");
          }},
         {"só o N° de Identificação",
          [](Certificado& c) {
-             c.registro.definir("n_serie", "");
-             c.registro.definir("n_identificacao", "PI-017");
+             c.ficha.definir("n_serie", "");
+             c.ficha.definir("n_identificacao", "PI-017");
          }},
         {"coluna de incerteza desligada",
          [](Certificado& c) {
@@ -218,9 +217,9 @@ TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
         std::function<void(Certificado&)> escrever;
     };
     const Caso casos[] = {
-        {"chk_faixa_ind", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10"); }},
-        {"chk_cli", [](Certificado& c) { c.registro.definir("endereco_cliente", "Rua Ω"); }},
-        {"chk_pad", [](Certificado& c) { c.registro.definir("memoria", "→ 3"); }},
+        {"chk_faixa_ind", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10"); }},
+        {"chk_cli", [](Certificado& c) { c.ficha.definir("endereco_cliente", "Rua Ω"); }},
+        {"chk_pad", [](Certificado& c) { c.ficha.definir("memoria", "→ 3"); }},
         {"chk_inctz", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); }},
     };
     for (const Caso& caso : casos) {
@@ -235,7 +234,7 @@ TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
 TEST(VerificacaoEmissao, SeveralFaultsMakeOneListInFormOrder)
 {
     Certificado c;
-    c.registro.definir("n_certificado", "");
+    c.ficha.definir("n_certificado", "");
     c.tabela.linhas.clear();
     const QString texto = texto_verificacao(c.avisos());
     EXPECT_EQ(texto, "Confira antes de emitir o certificado:\n\n• N° Certificado está vazio.\n"
