@@ -145,6 +145,8 @@ TEST_F(RegistroCli, AFieldThatAFormulaWouldStartIsWrittenAsText)
         {"\t=1", "'\t=1"},
         {"\r=1", "\"'\r=1\""},
         {"=1;2", "\"'=1;2\""},
+        // A plain number cannot run anything and stays a number.
+        {"-12.5", "-12.5"},
         // Only the first character counts.
         {"Usina = Sol", "Usina = Sol"},
         {"a-b", "a-b"},
