@@ -3,7 +3,7 @@
 #include "certificate/gerar_certificado.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/dialogos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -158,8 +158,8 @@ bool Relatorio::salvar_configuracoes()
         if (!avisos.isEmpty())
             dialogos().aviso(janela_, "Caracteres que o certificado não imprime", "• " + avisos.join("\n• "));
         // No certificate number yet: the title is tried with an empty one.
-        const RegistroCalibracao sem_registro;
-        const QStringList pagina = Gerar_certificado(sem_registro, {}, configuracoes).avisos_pagina();
+        const FichaCalibracao sem_ficha;
+        const QStringList pagina = Gerar_certificado(sem_ficha, {}, configuracoes).avisos_pagina();
         if (!pagina.isEmpty())
             dialogos().aviso(janela_, "Ajustes na página do certificado", "• " + pagina.join("\n• "));
         gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES, serializar_configuracoes(objeto));

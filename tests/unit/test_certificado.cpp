@@ -1,6 +1,6 @@
 #include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
@@ -26,7 +26,7 @@ namespace {
 
 const QString fixturas = QString(QPC80_FIXTURES) + "/certificado/";
 
-void preencher(RegistroCalibracao& r)
+void preencher(FichaCalibracao& r)
 {
     const std::pair<const char*, const char*> valores[] = {
         {"n_certificado", "123/2026"},
@@ -100,7 +100,7 @@ DadosTabela tabela(int linhas = 2)
     return t;
 }
 
-PdfLido gerar(const RegistroCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+PdfLido gerar(const FichaCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
 {
     PdfLido pdf(Gerar_certificado(r, t, c).montar());
     EXPECT_TRUE(pdf.valido());
@@ -169,7 +169,7 @@ TEST(Certificado, PrintsEachSectionOnlyWhenItsFlagIsOn)
           "N° Série Modelo Validade Certificado Memória", "QPC1234567 QPC-80 01/01/2027 CERT0001 MEM2"},
          {"tr_", "<b>"}},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
@@ -193,7 +193,7 @@ TEST(Certificado, OnlyTheExactGaugeTypeTakesTheGaugeTexts)
         {"manômetro de pressão", "tr_"},
     };
     for (const auto& c : casos) {
-        RegistroCalibracao r;
+        FichaCalibracao r;
         preencher(r);
         r.definir("tipo_inst_calibrado", QString::fromUtf8(c.tipo));
         PdfLido pdf = gerar(r, tabela(), conf({"chk_proc", "chk_notas"}));
@@ -232,7 +232,7 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
           {"4 mA: 4,0 bar", 1, 4},
           {"20 mA: 20,0 bar", 2, 4}}},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
@@ -254,7 +254,7 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
 
 TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (bool incerteza : {false, true}) {
         PdfLido pdf = gerar(r, tabela(3),
@@ -280,7 +280,7 @@ TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
 
 TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     r.definir("unidade", "");
     DadosTabela vazia = tabela();
@@ -300,7 +300,7 @@ TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
 
 TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     r.definir("n_certificado", "1<2>&3");
     PdfLido pdf = gerar(r, tabela(), conf());
@@ -363,7 +363,7 @@ TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
 
 TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // The first row count that needs a second page: the table still fits
     // the first, the signature block does not.
@@ -398,7 +398,7 @@ TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
 // 43.2 pt above its line, on whichever page it lands.
 TEST(Certificado, SignatureAlwaysHasItsSpaceAboveIt)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     const double dpi = 144, k = dpi / 72;
     std::set<size_t> paginas_vistas;
@@ -437,8 +437,8 @@ TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
 {
     const ConteudoCalibracao lido =
         ler_arquivo_calibracao(QString(QPC80_FIXTURES) + "/calibracao/inteiro_enorme.qpcx");
-    RegistroCalibracao r;
-    for (const auto& [chave, valor] : lido.registro)
+    FichaCalibracao r;
+    for (const auto& [chave, valor] : lido.ficha)
         r.definir(chave, valor);
     DadosTabela t;
     t.colunas = colunas_resultados();
@@ -451,7 +451,7 @@ TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
     EXPECT_FALSE(texto.contains("e+19"));
 }
 
-QStringList verificacao(const RegistroCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+QStringList verificacao(const FichaCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
 {
     return Gerar_certificado(r, t, c).verificar([](const QString&, const QString&) { return std::nullopt; });
 }
@@ -474,7 +474,7 @@ TEST(Certificado, TitleIsSetSmallerUntilTitleAndNumberFitTheHeader)
         {longo, 22, 12, false},
         {"Certificado de Calibração", 10, 10, true},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         SCOPED_TRACE(QString("%1 em %2").arg(c.titulo).arg(c.tamanho).toStdString());
@@ -534,7 +534,7 @@ TEST(Certificado, FooterLineIsSetSmallerUntilItFitsBetweenTheMargins)
          "Laboratório de Calibração de Instrumentos de Pressão e Temperatura Exemplo Ltda", 14, 0, true},
         {"info2", "Informação 2", (largo + " ").repeated(3), 9, 6, false},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave);
@@ -584,7 +584,7 @@ TEST(Certificado, ThinLogoIsDrawnOnePointAcross)
         const char* lado;
     } casos[] = {{10, 1000, 1, 60, "de largura"}, {1000, 10, 90, 1, "de altura"}};
     QTemporaryDir dir;
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.lado);
@@ -621,7 +621,7 @@ TEST(Certificado, ThinLogoIsDrawnOnePointAcross)
 
 TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // From the file, or from the bytes the settings reader kept.
     for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
@@ -694,7 +694,7 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         {"pasta vazia cancelada", "", false, std::optional<QString>(), QString(), nullptr},
         {"pasta inexistente", d + "/nao/existe", false, std::nullopt, QString(), "Errno"},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
@@ -767,7 +767,7 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
          "Não foi possível ler a imagem", false},
         {"toast", [](ConfiguracoesCertificado&) {}, true, "toast indisponível", true},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
@@ -814,7 +814,7 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
     };
     teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         QTemporaryDir dir;
@@ -871,7 +871,7 @@ QStringList paginas_lidas(const PdfLido& pdf)
 // words on the same pages at the same places.
 TEST(Certificado, LongTableKeepsEveryWordOfEveryPageWhereItWas)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     ConfiguracoesCertificado c = conf(
         {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
@@ -932,7 +932,7 @@ TEST(Certificado, PngWithABadSideChunkIsEncodedAgainAndDrawn)
     pedaco.append("tEXt").append(texto).append("\0\0\0\0", 4);
     png.insert(png.size() - 12, pedaco);
 
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     ConfiguracoesCertificado c = conf();
     c.logo = logo("logo_texto_ruim.png", 45, 90);
@@ -964,7 +964,7 @@ TEST(Certificado, BrokenPngLogoEndsTheEmissionWithItsReason)
         {"dados trocados", checksum, "Não foi possível ler a imagem"},
         {"não é PNG", QByteArray("GIF89a") + bom.mid(6), "não é uma imagem PNG"},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         ConfiguracoesCertificado cf = conf();
