@@ -3,6 +3,7 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/revisao_certificado.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -59,6 +60,10 @@ public:
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
 
+    // A re-issue of a number says so before the client section; a first
+    // issue prints nothing of it.
+    void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
+
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
     // "pasta" ending in ".pdf" is the file itself; otherwise the file goes
@@ -71,6 +76,7 @@ private:
     std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
     std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo) const;
+    Itens& frase_revisao(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
@@ -86,6 +92,7 @@ private:
     QWidget* dono_;
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts
+    std::optional<RevisaoCertificado> revisao_;
 };
 
 } // namespace qpc
