@@ -16,6 +16,9 @@ public:
     int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
                      const QStringList& botoes) override;
 
+    // The title of a box given none.
+    static const QString titulo_programa;
+
     // "Arquivo QPC80 (*.qpcx);;..." as the file dialog reads its filters.
     static QString texto_filtros(const QList<FiltroArquivo>& filtros);
 };
