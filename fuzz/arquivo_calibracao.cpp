@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     QByteArray escrito;
     try {
-        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido));
+        escrito = qpc::gerar_arquivo_calibracao(lido.ficha, matriz(lido));
     } catch (const std::runtime_error&) {
         return 0; // over the size limit once written out
     }
     const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
-    if (relido.registro != lido.registro || matriz(relido) != matriz(lido))
+    if (relido.ficha != lido.ficha || matriz(relido) != matriz(lido))
         std::abort();
-    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido)) != escrito)
+    if (qpc::gerar_arquivo_calibracao(relido.ficha, matriz(relido)) != escrito)
         std::abort();
     return 0;
 }

@@ -3,8 +3,8 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
 #include "core/dialogos.h"
+#include "core/ficha_calibracao.h"
 #include "core/numeros.h"
-#include "core/registro.h"
 
 #include <QDate>
 #include <QDir>
@@ -59,9 +59,9 @@ const char* const colunas_visiveis[] = {"Padrão", "Mensurando", "Erro", "Incert
 // The error written agrees with the expected one when both are the same
 // number ("0.5" and "0.50"); whole numbers compare digit by digit (no
 // rounding of long ones) and texts that are not numbers must be equal.
-bool mesmo_erro(const QString& esperado, const Celula& escrito)
+bool mesmo_erro(const QString& esperado, const ValorCelula& escrito)
 {
-    const Celula celula_esperada = ler_celula(esperado);
+    const ValorCelula celula_esperada = ler_celula(esperado);
     double a = 0;
     double b = 0;
     if (!(celula_esperada.inteiro && escrito.inteiro) && ler_decimal(esperado, a) &&
@@ -87,10 +87,10 @@ std::optional<QDate> ler_data(const QString& texto)
     return d;
 }
 
-std::optional<QDate> data_do_campo(const RegistroCalibracao& registro, const char* chave, const char* rotulo,
+std::optional<QDate> data_do_campo(const FichaCalibracao& ficha, const char* chave, const char* rotulo,
                                    QStringList& avisos)
 {
-    const QString texto = registro.valor(QLatin1String(chave));
+    const QString texto = ficha.valor(QLatin1String(chave));
     const auto d = ler_data(texto);
     if (!d) {
         if (texto.trimmed().isEmpty())
@@ -124,25 +124,25 @@ template <typename Onde> QString aviso_caracteres(const Onde& onde, const QStrin
 
 } // namespace
 
-QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
+QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& tabela,
                               const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro)
 {
     QStringList avisos;
-    if (registro.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
+    if (ficha.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
         avisos << QStringLiteral("N° Certificado está vazio.");
 
-    const auto calibracao = data_do_campo(registro, "data_calibracao", "Data de Calibração", avisos);
-    const auto emissao = data_do_campo(registro, "data_emissao", "Data de Emissão", avisos);
+    const auto calibracao = data_do_campo(ficha, "data_calibracao", "Data de Calibração", avisos);
+    const auto emissao = data_do_campo(ficha, "data_emissao", "Data de Emissão", avisos);
     const auto validade =
-        data_do_campo(registro, "validate_certificado", "Validade do Certificado do Gerador", avisos);
+        data_do_campo(ficha, "validate_certificado", "Validade do Certificado do Gerador", avisos);
     if (calibracao && emissao && *emissao < *calibracao)
         avisos << QStringLiteral("Data de Emissão (%1) é anterior à Data de Calibração (%2).")
-                      .arg(registro.valor(QStringLiteral("data_emissao")),
-                           registro.valor(QStringLiteral("data_calibracao")));
+                      .arg(ficha.valor(QStringLiteral("data_emissao")),
+                           ficha.valor(QStringLiteral("data_calibracao")));
     if (calibracao && validade && *validade < *calibracao)
         avisos << QStringLiteral("O certificado do gerador venceu em %1, antes da Data de Calibração (%2).")
-                      .arg(registro.valor(QStringLiteral("validate_certificado")),
-                           registro.valor(QStringLiteral("data_calibracao")));
+                      .arg(ficha.valor(QStringLiteral("validate_certificado")),
+                           ficha.valor(QStringLiteral("data_calibracao")));
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
@@ -164,7 +164,7 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
         if (c.flag && !configuracoes.flag(QLatin1String(c.flag)))
             continue;
         const QString aviso = aviso_caracteres([&c] { return QString::fromUtf8(c.rotulo); },
-                                               registro.valor(QLatin1String(c.chave)));
+                                               ficha.valor(QLatin1String(c.chave)));
         if (!aviso.isEmpty())
             avisos << aviso;
     }

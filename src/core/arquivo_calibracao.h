@@ -17,7 +17,7 @@
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 
 // What a calibration carries beside the record and the table: each one a
 // top-level member of its own after "tk_vars", written only when in use, so
@@ -28,8 +28,8 @@ struct ObjetosCalibracao {
 };
 
 struct ConteudoCalibracao {
-    std::vector<QStringList> linhas;                   // rows, cell texts as they will show
-    std::vector<std::pair<QString, QString>> registro; // record members in file order, known keys only
+    std::vector<QStringList> linhas;                // rows, cell texts as they will show
+    std::vector<std::pair<QString, QString>> ficha; // record members in file order, known keys only
     ObjetosCalibracao objetos;
 };
 
@@ -56,9 +56,9 @@ constexpr qint64 TAMANHO_MAXIMO_CALIBRACAO = 4 * 1024 * 1024;
 // The file's text: "tb" then "tk_vars" with all 32 keys in record order,
 // 4-space indentation, pure ASCII, no final line break. Throws
 // std::runtime_error when the text would pass TAMANHO_MAXIMO_CALIBRACAO.
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+QByteArray gerar_arquivo_calibracao(const FichaCalibracao& ficha, const Matriz& linhas,
                                     const ObjetosCalibracao& objetos = {});
-QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
+QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& ficha,
                                     const Matriz& linhas, const ObjetosCalibracao& objetos = {});
 
 // Decodes and checks a whole file before anything is applied. Throws

@@ -26,7 +26,7 @@ void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace qpc {
-void PrintTo(const Celula& c, std::ostream* os)
+void PrintTo(const ValorCelula& c, std::ostream* os)
 {
     *os << (c.inteiro ? c.texto.toStdString() : "'" + c.texto.toStdString() + "'");
 }
@@ -57,11 +57,11 @@ OpcoesTabela opcoes_validando()
     return op;
 }
 
-Celula inteiro(const char* t)
+ValorCelula inteiro(const char* t)
 {
     return {true, t};
 }
-Celula texto(const char* t)
+ValorCelula texto(const char* t)
 {
     return {false, t};
 }

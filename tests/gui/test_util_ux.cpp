@@ -1,5 +1,5 @@
 #include "core/dialogos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "resources/imgs.h"
 #include "support/interacao.h"
 #include "support/relogio_fixo.h"

@@ -10,11 +10,11 @@ namespace {
 
 using Origem = ModeloResultados::Origem;
 
-Celula inteiro(const char* t)
+ValorCelula inteiro(const char* t)
 {
     return {true, t};
 }
-Celula texto(const char* t)
+ValorCelula texto(const char* t)
 {
     return {false, t};
 }

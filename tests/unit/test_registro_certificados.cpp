@@ -1,4 +1,4 @@
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "registry/falha_banco.h"
 #include "registry/proximo_numero.h"
 #include "registry/registro_certificados.h"
@@ -364,7 +364,7 @@ protected:
 
     teste::DialogosRoteirizados dialogos;
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
-    RegistroCalibracao calibracao;
+    FichaCalibracao calibracao;
 };
 
 TEST_F(Emissao, TheRowHoldsTheRecordThePathsAndThePdfsSha256)

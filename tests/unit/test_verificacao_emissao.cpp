@@ -1,7 +1,7 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_emissao.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "instrument/linhas_resultado.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +17,7 @@ namespace {
 // A certificate nothing is wrong with, printing every section; each case
 // below spoils one thing.
 struct Certificado {
-    RegistroCalibracao registro;
+    FichaCalibracao ficha;
     DadosTabela tabela{colunas_resultados(),
                        {ler_linha({"1.000", "1.003", "0.003", ""}), ler_linha({"10", "7", "-3", ""}),
                         ler_linha({"OFF", "OFF", "OFF", ""})}};
@@ -25,16 +25,16 @@ struct Certificado {
 
     Certificado()
     {
-        registro.definir("n_certificado", "0427/2026");
-        registro.definir("data_calibracao", "05/03/2026");
-        registro.definir("data_emissao", "06/03/2026");
-        registro.definir("validate_certificado", "05/03/2026");
-        registro.definir("faixa_indicacao", "0 a 10 µm");
+        ficha.definir("n_certificado", "0427/2026");
+        ficha.definir("data_calibracao", "05/03/2026");
+        ficha.definir("data_emissao", "06/03/2026");
+        ficha.definir("validate_certificado", "05/03/2026");
+        ficha.definir("faixa_indicacao", "0 a 10 µm");
         for (const ChaveConfiguracao& k : chaves_variaveis())
             if (k.tipo == TipoConfiguracao::flag)
                 configuracoes.valores[k.chave.toStdString()] = 1;
     }
-    QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes, &erro_esperado); }
+    QStringList avisos() const { return verificar_emissao(ficha, tabela, configuracoes, &erro_esperado); }
 };
 
 } // namespace
@@ -52,20 +52,19 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
         const char* aviso;
     };
     const Caso casos[] = {
-        {"número vazio", [](Certificado& c) { c.registro.definir("n_certificado", " "); },
+        {"número vazio", [](Certificado& c) { c.ficha.definir("n_certificado", " "); },
          "N° Certificado está vazio."},
-        {"data sem forma", [](Certificado& c) { c.registro.definir("data_calibracao", "X"); },
+        {"data sem forma", [](Certificado& c) { c.ficha.definir("data_calibracao", "X"); },
          "Data de Calibração \"X\" não é uma data válida (dd/mm/aaaa)."},
-        {"data que não existe", [](Certificado& c) { c.registro.definir("data_emissao", "31/02/2026"); },
+        {"data que não existe", [](Certificado& c) { c.ficha.definir("data_emissao", "31/02/2026"); },
          "Data de Emissão \"31/02/2026\" não é uma data válida (dd/mm/aaaa)."},
-        {"data sem zeros", [](Certificado& c) { c.registro.definir("data_emissao", "6/3/2026"); },
+        {"data sem zeros", [](Certificado& c) { c.ficha.definir("data_emissao", "6/3/2026"); },
          "Data de Emissão \"6/3/2026\" não é uma data válida"},
-        {"validade vazia", [](Certificado& c) { c.registro.definir("validate_certificado", ""); },
+        {"validade vazia", [](Certificado& c) { c.ficha.definir("validate_certificado", ""); },
          "Validade do Certificado do Gerador está vazia."},
-        {"emissão antes da calibração",
-         [](Certificado& c) { c.registro.definir("data_emissao", "04/03/2026"); },
+        {"emissão antes da calibração", [](Certificado& c) { c.ficha.definir("data_emissao", "04/03/2026"); },
          "Data de Emissão (04/03/2026) é anterior à Data de Calibração (05/03/2026)."},
-        {"gerador vencido", [](Certificado& c) { c.registro.definir("validate_certificado", "04/03/2026"); },
+        {"gerador vencido", [](Certificado& c) { c.ficha.definir("validate_certificado", "04/03/2026"); },
          "O certificado do gerador venceu em 04/03/2026, antes da Data de Calibração (05/03/2026)."},
         {"tabela vazia", [](Certificado& c) { c.tabela.linhas.clear(); },
          "A tabela de resultados não tem linhas."},
@@ -85,7 +84,7 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
              c.tabela.linhas[1] = ler_linha({"10", "7", "", ""});
          },
          "Linha 2: Erro \"\" não confere"},
-        {"caractere de campo", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
+        {"caractere de campo", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
         {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
@@ -127,9 +126,9 @@ TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
         std::function<void(Certificado&)> escrever;
     };
     const Caso casos[] = {
-        {"chk_faixa_ind", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10"); }},
-        {"chk_cli", [](Certificado& c) { c.registro.definir("endereco_cliente", "Rua Ω"); }},
-        {"chk_pad", [](Certificado& c) { c.registro.definir("memoria", "→ 3"); }},
+        {"chk_faixa_ind", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10"); }},
+        {"chk_cli", [](Certificado& c) { c.ficha.definir("endereco_cliente", "Rua Ω"); }},
+        {"chk_pad", [](Certificado& c) { c.ficha.definir("memoria", "→ 3"); }},
         {"chk_inctz", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); }},
     };
     for (const Caso& caso : casos) {
@@ -144,7 +143,7 @@ TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
 TEST(VerificacaoEmissao, SeveralFaultsMakeOneListInFormOrder)
 {
     Certificado c;
-    c.registro.definir("n_certificado", "");
+    c.ficha.definir("n_certificado", "");
     c.tabela.linhas.clear();
     const QString texto = texto_verificacao(c.avisos());
     EXPECT_EQ(texto, "Confira antes de emitir o certificado:\n\n• N° Certificado está vazio.\n"
