@@ -2,6 +2,7 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
+#include "certificate/verificacao_conteudo.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/numeros.h"
@@ -144,20 +145,26 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                       .arg(ficha.valor(QStringLiteral("validate_certificado")),
                            ficha.valor(QStringLiteral("data_calibracao")));
 
+    avisos << verificar_cliente_instrumento(ficha, configuracoes);
+
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
     for (size_t i = 0; i < tabela.linhas.size(); ++i) {
         const Linha& linha = tabela.linhas[i];
         if (linha.size() < 3)
             continue;
-        // Only a row whose readings are numbers has an error to compare.
-        const std::optional<QString> esperado = regra_erro(linha[0].texto, linha[1].texto);
+        // Only a row whose readings are numbers has an error to compare; a
+        // reading with a decimal comma (a file from elsewhere) is one.
+        const std::optional<QString> esperado =
+            regra_erro(com_ponto_decimal(linha[0].texto), com_ponto_decimal(linha[1].texto));
         if (!esperado || mesmo_erro(*esperado, linha[2]))
             continue;
-        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5).")
+        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5). "
+                                 "Digite de novo Padrão ou Mensurando na tabela para recalcular o Erro.")
                       .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
                            entre_aspas(linha[1].texto), entre_aspas(*esperado));
     }
+    avisos << verificar_resultados(tabela, configuracoes);
 
     // Only what the certificate prints can come out as "?".
     for (const CampoVisivel& c : campos_visiveis) {

@@ -2,6 +2,7 @@
 
 #include "core/arquivos.h"
 #include "core/ficha_calibracao.h"
+#include "core/incerteza_arquivo.h"
 #include "core/percorrer_json.h"
 
 #include <QFileInfo>
@@ -76,7 +77,7 @@ const char* const CHAVE_CONFORMIDADE = "conformidade";
 
 bool e_membro_objeto(const std::string& nome)
 {
-    return nome == CHAVE_CONFORMIDADE;
+    return nome == CHAVE_ORCAMENTO_INCERTEZA || nome == CHAVE_CONFORMIDADE;
 }
 
 template <typename Enum, size_t N>
@@ -401,6 +402,8 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         }
         saida += "    }";
     }
+    if (!objetos.orcamento.componentes.empty())
+        escrever_objeto(saida, CHAVE_ORCAMENTO_INCERTEZA, json_orcamento(objetos.orcamento));
     if (objetos.conformidade)
         escrever_objeto(saida, CHAVE_CONFORMIDADE, json_conformidade(*objetos.conformidade));
     saida += "\n}";
@@ -437,6 +440,8 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
             throw json_invalido();
         }
         // A repeated member counts with its last value, as the library keeps it.
+        if (const auto it = documento.find(CHAVE_ORCAMENTO_INCERTEZA); it != documento.end())
+            c.objetos.orcamento = ler_orcamento(*it);
         if (const auto it = documento.find(CHAVE_CONFORMIDADE); it != documento.end())
             c.objetos.conformidade = ler_conformidade(*it);
     }
