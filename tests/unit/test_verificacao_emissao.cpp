@@ -18,8 +18,7 @@ namespace {
 // below spoils one thing.
 struct Certificado {
     FichaCalibracao ficha;
-    DadosTabela tabela{colunas_resultados(),
-                       {ler_linha({"1.000", "1.003", "0.003", ""}), ler_linha({"10", "7", "-3", ""}),
+    DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", ""}), ler_linha({"10", "7", "-3", ""}),
                         ler_linha({"OFF", "OFF", "OFF", ""})}};
     ConfiguracoesCertificado configuracoes = configuracoes_padrao();
 
