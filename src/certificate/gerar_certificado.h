@@ -1,6 +1,7 @@
 #pragma once
 
 #include "certificate/conf_relatorio.h"
+#include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
 
@@ -21,6 +22,7 @@ class FichaCalibracao;
 struct CampoImpresso;
 
 namespace pdf {
+class Documento;
 class Elemento;
 class Tabela;
 struct Estilo;
@@ -57,6 +59,11 @@ public:
     // thread while `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
 
+    // What the page prints otherwise than the settings ask: a title or a
+    // footer line set smaller to fit, a logo too thin to be seen. One
+    // sentence each; part of `verificar`.
+    QStringList avisos_pagina() const;
+
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
 
@@ -71,7 +78,16 @@ private:
 
     std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
-    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo) const;
+    struct Cabecalho {
+        std::shared_ptr<pdf::Tabela> tabela;
+        double altura = 0;
+        TamanhoAjustado titulo;
+    };
+    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo,
+                                           const std::shared_ptr<pdf::Elemento>& logo) const;
+    Cabecalho cabecalho_ajustado(pdf::Documento& doc, pdf::Estilo titulo,
+                                 const std::shared_ptr<pdf::Elemento>& logo) const;
+    std::vector<TamanhoAjustado> rodape_ajustado(pdf::Documento& doc) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,

@@ -3,6 +3,7 @@
 #include "certificate/campos_impressos.h"
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
+#include "certificate/verificacao_conteudo.h"
 #include "core/colunas_resultados.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
@@ -125,6 +126,8 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                       .arg(ficha.valor(validade_certificado), nome_campo(data_calibracao),
                            ficha.valor(data_calibracao));
 
+    avisos << verificar_cliente_instrumento(ficha, configuracoes);
+
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
     const DefinicaoColuna& col_padrao = definicao_coluna(ColunaResultado::padrao);
@@ -139,16 +142,18 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
         const ValorCelula& padrao = linha[static_cast<size_t>(col_padrao.posicao)];
         const ValorCelula& teste = linha[static_cast<size_t>(col_teste.posicao)];
         const ValorCelula& erro = linha[static_cast<size_t>(col_erro.posicao)];
-        // Only a row whose readings are numbers has an error to compare.
-        const std::optional<QString> esperado = regra_erro(padrao.texto, teste.texto);
+        // Only a row whose readings are numbers has an error to compare; a
+        // reading with a decimal comma (a file from elsewhere) is one.
+        const std::optional<QString> esperado =
+            regra_erro(com_ponto_decimal(padrao.texto), com_ponto_decimal(teste.texto));
         if (!esperado || mesmo_erro(*esperado, erro))
             continue;
-        avisos << QStringLiteral("Linha %1: %2 %3 não confere com %4 %5 e %6 %7 (seria %8).")
-                      .arg(QString::number(i + 1), QString::fromUtf8(col_erro.titulo_janela),
-                           entre_aspas(erro.texto), QString::fromUtf8(col_padrao.titulo_janela),
-                           entre_aspas(padrao.texto), QString::fromUtf8(col_teste.titulo_janela),
+        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5). "
+                                 "Digite de novo Padrão ou Mensurando na tabela para recalcular o Erro.")
+                      .arg(QString::number(i + 1), entre_aspas(erro.texto), entre_aspas(padrao.texto),
                            entre_aspas(teste.texto), entre_aspas(*esperado));
     }
+    avisos << verificar_resultados(tabela, ficha, configuracoes);
 
     // Only what the certificate prints can come out as "?".
     // In the order the window shows the fields.

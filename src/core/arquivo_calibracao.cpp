@@ -3,6 +3,7 @@
 #include "core/arquivos.h"
 #include "core/campos_ficha.h"
 #include "core/ficha_calibracao.h"
+#include "core/incerteza_arquivo.h"
 #include "core/percorrer_json.h"
 
 #include <QFileInfo>
@@ -89,7 +90,7 @@ std::vector<const char*> objetos_de_campos(const CamposArquivo& campos)
 
 bool e_membro_objeto(const std::string& nome, const CamposArquivo& campos)
 {
-    if (nome == CHAVE_CONFORMIDADE)
+    if (nome == CHAVE_ORCAMENTO_INCERTEZA || nome == CHAVE_CONFORMIDADE)
         return true;
     for (const CampoFicha& c : campos)
         if (c.objeto && nome == c.objeto)
@@ -482,6 +483,8 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         if (!j.empty())
             escrever_objeto(saida, objeto, j);
     }
+    if (!objetos.orcamento.componentes.empty())
+        escrever_objeto(saida, CHAVE_ORCAMENTO_INCERTEZA, json_orcamento(objetos.orcamento));
     if (objetos.conformidade)
         escrever_objeto(saida, CHAVE_CONFORMIDADE, json_conformidade(*objetos.conformidade));
     saida += "\n}";
@@ -531,6 +534,8 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados, const
         // A repeated member counts with its last value, as the library keeps it.
         for (const char* objeto : objetos_de_campos(campos))
             ler_campos_objeto(documento, objeto, campos, c.ficha);
+        if (const auto it = documento.find(CHAVE_ORCAMENTO_INCERTEZA); it != documento.end())
+            c.objetos.orcamento = ler_orcamento(*it);
         if (const auto it = documento.find(CHAVE_CONFORMIDADE); it != documento.end())
             c.objetos.conformidade = ler_conformidade(*it);
     }

@@ -6,6 +6,7 @@
 #include "core/campos_ficha.h"
 #include "core/celula.h"
 #include "core/conformidade.h"
+#include "core/incerteza.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,9 @@ class FichaCalibracao;
 // top-level member of its own after "tk_vars", written only when in use, so
 // a file without them keeps its bytes.
 struct ObjetosCalibracao {
+    // "orcamento_incerteza": the uncertainty budget, written when it has a
+    // contribution.
+    OrcamentoIncerteza orcamento;
     // "conformidade": present when a statement of conformity is requested.
     std::optional<ConfiguracaoConformidade> conformidade;
 };

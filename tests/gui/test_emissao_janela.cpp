@@ -53,6 +53,7 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     // A certificate the checks find nothing wrong with: no box at all.
     ux->ficha().definir("n_certificado", "123/26");
     ux->ficha().definir("validate_certificado", "05/03/2027");
+    ux->ficha().definir("n_serie", "A12.345");
     ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
 
     QTest::keyClick(&root, Qt::Key_F5);

@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
         // Nothing for the checks before emission to ask about.
         ux->ficha().definir("validate_certificado", "01/01/2027");
+        ux->ficha().definir("n_identificacao", "PI-017");
         ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
     }
     void TearDown() override

@@ -514,6 +514,15 @@ TEST_F(Tabela, ATypedReadingBringsItsRowsErrorAndANewRowGetsOne)
     editor_em(0, 2, "0.004");
     tecla(Qt::Key_Escape);
 
+    // Typed with a decimal comma: the cell shows the point, the error follows.
+    editar(0, 1);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digitar("2,006");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.006", "0.006", ""}));
+    EXPECT_EQ(indice(0, 1).data().toString(), "2.006");
+    tecla(Qt::Key_Escape);
+
     // "+ Adicionar linha": the error comes once both readings are in.
     QTest::mouseClick(botao("+ Adicionar linha"), Qt::LeftButton);
     ASSERT_TRUE(esperar([&] { return tabela->editor() != nullptr; }));

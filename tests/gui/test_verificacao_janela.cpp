@@ -38,6 +38,7 @@ protected:
     {
         ux->ficha().definir("n_certificado", "0427/2026");
         ux->ficha().definir("validate_certificado", "01/01/2027");
+        ux->ficha().definir("n_serie", "A12.345");
         ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
     }
     QStringList certificados_gravados(const QString& pasta) const
