@@ -12,7 +12,6 @@ namespace {
 
 const QString CHAVE = QStringLiteral("arquivos_recentes");
 
-
 QString normalizado(const QString& caminho)
 {
     return QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath());

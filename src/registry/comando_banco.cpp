@@ -36,7 +36,7 @@ void aplicar_espera_banco_preferida()
     const double segundos = preferencias_programa().value(CHAVE_ESPERA_BANCO).toDouble(&lido);
     // Up to an hour; anything else is a slip of the hand.
     definir_espera_banco_ms(lido && segundos >= 0 && segundos <= 3600 ? static_cast<int>(segundos * 1000)
-                                                                       : ESPERA_BANCO_PADRAO_MS);
+                                                                      : ESPERA_BANCO_PADRAO_MS);
 }
 
 void FecharBanco::operator()(sqlite3* db) const
