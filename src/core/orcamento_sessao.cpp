@@ -35,8 +35,9 @@ void OrcamentoSessao::invalidar()
 const std::vector<IncertezaLinha>& OrcamentoSessao::por_linha() const
 {
     if (!valido_) {
-        por_linha_ = calcular_incerteza(orcamento_, resultados_.matriz(), ficha_.valor(chave_ficha::resolucao),
-                                        ficha_.valor(chave_ficha::unidade));
+        por_linha_ =
+            calcular_incerteza(orcamento_, resultados_.matriz(), ficha_.valor(chave_ficha::resolucao),
+                               ficha_.valor(chave_ficha::unidade));
         valido_ = true;
     }
     return por_linha_;
