@@ -1,8 +1,10 @@
 #pragma once
 
 #include "certificate/conf_relatorio.h"
+#include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/revisao_certificado.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +22,7 @@ namespace qpc {
 class FichaCalibracao;
 
 namespace pdf {
+class Documento;
 class Elemento;
 class Tabela;
 struct Estilo;
@@ -56,8 +59,17 @@ public:
     // thread while `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
 
+    // What the page prints otherwise than the settings ask: a title or a
+    // footer line set smaller to fit, a logo too thin to be seen. One
+    // sentence each; part of `verificar`.
+    QStringList avisos_pagina() const;
+
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
+
+    // A re-issue of a number says so before the client section; a first
+    // issue prints nothing of it.
+    void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
 
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
@@ -70,7 +82,17 @@ private:
 
     std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
-    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo) const;
+    struct Cabecalho {
+        std::shared_ptr<pdf::Tabela> tabela;
+        double altura = 0;
+        TamanhoAjustado titulo;
+    };
+    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo,
+                                           const std::shared_ptr<pdf::Elemento>& logo) const;
+    Cabecalho cabecalho_ajustado(pdf::Documento& doc, pdf::Estilo titulo,
+                                 const std::shared_ptr<pdf::Elemento>& logo) const;
+    std::vector<TamanhoAjustado> rodape_ajustado(pdf::Documento& doc) const;
+    Itens& frase_revisao(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
@@ -86,6 +108,7 @@ private:
     QWidget* dono_;
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts
+    std::optional<RevisaoCertificado> revisao_;
 };
 
 } // namespace qpc
