@@ -10,6 +10,7 @@
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -79,7 +81,8 @@ public:
 
 Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
                            MeiosInstrumento meios)
-    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout)
+    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout),
+      abrir_url_(&QDesktopServices::openUrl)
 {
     // Its children are locked one by one during a download, so the port
     // watch can still set the download button.
@@ -207,6 +210,11 @@ void Principal_ux::mostrar_conexao(bool conectado)
                   tema_.cor(QStringLiteral("secondary")));
 }
 
+void Principal_ux::definir_abrir_url(AbrirUrl abrir)
+{
+    abrir_url_ = abrir ? std::move(abrir) : AbrirUrl(&QDesktopServices::openUrl);
+}
+
 void Principal_ux::avisar_certificado(const QString& caminho)
 {
     OpcoesToast opcoes;
@@ -215,8 +223,11 @@ void Principal_ux::avisar_certificado(const QString& caminho)
     opcoes.icon = QString(QChar(0xE10B));
     opcoes.duration = 6000;
     opcoes.style = QStringLiteral("success");
-    // Whether the system could open it is not looked at: the toast fades as usual.
-    opcoes.on_click = [caminho] { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
+    // The toast fades as usual; a file no program opened is said, as the
+    // history's "Abrir PDF" says it.
+    opcoes.on_click = [dono = QPointer<QWidget>(root_), caminho, abrir = abrir_url_] {
+        abrir_com_programa(dono, QStringLiteral("Abrir PDF"), caminho, abrir);
+    };
     ToastNotification::exibir(std::move(opcoes));
 }
 
@@ -655,7 +666,7 @@ QVariant Principal_ux::adorno_incerteza(int linha, int coluna, int papel) const
 void Principal_ux::abrir_certificados_emitidos()
 {
     qpc::abrir_certificados_emitidos(
-        this, [this](const QString& caminho) { principal_->abrir(caminho); }, &QDesktopServices::openUrl);
+        this, [this](const QString& caminho) { principal_->abrir(caminho); }, abrir_url_);
 }
 
 void Principal_ux::sair()

@@ -3,6 +3,7 @@
 #include "app/descarga_meios.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/util_ux.h"
 
 #include <QWidget>
@@ -76,7 +77,10 @@ public:
     void despejar();
 
     // The toast after a certificate is written; its click opens the PDF.
-    static void avisar_certificado(const QString& caminho);
+    void avisar_certificado(const QString& caminho);
+    // How files are handed to the programs that open them (the system's,
+    // unless told otherwise): the toast's PDF, the history's files.
+    void definir_abrir_url(AbrirUrl abrir);
 
     void abrir_clientes();
     void abrir_configuracoes();
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<ModeloResultados> resultados_;
     std::unique_ptr<ValorTexto> nome_arquivo_;
     std::ostream* saida_despejo_;
+    AbrirUrl abrir_url_;
 
     QToolButton* botao_opcoes_ = nullptr;
     QMenu* menu_opcoes_ = nullptr;

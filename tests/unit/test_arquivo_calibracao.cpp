@@ -54,6 +54,10 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
 {
     FichaCalibracao r;
     preencher(r);
+    // Backslashes are escaped by the writer: unescaped, the first makes a
+    // file that no longer opens, the others reopen as other texts.
+    r.definir("tag_procedimento", "TAG\\PT-01");
+    r.definir("endereco_cliente", "C:\\bancada\\n1 \\u00e9 \\");
     // A whole number beyond 64 bits (the decoder makes such values) is kept
     // as its text, not as a number the file cannot hold.
     const QString enorme = "340282346638528859811704183484516925440";
@@ -67,6 +71,7 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
               (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
     for (const auto& [chave, valor] : lido.ficha)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
+    EXPECT_EQ(r.valor("endereco_cliente"), "C:\\bancada\\n1 \\u00e9 \\");
 }
 
 TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
@@ -79,6 +84,12 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
     ASSERT_EQ(lido.ficha.size(), 2u);
     EXPECT_EQ(lido.ficha[0], (std::pair<QString, QString>{"unidade", "psi"}));
     EXPECT_EQ(lido.ficha[1], (std::pair<QString, QString>{"n_certificado", "é"}));
+
+    // A member written twice by hand: the last one stands, not both.
+    const ConteudoCalibracao duplo =
+        interpretar_arquivo_calibracao(R"({"tb":[["1"]],"tk_vars":{},"tb":[["2"]]})");
+    ASSERT_EQ(duplo.linhas.size(), 1u);
+    EXPECT_EQ(duplo.linhas[0], QStringList{"2"});
 }
 
 // A hand-edited file may hold whole numbers past 64 bits as JSON numbers:

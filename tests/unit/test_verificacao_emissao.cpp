@@ -82,6 +82,13 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
              c.tabela.linhas[1] = ler_linha({"10", "7", "3", "1"});
          },
          "Linha 2: Erro \"3\" não confere"},
+        {"erro numa linha de três células",
+         [](Certificado& c) {
+             // A file from elsewhere may hold rows without the fourth cell.
+             c.configuracoes.valores["chk_inctz"] = 0;
+             c.tabela.linhas[1] = ler_linha({"10", "7", "3"});
+         },
+         "Linha 2: Erro \"3\" não confere"},
         {"erro vazio",
          [](Certificado& c) {
              c.tabela.linhas[1] = ler_linha({"10", "7", "", "1"});
@@ -137,6 +144,12 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
          "Incerteza vazia na linha 2"},
         {"caractere de campo", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
+        {"caractere do cliente sem o solicitante",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_solicitante"] = 0;
+             c.ficha.definir("nome_cliente", "Usina Ω");
+         },
+         "Nome do Cliente tem \"Ω\""},
         {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
         {"caractere das configurações",
