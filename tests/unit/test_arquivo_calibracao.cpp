@@ -261,3 +261,47 @@ TEST(ArquivoCalibracao, ConformityObjectRoundTripsAfterTheRecordAndOnlyWhenReque
         }
     }
 }
+
+TEST(ArquivoCalibracao, FieldsKeptInAnObjectOfTheirOwnRoundTripAndStayOutWhenNotGiven)
+{
+    // The record's fields plus two kept apart, as a new feature adds them.
+    std::vector<CampoFicha> campos(std::begin(campos_ficha), std::end(campos_ficha));
+    campos.push_back(
+        {"temperatura", "Temperatura", GrupoFicha::nenhum, TipoCampo::texto, nullptr, "ambiente"});
+    campos.push_back({"umidade", "Umidade", GrupoFicha::nenhum, TipoCampo::texto, nullptr, "ambiente"});
+    const CamposArquivo catalogo{campos.data(), campos.data() + campos.size()};
+
+    const Matriz linhas = {ler_linha({"1", "2", "1", ""})};
+    const std::vector<std::pair<QString, QString>> vars = {{"n_certificado", "7"}};
+    const QByteArray sem = gerar_arquivo_calibracao(vars, linhas, {}, catalogo);
+    EXPECT_EQ(sem, gerar_arquivo_calibracao(vars, linhas)) << "a file without them keeps its bytes";
+    EXPECT_FALSE(sem.contains("ambiente"));
+
+    // Given in any order, written after "tk_vars" in field order.
+    auto com_valores = vars;
+    com_valores.emplace_back("umidade", "45 %");
+    com_valores.emplace_back("temperatura", "23,0 °C");
+    const QByteArray com = gerar_arquivo_calibracao(com_valores, linhas, {}, catalogo);
+    EXPECT_TRUE(
+        com.endsWith("\"tk_vars\": {\n        \"n_certificado\": \"7\"\n    },\n    \"ambiente\": {\n"
+                     "        \"temperatura\": \"23,0 \\u00b0C\",\n        \"umidade\": \"45 %\"\n    }\n}"))
+        << com.toStdString();
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(com, catalogo);
+    const std::vector<std::pair<QString, QString>> esperado = {
+        {"n_certificado", "7"}, {"temperatura", "23,0 °C"}, {"umidade", "45 %"}};
+    EXPECT_EQ(lido.ficha, esperado);
+    EXPECT_EQ(gerar_arquivo_calibracao(lido.ficha, linhas, {}, catalogo), com);
+    // A reader that does not know the object skips it.
+    EXPECT_EQ(interpretar_arquivo_calibracao(com).ficha, vars);
+
+    for (const char* errado : {R"("ambiente":[])", R"("ambiente":{"temperatura":23})"}) {
+        SCOPED_TRACE(errado);
+        try {
+            interpretar_arquivo_calibracao(QByteArray(R"({"tb":[],"tk_vars":{},)") + errado + "}", catalogo);
+            ADD_FAILURE() << "aceito";
+        } catch (const FalhaArquivoCalibracao& f) {
+            EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::formato_invalido);
+            EXPECT_TRUE(f.texto().contains("ambiente")) << f.texto().toStdString();
+        }
+    }
+}

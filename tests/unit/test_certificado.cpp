@@ -93,7 +93,6 @@ LogoCertificado logo(const QString& caminho, int altura, int largura)
 DadosTabela tabela(int linhas = 2)
 {
     DadosTabela t;
-    t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     t.linhas.push_back(ler_linha({"007", "1.003", "-0.012", "0.1"}));
     for (int i = 1; i < linhas; ++i)
         t.linhas.push_back(ler_linha({QString::number(i), "1.50", "OFF", "0.2"}));
@@ -468,7 +467,6 @@ TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
     for (const auto& [chave, valor] : lido.ficha)
         r.definir(chave, valor);
     DadosTabela t;
-    t.colunas = colunas_resultados();
     for (const QStringList& l : lido.linhas)
         t.linhas.push_back(ler_linha(l));
     PdfLido pdf = gerar(r, t, configuracoes_padrao());

@@ -19,8 +19,7 @@ namespace {
 // below spoils one thing.
 struct Certificado {
     FichaCalibracao ficha;
-    DadosTabela tabela{colunas_resultados(),
-                       {ler_linha({"1.000", "1.003", "0.003", "0.010"}), ler_linha({"10", "7", "-3", "1"}),
+    DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", "0.010"}), ler_linha({"10", "7", "-3", "1"}),
                         ler_linha({"2.000", "2.006", "0.006", "0.010"})}};
     ConfiguracoesCertificado configuracoes = configuracoes_padrao();
 
@@ -248,7 +247,7 @@ TEST(VerificacaoEmissao, TheResolutionTermIsTheLeastExpandedUncertainty)
         Certificado cert;
         cert.ficha.definir("unidade", "bar");
         cert.ficha.definir("resolucao", c.resolucao);
-        const DadosTabela tabela{colunas_resultados(), {ler_linha({"1.000", "1.003", "0.003", c.incerteza})}};
+        const DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", c.incerteza})}};
         const QStringList avisos = verificar_resultados(tabela, cert.ficha, cert.configuracoes, c.k);
         EXPECT_EQ(avisos.size(), c.avisa ? 1 : 0) << c.incerteza << " / " << c.resolucao << " k " << c.k;
         if (c.avisa && !avisos.isEmpty()) {
