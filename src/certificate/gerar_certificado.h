@@ -20,6 +20,7 @@ class QWidget;
 namespace qpc {
 
 class FichaCalibracao;
+struct CampoImpresso;
 
 namespace pdf {
 class Documento;
@@ -101,6 +102,7 @@ private:
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
+    bool impresso(const CampoImpresso& campo) const;
 
     const FichaCalibracao& ficha_;
     DadosTabela tabela_;
