@@ -121,8 +121,7 @@ TEST_F(EdicaoAberta, SaveNewOpenAndCloseTakeTheValueTypedWithoutEnter)
     const Caso casos[] = {
         {"Ctrl+S", [](EdicaoAberta& t) { t.dialogos.escolher(t.arquivo("ctrl_s.qpcx")); }, tecla(Qt::Key_S),
          "ctrl_s.qpcx"},
-        {"Save button",
-         [](EdicaoAberta& t) { t.dialogos.escolher(t.arquivo("botao.qpcx")); },
+        {"Save button", [](EdicaoAberta& t) { t.dialogos.escolher(t.arquivo("botao.qpcx")); },
          [](EdicaoAberta& t) {
              for (QPushButton* b : t.root->findChildren<QPushButton*>())
                  if (b->toolTip() == "Salvar Calibração (Ctrl-S)")
