@@ -56,6 +56,9 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis()
               "chk_proc",      "chk_resul_1", "chk_resul_2",   "chk_notas",       "chk_pad",
               "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
             t.push_back({flag, T::flag, 0});
+        // Added later; absent from a file, they are off, as before them.
+        for (const char* flag : {"chk_conformidade_pc", "chk_conformidade_grafico"})
+            t.push_back({flag, T::flag, 0});
         return t;
     }();
     return tabela;

@@ -1,6 +1,7 @@
 #include "certificate/gerar_certificado.h"
 #include "core/chaves_registro.h"
 
+#include "certificate/grafico_conformidade_pdf.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
 #include "certificate/pdf/grupo_junto.h"
@@ -57,6 +58,10 @@ const ItemDados itens_dados[] = {
     {"chk_4ma", "<b>4 mA: </b>", "4ma", true},
     {"chk_20ma", "<b>20 mA: </b>", "20ma", true},
 };
+
+// The results table's last column when a statement is requested: wide
+// enough for "Não conforme condicional" on one line.
+constexpr double LARGURA_CONFORMIDADE = 130;
 
 QString virgula(QString texto)
 {
@@ -117,6 +122,13 @@ QString Gerar_certificado::caminho_destino(const QString& pasta, const QString& 
 QString Gerar_certificado::valor(const QString& chave) const
 {
     return escapar_marcacao(registro_.valor(chave));
+}
+
+void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configuracao,
+                                              std::vector<double> fatores_k)
+{
+    conformidade_ = std::move(configuracao);
+    fatores_k_ = std::move(fatores_k);
 }
 
 std::optional<QString> Gerar_certificado::solicita_pasta() const
@@ -185,7 +197,12 @@ bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    return verificar_emissao(registro_, tabela_, configuracoes_, regra_erro);
+    QStringList avisos = verificar_emissao(registro_, tabela_, configuracoes_, regra_erro);
+    if (conformidade_)
+        avisos << verificar_conformidade(avaliar_conformidade(
+            *conformidade_, tabela_.linhas, registro_.valor(chave_registro::faixa_indicacao),
+            registro_.valor(chave_registro::unidade), fatores_k_));
+    return avisos;
 }
 
 void Gerar_certificado::gravar(const QString& caminho) const
@@ -295,8 +312,10 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
     return itens;
 }
 
-Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
+Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
+                                                               const AvaliacaoConformidade* avaliacao) const
 {
+    const bool com_pc = avaliacao && configuracoes_.flag("chk_conformidade_pc");
     const int todas = static_cast<int>(tabela_.colunas.size());
     const int n = configuracoes_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
     const QString unidade = registro_.valor(chave_registro::unidade);
@@ -306,7 +325,10 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     std::vector<Tabela::Conteudo> cabeca;
     for (int c = 0; c < n; ++c)
         cabeca.push_back(tabela_.colunas[c] + " (" + unidade + ")");
+    if (avaliacao)
+        cabeca.push_back(QStringLiteral("Conformidade"));
     linhas.push_back(std::move(cabeca));
+    size_t i = 0;
     // A row shorter than the header (a hand-edited file) gets empty cells.
     // The decimal comma goes in after the conversion: no character of the
     // code page turns into '.' or ','.
@@ -319,15 +341,49 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
                 bytes = pdf::para_winansi(l[c].texto).replace('.', ',');
             linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
         }
+        if (avaliacao) {
+            const AvaliacaoPonto& p = avaliacao->pontos[i];
+            QString texto = texto_decisao(p.decisao);
+            if (com_pc && p.avaliado())
+                texto += QStringLiteral(" (%1)").arg(texto_probabilidade(p.p_c));
+            linha.emplace_back(texto);
+        }
+        ++i;
         linhas.push_back(std::move(linha));
     }
-    auto t = std::make_shared<Tabela>(std::move(linhas), std::vector<std::optional<double>>(n, 79.2));
+    std::vector<std::optional<double>> larguras(n, 79.2);
+    if (avaliacao)
+        larguras.push_back(LARGURA_CONFORMIDADE);
+    auto t = std::make_shared<Tabela>(std::move(linhas), std::move(larguras));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
         .alinhar_vertical({}, Vertical::meio)
         .repetir_linhas(1);
     itens.push_back(t);
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::declaracao_conformidade(Itens& itens,
+                                                                     const AvaliacaoConformidade& avaliacao,
+                                                                     const Estilo& corpo) const
+{
+    const QString faixa = registro_.valor(chave_registro::faixa_indicacao);
+    const QString unidade = registro_.valor(chave_registro::unidade);
+    TextoDeclaracao texto = texto_declaracao(*conformidade_, avaliacao, faixa, unidade);
+    // How p_c is computed is said only where p_c is printed.
+    if (!configuracoes_.flag("chk_conformidade_pc"))
+        texto.probabilidade.clear();
+    itens.push_back(paragrafo("<b>DECLARAÇÃO DE CONFORMIDADE:</b>", corpo));
+    itens.push_back(paragrafo(escapar_marcacao(texto.frases().join(' ')), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (configuracoes_.flag("chk_conformidade_grafico")) {
+        GraficoConformidade grafico = montar_grafico_conformidade(*conformidade_, avaliacao, faixa, unidade);
+        if (!grafico.vazio()) {
+            itens.push_back(std::make_shared<GraficoConformidadePdf>(std::move(grafico)));
+            itens.push_back(std::make_shared<Espaco>(ESPACO));
+        }
+    }
     return itens;
 }
 
@@ -399,8 +455,15 @@ QByteArray Gerar_certificado::montar() const
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
     if (configuracoes_.flag("chk_resul_1"))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
-    tabela_resultados(itens);
+    std::optional<AvaliacaoConformidade> avaliacao;
+    if (conformidade_)
+        avaliacao = avaliar_conformidade(*conformidade_, tabela_.linhas,
+                                         registro_.valor(chave_registro::faixa_indicacao),
+                                         registro_.valor(chave_registro::unidade), fatores_k_);
+    tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (avaliacao)
+        declaracao_conformidade(itens, *avaliacao, corpo);
     if (configuracoes_.flag("chk_resul_2"))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
     if (configuracoes_.flag("chk_inctz_txt"))

@@ -3,6 +3,7 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/conformidade.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -56,6 +57,11 @@ public:
     // thread while `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
 
+    // A statement of conformity after the results table, with the column
+    // "Conformidade" in it: the calibration's setting and each row's
+    // coverage factor. Without it the certificate has neither.
+    void declarar_conformidade(ConfiguracaoConformidade configuracao, std::vector<double> fatores_k);
+
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
     // Writes the certificate at `caminho` as a whole (an earlier file there
@@ -78,7 +84,9 @@ private:
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
                             const pdf::Estilo& corpo) const;
-    Itens& tabela_resultados(Itens& itens) const;
+    Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao) const;
+    Itens& declaracao_conformidade(Itens& itens, const AvaliacaoConformidade& avaliacao,
+                                   const pdf::Estilo& corpo) const;
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
@@ -89,6 +97,8 @@ private:
     QWidget* dono_;
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts
+    std::optional<ConfiguracaoConformidade> conformidade_;
+    std::vector<double> fatores_k_;
 };
 
 } // namespace qpc

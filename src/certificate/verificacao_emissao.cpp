@@ -2,6 +2,7 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
+#include "core/conformidade.h"
 #include "core/dialogos.h"
 #include "core/numeros.h"
 #include "core/registro.h"
@@ -180,6 +181,21 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
                 avisos << aviso;
         }
     avisos << verificar_caracteres_configuracoes(configuracoes);
+    return avisos;
+}
+
+QStringList verificar_conformidade(const AvaliacaoConformidade& avaliacao)
+{
+    QStringList avisos;
+    for (const QString& p : avaliacao.problemas)
+        avisos << QStringLiteral("Declaração de conformidade: ") + p;
+    if (!avaliacao.problemas.isEmpty())
+        return avisos;
+    for (const AvaliacaoPonto& p : avaliacao.pontos)
+        if (!p.avaliado())
+            avisos << QStringLiteral("Linha %1: sem avaliação na declaração de conformidade (%2).")
+                          .arg(p.linha + 1)
+                          .arg(p.motivo);
     return avisos;
 }
 

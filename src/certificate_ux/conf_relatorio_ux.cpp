@@ -86,6 +86,8 @@ const MarcaCertificado marcas_certificado[] = {
     {6, 1, "Padrões Utilizados", "chk_pad"},
     {6, 2, "4 mA", "chk_4ma"},
     {7, 0, "20 mA", "chk_20ma"},
+    {7, 1, "Probabilidade de conformidade", "chk_conformidade_pc"},
+    {7, 2, "Gráfico de conformidade", "chk_conformidade_grafico"},
 };
 
 const int tamanhos_titulo[] = {16, 18, 20, 22, 24, 26};

@@ -27,7 +27,7 @@ constexpr int SAIDA_VERIFICACAO = 6;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--estrito] [--revisao]\n"
+    "                           [--estrito] [--revisao] [--sem-conformidade]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -39,6 +39,8 @@ const char* const ajuda =
     "                             encontra algo errado\n"
     "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
     "                             guarda a nova emissão como revisão da primeira\n"
+    "  --sem-conformidade         deixa de fora a declaração de conformidade que\n"
+    "                             o arquivo pede\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
@@ -72,6 +74,7 @@ int rodar(const QStringList& args)
     QString arquivo, saida, pasta;
     bool estrito = false;
     bool revisao = false;
+    bool sem_conformidade = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -80,6 +83,8 @@ int rodar(const QStringList& args)
         }
         if (a == "--estrito" || a == "--revisao") {
             (a == "--estrito" ? estrito : revisao) = true;
+        } else if (a == "--sem-conformidade") {
+            sem_conformidade = true;
         } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -101,6 +106,7 @@ int rodar(const QStringList& args)
     try {
         qpc::RegistroCalibracao registro;
         qpc::DadosTabela tabela;
+        std::optional<qpc::ConfiguracaoConformidade> conformidade;
         {
             // Let go of as soon as it is converted: a long table would
             // otherwise live twice until the end.
@@ -111,9 +117,14 @@ int rodar(const QStringList& args)
             tabela.linhas.reserve(conteudo.linhas.size());
             for (const QStringList& linha : conteudo.linhas)
                 tabela.linhas.push_back(qpc::ler_linha(linha));
+            if (!sem_conformidade)
+                conformidade = conteudo.objetos.conformidade;
         }
-        const qpc::Gerar_certificado gerar(registro, std::move(tabela),
-                                           qpc::ler_configuracoes_certificado(pasta, nullptr));
+        const std::vector<double> fatores_k = qpc::fatores_abrangencia(tabela.linhas);
+        qpc::Gerar_certificado gerar(registro, std::move(tabela),
+                                     qpc::ler_configuracoes_certificado(pasta, nullptr));
+        if (conformidade)
+            gerar.declarar_conformidade(*conformidade, fatores_k);
         const QStringList avisos = gerar.verificar(&qpc::erro_esperado);
         if (!avisos.isEmpty())
             qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
