@@ -9,7 +9,7 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/gerar_certificado.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <QTemporaryDir>
 
@@ -55,8 +55,8 @@ void emissao(benchmark::State& estado)
 {
     QTemporaryDir dir;
     const QByteArray logo = bench::logo_png();
-    qpc::RegistroCalibracao r;
-    bench::preencher_registro(r);
+    qpc::FichaCalibracao r;
+    bench::preencher_ficha(r);
     qpc::DadosTabela t;
     t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     const int linhas = static_cast<int>(estado.range(0));

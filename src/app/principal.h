@@ -17,7 +17,7 @@ namespace qpc {
 
 class DadosQPC80;
 class ModeloResultados;
-class RegistroCalibracao;
+class FichaCalibracao;
 class ValorTexto;
 
 // The calibration session's controller: New, Open, Save, Emit, the port
@@ -28,7 +28,7 @@ class ValorTexto;
 class Principal : public QObject {
     Q_OBJECT
 public:
-    Principal(RegistroCalibracao& registro, ModeloResultados& resultados, ValorTexto& nome_arquivo,
+    Principal(FichaCalibracao& ficha, ModeloResultados& resultados, ValorTexto& nome_arquivo,
               MeiosInstrumento meios, QWidget* dono = nullptr, QObject* pai = nullptr);
     ~Principal() override;
 
@@ -82,7 +82,7 @@ signals:
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
-    void limpar_registro();
+    void limpar_ficha();
     void acompanhar_alteracoes();
     void marcar_alterado();
     void definir_alterado(bool alterado);
@@ -97,7 +97,7 @@ private:
     void receber_portas(const std::vector<PortaListada>& portas);
     void aplicar_descarga(const DadosQPC80& dados);
 
-    RegistroCalibracao& registro_;
+    FichaCalibracao& ficha_;
     ModeloResultados& resultados_;
     ValorTexto& nome_arquivo_;
     const MeiosInstrumento meios_;

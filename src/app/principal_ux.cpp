@@ -1,5 +1,5 @@
 #include "app/principal_ux.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 
 #include "app/despejo.h"
 #include "app/principal.h"
@@ -84,8 +84,7 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     variaveis();
     ux();
     atalhos();
-    principal_ =
-        std::make_unique<Principal>(*registro_, *resultados_, *nome_arquivo_, std::move(meios), root_);
+    principal_ = std::make_unique<Principal>(*ficha_, *resultados_, *nome_arquivo_, std::move(meios), root_);
     ligar_sessao();
     titulo_ = root_->windowTitle();
     // Every close of the root (its close box, "Sair", the system) is asked
@@ -110,7 +109,7 @@ Principal_ux::~Principal_ux()
 void Principal_ux::variaveis()
 {
     nome_arquivo_ = std::make_unique<ValorTexto>();
-    registro_ = std::make_unique<RegistroCalibracao>();
+    ficha_ = std::make_unique<FichaCalibracao>();
     resultados_ = std::make_unique<ModeloResultados>();
 }
 
@@ -335,7 +334,7 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
         a->setData(QStringLiteral("MEM%1").arg(m));
         memorias_->addAction(a);
     }
-    vincular(memorias_, registro_->campo(chave_registro::mem_selecionada));
+    vincular(memorias_, ficha_->campo(chave_ficha::mem_selecionada));
     // After the binding, so the memory is recorded before the download starts.
     connect(memorias_, &QActionGroup::triggered, this, [this] { principal_->iniciar_comunicacao(); });
     botao_descarregar_->setMenu(menu_memorias_);
@@ -396,7 +395,7 @@ QLineEdit* Principal_ux::entrada(QGridLayout* grade, int linha, int coluna, cons
     else
         e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     e->setObjectName(chave);
-    vincular(e, registro_->campo(chave));
+    vincular(e, ficha_->campo(chave));
     grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
     return e;
 }
@@ -407,7 +406,7 @@ EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int colun
     rotulo(grade, linha, coluna, texto);
     auto* e = new EntradaData(grade->parentWidget(), 16);
     e->setObjectName(chave);
-    vincular(e, registro_->campo(chave));
+    vincular(e, ficha_->campo(chave));
     grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
     return e;
 }
@@ -433,11 +432,11 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
     campos(g, {
-                  {0, 0, "N° Certificado:", chave_registro::n_certificado, 20},
-                  {1, 0, "Resp. Técnico:", chave_registro::resp_tecnico, 20},
+                  {0, 0, "N° Certificado:", chave_ficha::n_certificado, 20},
+                  {1, 0, "Resp. Técnico:", chave_ficha::resp_tecnico, 20},
                   {2, 0, nullptr, nullptr},
-                  {3, 0, "Data de Calibração:", chave_registro::data_calibracao, 0, true},
-                  {4, 0, "Data de Emissão:", chave_registro::data_emissao, 0, true},
+                  {3, 0, "Data de Calibração:", chave_ficha::data_calibracao, 0, true},
+                  {4, 0, "Data de Emissão:", chave_ficha::data_emissao, 0, true},
               });
     // Small, beside the field, like the date entries' calendar buttons.
     botao_proximo_numero_ = new QToolButton(caixa);
@@ -445,10 +444,12 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
     botao_proximo_numero_->setToolTip(QStringLiteral("Próximo número"));
     botao_proximo_numero_->setFocusPolicy(Qt::NoFocus);
     botao_proximo_numero_->setFixedHeight(
-        caixa->findChild<QLineEdit*>(chave_registro::n_certificado)->sizeHint().height());
+        caixa->findChild<QLineEdit*>(chave_ficha::n_certificado)->sizeHint().height());
     g->addWidget(botao_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(botao_proximo_numero_, &QToolButton::clicked, this,
-            [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_); });
+    connect(botao_proximo_numero_, &QToolButton::clicked, this, [this] {
+        const ProximoNumero p = RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*ficha_);
+        botao_proximo_numero_->setToolTip(dica_proximo_numero(p));
+    });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -458,19 +459,18 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
-    campos(g,
-           {
-               {0, 0, "N° Série do Gerador:", chave_registro::n_serie_ger},
-               {1, 0, "Certificado do Gerador:", chave_registro::certificado_gerador},
-               {2, 0, "Validade do Certificado do Gerador:", chave_registro::validade_certificado, 0, true},
-               {3, 0, "Tag do Procedimento:", chave_registro::tag_procedimento},
-               {4, 0, "Tipo do Instrumento Calibrado:", chave_registro::tipo_inst_calibrado},
-               {0, 2, "Unidade:", chave_registro::unidade},
-               {1, 2, "Pressão Low:", chave_registro::pressao_low},
-               {2, 2, "Pressão High:", chave_registro::pressao_high},
-               {3, 2, "4 mA:", chave_registro::ma4},
-               {4, 2, "20 mA:", chave_registro::ma20},
-           });
+    campos(g, {
+                  {0, 0, "N° Série do Gerador:", chave_ficha::n_serie_ger},
+                  {1, 0, "Certificado do Gerador:", chave_ficha::certificado_gerador},
+                  {2, 0, "Validade do Certificado do Gerador:", chave_ficha::validade_certificado, 0, true},
+                  {3, 0, "Tag do Procedimento:", chave_ficha::tag_procedimento},
+                  {4, 0, "Tipo do Instrumento Calibrado:", chave_ficha::tipo_inst_calibrado},
+                  {0, 2, "Unidade:", chave_ficha::unidade},
+                  {1, 2, "Pressão Low:", chave_ficha::pressao_low},
+                  {2, 2, "Pressão High:", chave_ficha::pressao_high},
+                  {3, 2, "4 mA:", chave_ficha::ma4},
+                  {4, 2, "20 mA:", chave_ficha::ma20},
+              });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -481,11 +481,11 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
     campos(g, {
-                  {0, 0, "Nome do Cliente:", chave_registro::nome_cliente, 40},
-                  {1, 0, "Endereço:", chave_registro::endereco_cliente, 40},
+                  {0, 0, "Nome do Cliente:", chave_ficha::nome_cliente, 40},
+                  {1, 0, "Endereço:", chave_ficha::endereco_cliente, 40},
                   {2, 0, nullptr, nullptr},
-                  {3, 0, "Solicitante:", chave_registro::solicitante, 40},
-                  {4, 0, "Endereço:", chave_registro::endereco_solicitante, 40},
+                  {3, 0, "Solicitante:", chave_ficha::solicitante, 40},
+                  {4, 0, "Endereço:", chave_ficha::endereco_solicitante, 40},
               });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
@@ -499,13 +499,13 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
     campos(g, {
-                  {0, 0, "Tipo do Instrumento:", chave_registro::tipo_inst_calibrado},
-                  {1, 0, "Fabricante:", chave_registro::fabricante},
-                  {2, 0, "Modelo:", chave_registro::modelo},
-                  {3, 0, "N° de Série:", chave_registro::n_serie},
-                  {4, 0, "N° de Identificação:", chave_registro::n_identificacao},
-                  {5, 0, "Faixa de Indicação:", chave_registro::faixa_indicacao},
-                  {6, 0, "Resolução:", chave_registro::resolucao},
+                  {0, 0, "Tipo do Instrumento:", chave_ficha::tipo_inst_calibrado},
+                  {1, 0, "Fabricante:", chave_ficha::fabricante},
+                  {2, 0, "Modelo:", chave_ficha::modelo},
+                  {3, 0, "N° de Série:", chave_ficha::n_serie},
+                  {4, 0, "N° de Identificação:", chave_ficha::n_identificacao},
+                  {5, 0, "Faixa de Indicação:", chave_ficha::faixa_indicacao},
+                  {6, 0, "Resolução:", chave_ficha::resolucao},
               });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
@@ -583,7 +583,7 @@ void Principal_ux::definir_saida_despejo(std::ostream* saida)
 
 void Principal_ux::despejar()
 {
-    const QString texto = texto_despejo(*registro_, resultados_->matriz());
+    const QString texto = texto_despejo(*ficha_, resultados_->matriz());
     if (saida_despejo_ == &std::cout) {
         limpar_console();
         despejar_no_console(texto);
@@ -597,7 +597,7 @@ void Principal_ux::despejar()
 // once they exist.
 void Principal_ux::abrir_clientes()
 {
-    qpc::abrir_clientes(this, *registro_);
+    qpc::abrir_clientes(this, *ficha_);
 }
 void Principal_ux::abrir_configuracoes()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
 #include "widgets/util_ux.h"
 
 #include <QWidget>
@@ -48,7 +48,7 @@ public:
 
     QWidget* root() const { return root_; }
     const DefinicaoTema& tema() const { return tema_; }
-    RegistroCalibracao& registro() { return *registro_; }
+    FichaCalibracao& ficha() { return *ficha_; }
     ModeloResultados& resultados() { return *resultados_; }
     ValorTexto& nome_arquivo() { return *nome_arquivo_; }
     QLabel* rotulo_conexao() const { return rotulo_conexao_; }
@@ -129,7 +129,7 @@ private:
     QWidget* root_;
     QScrollArea* area_rolagem_ = nullptr;
     const DefinicaoTema tema_;
-    std::unique_ptr<RegistroCalibracao> registro_;
+    std::unique_ptr<FichaCalibracao> ficha_;
     std::unique_ptr<ModeloResultados> resultados_;
     std::unique_ptr<ValorTexto> nome_arquivo_;
     std::ostream* saida_despejo_;

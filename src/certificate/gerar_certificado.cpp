@@ -1,5 +1,5 @@
 #include "certificate/gerar_certificado.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 
 #include "certificate/grafico_conformidade_pdf.h"
 #include "certificate/pdf/documento.h"
@@ -14,7 +14,7 @@
 #include "certificate/pdf/winansi.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "core/relogio.h"
 
 #include <QFileInfo>
@@ -80,9 +80,9 @@ QString texto_erro(const std::exception& e)
 
 } // namespace
 
-Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela, QWidget* dono,
+Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono,
                                      AoSalvar ao_salvar, const QString& pasta_instalacao)
-    : registro_(registro), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
+    : ficha_(ficha), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
 {
     try {
         configuracoes_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
@@ -92,10 +92,10 @@ Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTa
     }
 }
 
-Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela,
+Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
                                      ConfiguracoesCertificado configuracoes, QWidget* dono,
                                      AoSalvar ao_salvar)
-    : registro_(registro), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
+    : ficha_(ficha), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
       ao_salvar_(std::move(ao_salvar))
 {
 }
@@ -121,7 +121,7 @@ QString Gerar_certificado::caminho_destino(const QString& pasta, const QString& 
 
 QString Gerar_certificado::valor(const QString& chave) const
 {
-    return escapar_marcacao(registro_.valor(chave));
+    return escapar_marcacao(ficha_.valor(chave));
 }
 
 void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configuracao,
@@ -197,17 +197,12 @@ bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    QStringList avisos = verificar_emissao(registro_, tabela_, configuracoes_, regra_erro);
+    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro);
     if (conformidade_)
-        avisos << verificar_conformidade(avaliar_conformidade(
-            *conformidade_, tabela_.linhas, registro_.valor(chave_registro::faixa_indicacao),
-            registro_.valor(chave_registro::unidade), fatores_k_));
+        avisos << verificar_conformidade(
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_));
     return avisos;
-}
-
-void Gerar_certificado::gravar(const QString& caminho) const
-{
-    gravar_atomico(caminho, montar());
 }
 
 std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
@@ -231,7 +226,7 @@ std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
 std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
 {
     const QString texto = QString("%1<br/><font size=14><b>N° %2</b></font>")
-                              .arg(configuracoes_.texto("titulo_txt"), valor(chave_registro::n_certificado));
+                              .arg(configuracoes_.texto("titulo_txt"), valor(chave_ficha::n_certificado));
     Tabela::Conteudo logo = QString();
     if (configuracoes_.logo)
         logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
@@ -256,12 +251,12 @@ Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const E
     const bool cli = configuracoes_.flag("chk_cli");
     const bool sol = configuracoes_.flag("chk_solicitante");
     if (cli) {
-        itens.push_back(paragrafo("<b>Cliente: </b>" + valor(chave_registro::nome_cliente), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_registro::endereco_cliente), corpo));
+        itens.push_back(paragrafo("<b>Cliente: </b>" + valor(chave_ficha::nome_cliente), corpo));
+        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_ficha::endereco_cliente), corpo));
     }
     if (sol) {
-        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor(chave_registro::solicitante), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_registro::endereco_solicitante), corpo));
+        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor(chave_ficha::solicitante), corpo));
+        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_ficha::endereco_solicitante), corpo));
     }
     if (cli || sol)
         itens.push_back(std::make_shared<Espaco>(ESPACO));
@@ -274,9 +269,9 @@ Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estil
     for (const ItemDados& d : itens_dados) {
         if (!configuracoes_.flag(d.flag))
             continue;
-        QString texto = registro_.valor(d.chave);
+        QString texto = ficha_.valor(d.chave);
         if (d.unidade)
-            texto = virgula(texto) + " " + registro_.valor(chave_registro::unidade);
+            texto = virgula(texto) + " " + ficha_.valor(chave_ficha::unidade);
         dados.push_back(paragrafo(QString::fromUtf8(d.rotulo) + escapar_marcacao(texto), corpo));
     }
     if (dados.empty())
@@ -318,7 +313,7 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
     const bool com_pc = avaliacao && configuracoes_.flag("chk_conformidade_pc");
     const int todas = static_cast<int>(tabela_.colunas.size());
     const int n = configuracoes_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
-    const QString unidade = registro_.valor(chave_registro::unidade);
+    const QString unidade = ficha_.valor(chave_ficha::unidade);
 
     std::vector<std::vector<Tabela::Conteudo>> linhas;
     linhas.reserve(tabela_.linhas.size() + 1);
@@ -368,8 +363,8 @@ Gerar_certificado::Itens& Gerar_certificado::declaracao_conformidade(Itens& iten
                                                                      const AvaliacaoConformidade& avaliacao,
                                                                      const Estilo& corpo) const
 {
-    const QString faixa = registro_.valor(chave_registro::faixa_indicacao);
-    const QString unidade = registro_.valor(chave_registro::unidade);
+    const QString faixa = ficha_.valor(chave_ficha::faixa_indicacao);
+    const QString unidade = ficha_.valor(chave_ficha::unidade);
     TextoDeclaracao texto = texto_declaracao(*conformidade_, avaliacao, faixa, unidade);
     // How p_c is computed is said only where p_c is printed.
     if (!configuracoes_.flag("chk_conformidade_pc"))
@@ -394,7 +389,7 @@ Gerar_certificado::Itens& Gerar_certificado::rastreabilidade_padroes(Itens& iten
     std::vector<Tabela::Conteudo> valores;
     for (const char* chave :
          {"n_serie_ger", "modelo_gerador", "validate_certificado", "certificado_gerador", "memoria"})
-        valores.push_back(registro_.valor(chave));
+        valores.push_back(ficha_.valor(chave));
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{{QString("N° Série"), QString("Modelo"),
                                                     QString("Validade"), QString("Certificado"),
@@ -427,17 +422,18 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     auto vazia = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}}, largura);
     sem_espaco(*vazia);
 
-    const QString texto =
-        QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
-                "Data de Emissão: %3")
-            .arg(valor(chave_registro::resp_tecnico), valor(chave_registro::data_calibracao),
-                 valor(chave_registro::data_emissao));
+    const QString texto = QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
+                                  "Data de Emissão: %3")
+                              .arg(valor(chave_ficha::resp_tecnico), valor(chave_ficha::data_calibracao),
+                                   valor(chave_ficha::data_emissao));
     auto nome = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{{paragrafo(texto, corpo)}}, largura);
     sem_espaco(*nome);
     nome->linha_acima({}, 1);
 
-    itens.push_back(std::make_shared<GrupoJunto>(Itens{vazia, nome}));
+    // The space above the line travels with it: a signature that moves to
+    // the next page still has its room to sign.
+    itens.push_back(std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(43.2), vazia, nome}));
     return itens;
 }
 
@@ -450,16 +446,16 @@ QByteArray Gerar_certificado::montar() const
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
     const QString familia =
-        registro_.valor(chave_registro::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
+        ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
     if (configuracoes_.flag("chk_proc"))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
     if (configuracoes_.flag("chk_resul_1"))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
     std::optional<AvaliacaoConformidade> avaliacao;
     if (conformidade_)
-        avaliacao = avaliar_conformidade(*conformidade_, tabela_.linhas,
-                                         registro_.valor(chave_registro::faixa_indicacao),
-                                         registro_.valor(chave_registro::unidade), fatores_k_);
+        avaliacao =
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_);
     tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
     if (avaliacao)
@@ -472,7 +468,6 @@ QByteArray Gerar_certificado::montar() const
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
     if (configuracoes_.flag("chk_pad"))
         rastreabilidade_padroes(itens, corpo);
-    itens.push_back(std::make_shared<Espaco>(43.2));
     assinatura(itens, corpo);
 
     Geometria g;

@@ -18,7 +18,7 @@ class QWidget;
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 
 namespace pdf {
 class Elemento;
@@ -35,10 +35,10 @@ public:
     using AoSalvar = std::function<void(const QString& caminho)>;
 
     // Reads `pasta_instalacao` + "config.json" now, so its boxes come first.
-    Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela, QWidget* dono,
-                      AoSalvar ao_salvar, const QString& pasta_instalacao);
+    Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono, AoSalvar ao_salvar,
+                      const QString& pasta_instalacao);
     // With settings already at hand.
-    Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela,
+    Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
                       ConfiguracoesCertificado configuracoes, QWidget* dono = nullptr,
                       AoSalvar ao_salvar = {});
     ~Gerar_certificado();
@@ -64,9 +64,6 @@ public:
 
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
-    // Writes the certificate at `caminho` as a whole (an earlier file there
-    // survives a failure); throws std::runtime_error.
-    void gravar(const QString& caminho) const;
 
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
@@ -91,7 +88,7 @@ private:
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
 
-    const RegistroCalibracao& registro_;
+    const FichaCalibracao& ficha_;
     DadosTabela tabela_;
     ConfiguracoesCertificado configuracoes_;
     QWidget* dono_;

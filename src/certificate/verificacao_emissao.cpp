@@ -2,10 +2,11 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
+#include "certificate/verificacao_conteudo.h"
 #include "core/conformidade.h"
 #include "core/dialogos.h"
+#include "core/ficha_calibracao.h"
 #include "core/numeros.h"
-#include "core/registro.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,9 +61,9 @@ const char* const colunas_visiveis[] = {"Padrão", "Mensurando", "Erro", "Incert
 // The error written agrees with the expected one when both are the same
 // number ("0.5" and "0.50"); whole numbers compare digit by digit (no
 // rounding of long ones) and texts that are not numbers must be equal.
-bool mesmo_erro(const QString& esperado, const Celula& escrito)
+bool mesmo_erro(const QString& esperado, const ValorCelula& escrito)
 {
-    const Celula celula_esperada = ler_celula(esperado);
+    const ValorCelula celula_esperada = ler_celula(esperado);
     double a = 0;
     double b = 0;
     if (!(celula_esperada.inteiro && escrito.inteiro) && ler_decimal(esperado, a) &&
@@ -88,10 +89,10 @@ std::optional<QDate> ler_data(const QString& texto)
     return d;
 }
 
-std::optional<QDate> data_do_campo(const RegistroCalibracao& registro, const char* chave, const char* rotulo,
+std::optional<QDate> data_do_campo(const FichaCalibracao& ficha, const char* chave, const char* rotulo,
                                    QStringList& avisos)
 {
-    const QString texto = registro.valor(QLatin1String(chave));
+    const QString texto = ficha.valor(QLatin1String(chave));
     const auto d = ler_data(texto);
     if (!d) {
         if (texto.trimmed().isEmpty())
@@ -125,25 +126,27 @@ template <typename Onde> QString aviso_caracteres(const Onde& onde, const QStrin
 
 } // namespace
 
-QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
+QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& tabela,
                               const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro)
 {
     QStringList avisos;
-    if (registro.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
+    if (ficha.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
         avisos << QStringLiteral("N° Certificado está vazio.");
 
-    const auto calibracao = data_do_campo(registro, "data_calibracao", "Data de Calibração", avisos);
-    const auto emissao = data_do_campo(registro, "data_emissao", "Data de Emissão", avisos);
+    const auto calibracao = data_do_campo(ficha, "data_calibracao", "Data de Calibração", avisos);
+    const auto emissao = data_do_campo(ficha, "data_emissao", "Data de Emissão", avisos);
     const auto validade =
-        data_do_campo(registro, "validate_certificado", "Validade do Certificado do Gerador", avisos);
+        data_do_campo(ficha, "validate_certificado", "Validade do Certificado do Gerador", avisos);
     if (calibracao && emissao && *emissao < *calibracao)
         avisos << QStringLiteral("Data de Emissão (%1) é anterior à Data de Calibração (%2).")
-                      .arg(registro.valor(QStringLiteral("data_emissao")),
-                           registro.valor(QStringLiteral("data_calibracao")));
+                      .arg(ficha.valor(QStringLiteral("data_emissao")),
+                           ficha.valor(QStringLiteral("data_calibracao")));
     if (calibracao && validade && *validade < *calibracao)
         avisos << QStringLiteral("O certificado do gerador venceu em %1, antes da Data de Calibração (%2).")
-                      .arg(registro.valor(QStringLiteral("validate_certificado")),
-                           registro.valor(QStringLiteral("data_calibracao")));
+                      .arg(ficha.valor(QStringLiteral("validate_certificado")),
+                           ficha.valor(QStringLiteral("data_calibracao")));
+
+    avisos << verificar_cliente_instrumento(ficha, configuracoes);
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
@@ -151,21 +154,25 @@ QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTab
         const Linha& linha = tabela.linhas[i];
         if (linha.size() < 3)
             continue;
-        // Only a row whose readings are numbers has an error to compare.
-        const std::optional<QString> esperado = regra_erro(linha[0].texto, linha[1].texto);
+        // Only a row whose readings are numbers has an error to compare; a
+        // reading with a decimal comma (a file from elsewhere) is one.
+        const std::optional<QString> esperado =
+            regra_erro(com_ponto_decimal(linha[0].texto), com_ponto_decimal(linha[1].texto));
         if (!esperado || mesmo_erro(*esperado, linha[2]))
             continue;
-        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5).")
+        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5). "
+                                 "Digite de novo Padrão ou Mensurando na tabela para recalcular o Erro.")
                       .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
                            entre_aspas(linha[1].texto), entre_aspas(*esperado));
     }
+    avisos << verificar_resultados(tabela, configuracoes);
 
     // Only what the certificate prints can come out as "?".
     for (const CampoVisivel& c : campos_visiveis) {
         if (c.flag && !configuracoes.flag(QLatin1String(c.flag)))
             continue;
         const QString aviso = aviso_caracteres([&c] { return QString::fromUtf8(c.rotulo); },
-                                               registro.valor(QLatin1String(c.chave)));
+                                               ficha.valor(QLatin1String(c.chave)));
         if (!aviso.isEmpty())
             avisos << aviso;
     }

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 struct ConfiguracoesCertificado;
 struct AvaliacaoConformidade;
 
@@ -24,7 +24,7 @@ using RegraErro = std::function<std::optional<QString>(const QString& padrao, co
 // in the order the form shows the fields; empty when nothing does. Nothing
 // here stops an emission: the caller decides (the window asks, the command
 // line goes on unless told to be strict).
-QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
+QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& tabela,
                               const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro);
 
 // What keeps a requested statement of conformity from covering every

@@ -1,12 +1,15 @@
 #include "core/arquivo_calibracao.h"
 
 #include "core/arquivos.h"
+#include "core/ficha_calibracao.h"
+#include "core/incerteza_arquivo.h"
 #include "core/percorrer_json.h"
-#include "core/registro.h"
 
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace qpc {
 
@@ -58,7 +61,7 @@ void escrever_texto(QByteArray& saida, const QString& texto)
     }
 }
 
-void escrever_celula(QByteArray& saida, const Celula& c)
+void escrever_celula(QByteArray& saida, const ValorCelula& c)
 {
     long long n = 0;
     if (celula_para_int64(c, n))
@@ -74,7 +77,7 @@ const char* const CHAVE_CONFORMIDADE = "conformidade";
 
 bool e_membro_objeto(const std::string& nome)
 {
-    return nome == CHAVE_CONFORMIDADE;
+    return nome == CHAVE_ORCAMENTO_INCERTEZA || nome == CHAVE_CONFORMIDADE;
 }
 
 template <typename Enum, size_t N>
@@ -171,6 +174,14 @@ void escrever_objeto(QByteArray& saida, const char* nome, const json& valor)
 
 // ---- Reading: one SAX pass, no document tree ----
 
+// A JSON number written without fraction or exponent.
+bool literal_inteiro(const std::string& literal)
+{
+    const size_t inicio = !literal.empty() && literal[0] == '-' ? 1 : 0;
+    return literal.size() > inicio && std::all_of(literal.begin() + static_cast<std::ptrdiff_t>(inicio),
+                                                  literal.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Follows the file's shape and keeps only what Open needs. Errors of shape
 // are noted, not thrown, so that a JSON error later in the text still wins,
 // and they are reported in the order a whole-document check finds them. A
@@ -183,8 +194,12 @@ public:
     bool boolean(bool) { return escalar(Escalar::outro, {}); }
     bool number_integer(json::number_integer_t v) { return escalar(Escalar::numero, QString::number(v)); }
     bool number_unsigned(json::number_unsigned_t v) { return escalar(Escalar::numero, QString::number(v)); }
-    bool number_float(json::number_float_t v, const string_t&)
+    bool number_float(json::number_float_t v, const string_t& literal)
     {
+        // A whole number past 64 bits arrives as a double; its own digits
+        // are what the file says.
+        if (literal_inteiro(literal))
+            return escalar(Escalar::numero, QString::fromStdString(literal));
         return escalar(Escalar::numero, QString::fromStdString(json(v).dump()));
     }
     bool string(string_t& v) { return escalar(Escalar::texto, QString::fromStdString(v)); }
@@ -206,7 +221,7 @@ public:
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {
             const QString chave = QString::fromStdString(nome);
             chave_ = -1;
-            if (!RegistroCalibracao::e_chave(chave))
+            if (!FichaCalibracao::e_chave(chave))
                 return true;
             for (size_t i = 0; i < valores_.size() && chave_ < 0; ++i)
                 if (valores_[i].chave == chave)
@@ -236,7 +251,7 @@ public:
         for (ValorLido& v : valores_) {
             if (!v.texto)
                 throw formato(QString("o valor de \"%1\" em \"tk_vars\" não é texto.").arg(v.chave));
-            c.registro.emplace_back(std::move(v.chave), std::move(v.valor));
+            c.ficha.emplace_back(std::move(v.chave), std::move(v.valor));
         }
         return c;
     }
@@ -346,11 +361,11 @@ private:
 
 } // namespace
 
-QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
+QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& ficha,
                                     const Matriz& linhas, const ObjetosCalibracao& objetos)
 {
     QByteArray saida;
-    saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + registro.size() * 48 + 64));
+    saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + ficha.size() * 48 + 64));
     saida += "{\n    \"tb\": ";
     if (linhas.empty()) {
         saida += "[]";
@@ -374,19 +389,21 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         saida += "    ]";
     }
     saida += ",\n    \"tk_vars\": ";
-    if (registro.empty()) {
+    if (ficha.empty()) {
         saida += "{}";
     } else {
         saida += "{\n";
-        for (size_t i = 0; i < registro.size(); ++i) {
+        for (size_t i = 0; i < ficha.size(); ++i) {
             saida += "        ";
-            escrever_texto(saida, registro[i].first);
+            escrever_texto(saida, ficha[i].first);
             saida += ": ";
-            escrever_texto(saida, registro[i].second);
-            saida += i + 1 < registro.size() ? ",\n" : "\n";
+            escrever_texto(saida, ficha[i].second);
+            saida += i + 1 < ficha.size() ? ",\n" : "\n";
         }
         saida += "    }";
     }
+    if (!objetos.orcamento.componentes.empty())
+        escrever_objeto(saida, CHAVE_ORCAMENTO_INCERTEZA, json_orcamento(objetos.orcamento));
     if (objetos.conformidade)
         escrever_objeto(saida, CHAVE_CONFORMIDADE, json_conformidade(*objetos.conformidade));
     saida += "\n}";
@@ -395,12 +412,12 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
     return saida;
 }
 
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+QByteArray gerar_arquivo_calibracao(const FichaCalibracao& ficha, const Matriz& linhas,
                                     const ObjetosCalibracao& objetos)
 {
     std::vector<std::pair<QString, QString>> valores;
-    for (const QString& chave : RegistroCalibracao::chaves())
-        valores.emplace_back(chave, registro.valor(chave));
+    for (const QString& chave : FichaCalibracao::chaves())
+        valores.emplace_back(chave, ficha.valor(chave));
     return gerar_arquivo_calibracao(valores, linhas, objetos);
 }
 
@@ -423,6 +440,8 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
             throw json_invalido();
         }
         // A repeated member counts with its last value, as the library keeps it.
+        if (const auto it = documento.find(CHAVE_ORCAMENTO_INCERTEZA); it != documento.end())
+            c.objetos.orcamento = ler_orcamento(*it);
         if (const auto it = documento.find(CHAVE_CONFORMIDADE); it != documento.end())
             c.objetos.conformidade = ler_conformidade(*it);
     }

@@ -5,6 +5,7 @@
 
 #include "core/celula.h"
 #include "core/conformidade.h"
+#include "core/incerteza.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,19 +18,22 @@
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 
 // What a calibration carries beside the record and the table: each one a
 // top-level member of its own after "tk_vars", written only when in use, so
 // a file without them keeps its bytes.
 struct ObjetosCalibracao {
+    // "orcamento_incerteza": the uncertainty budget, written when it has a
+    // contribution.
+    OrcamentoIncerteza orcamento;
     // "conformidade": present when a statement of conformity is requested.
     std::optional<ConfiguracaoConformidade> conformidade;
 };
 
 struct ConteudoCalibracao {
-    std::vector<QStringList> linhas;                   // rows, cell texts as they will show
-    std::vector<std::pair<QString, QString>> registro; // record members in file order, known keys only
+    std::vector<QStringList> linhas;                // rows, cell texts as they will show
+    std::vector<std::pair<QString, QString>> ficha; // record members in file order, known keys only
     ObjetosCalibracao objetos;
 };
 
@@ -56,9 +60,9 @@ constexpr qint64 TAMANHO_MAXIMO_CALIBRACAO = 4 * 1024 * 1024;
 // The file's text: "tb" then "tk_vars" with all 32 keys in record order,
 // 4-space indentation, pure ASCII, no final line break. Throws
 // std::runtime_error when the text would pass TAMANHO_MAXIMO_CALIBRACAO.
-QByteArray gerar_arquivo_calibracao(const RegistroCalibracao& registro, const Matriz& linhas,
+QByteArray gerar_arquivo_calibracao(const FichaCalibracao& ficha, const Matriz& linhas,
                                     const ObjetosCalibracao& objetos = {});
-QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& registro,
+QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& ficha,
                                     const Matriz& linhas, const ObjetosCalibracao& objetos = {});
 
 // Decodes and checks a whole file before anything is applied. Throws

@@ -27,7 +27,7 @@ QString citar(const QString& s)
 
 } // namespace
 
-Celula ler_celula(const QString& texto)
+ValorCelula ler_celula(const QString& texto)
 {
     int ini = 0;
     int fim = texto.size();
@@ -66,7 +66,7 @@ Linha ler_linha(const QStringList& textos)
     return l;
 }
 
-bool celula_para_int64(const Celula& c, long long& valor)
+bool celula_para_int64(const ValorCelula& c, long long& valor)
 {
     if (!c.inteiro)
         return false;

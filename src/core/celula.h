@@ -12,22 +12,22 @@ namespace qpc {
 // other text stays text. The integer is kept as its canonical decimal text
 // ("007" -> "7", " -3 " -> "-3", "-0" -> "0") so that no digit count can
 // overflow.
-struct Celula {
+struct ValorCelula {
     bool inteiro = false;
     QString texto;
 
-    bool operator==(const Celula& o) const { return inteiro == o.inteiro && texto == o.texto; }
-    bool operator!=(const Celula& o) const { return !(*this == o); }
+    bool operator==(const ValorCelula& o) const { return inteiro == o.inteiro && texto == o.texto; }
+    bool operator!=(const ValorCelula& o) const { return !(*this == o); }
 };
 
-using Linha = std::vector<Celula>;
+using Linha = std::vector<ValorCelula>;
 using Matriz = std::vector<Linha>;
 
-Celula ler_celula(const QString& texto);
+ValorCelula ler_celula(const QString& texto);
 Linha ler_linha(const QStringList& textos);
 
 // The integer value when it fits in 64 bits; false otherwise (or for text).
-bool celula_para_int64(const Celula& c, long long& valor);
+bool celula_para_int64(const ValorCelula& c, long long& valor);
 
 // One row or the whole matrix as the diagnostic dump prints it: integers
 // bare, text between single quotes, ", " between values.

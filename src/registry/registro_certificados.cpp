@@ -117,8 +117,12 @@ std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const Q
 QStringList RegistroCertificados::numeros() const
 {
     QStringList lista;
-    for (const CertificadoEmitido& c : listar())
-        lista << c.n_certificado;
+    const BancoAberto db = abrir_banco(nome_banco_);
+    if (!tem_tabela(db.get()))
+        return lista;
+    ComandoBanco c(db.get(), "SELECT n_certificado FROM CERTIFICADO ORDER BY id_certificado", QVariantList());
+    while (c.passo())
+        lista << c.coluna(0);
     return lista;
 }
 

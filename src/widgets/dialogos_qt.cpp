@@ -1,8 +1,13 @@
 #include "widgets/dialogos_qt.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qpc {
 
@@ -64,6 +69,35 @@ int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titul
     caixa.exec();
     const qsizetype escolhido = criados.indexOf(qobject_cast<QPushButton*>(caixa.clickedButton()));
     return static_cast<int>(escolhido < 0 ? criados.size() - 1 : escolhido);
+}
+
+std::optional<QString> DialogosQt::pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
+                                               const QStringList& botoes)
+{
+    QDialog dialogo(dono);
+    dialogo.setWindowTitle(titulo);
+    auto* coluna = new QVBoxLayout(&dialogo);
+    auto* rotulo = new QLabel(texto, &dialogo);
+    rotulo->setWordWrap(true);
+    coluna->addWidget(rotulo);
+    auto* linha = new QLineEdit(&dialogo);
+    linha->setObjectName(QStringLiteral("texto_pedido"));
+    linha->setMinimumWidth(420);
+    coluna->addWidget(linha);
+    auto* caixa = new QDialogButtonBox(&dialogo);
+    QPushButton* confirmar =
+        caixa->addButton(botoes.value(0, QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+    caixa->addButton(botoes.value(1, QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
+    coluna->addWidget(caixa);
+    // Required: a blank line cannot be confirmed.
+    confirmar->setEnabled(false);
+    QObject::connect(linha, &QLineEdit::textChanged, confirmar,
+                     [confirmar](const QString& t) { confirmar->setEnabled(!t.trimmed().isEmpty()); });
+    QObject::connect(caixa, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(caixa, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    if (dialogo.exec() != QDialog::Accepted || linha->text().trimmed().isEmpty())
+        return std::nullopt;
+    return linha->text().trimmed();
 }
 
 Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)

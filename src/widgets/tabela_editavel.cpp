@@ -320,7 +320,7 @@ void TabelaEditavel::validar_selecionadas()
 {
     for (const int linha : linhas_selecionadas()) {
         bool falha = false;
-        for (const Celula& c : resultados().valores_linha(linha))
+        for (const ValorCelula& c : resultados().valores_linha(linha))
             falha = falha || !opcoes_.validar(c.texto);
         modelo_->definir_destaque(linha, falha);
         if (falha)

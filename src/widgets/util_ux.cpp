@@ -18,10 +18,7 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 // dwmapi.h needs windows.h first.
 #include <dwmapi.h>
 

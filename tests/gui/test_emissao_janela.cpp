@@ -1,7 +1,7 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
@@ -49,10 +49,11 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     auto* ux = new Principal_ux(&root, aplicar_tema());
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-    ux->registro().definir("nome_cliente", "A & B <Ltda>");
+    ux->ficha().definir("nome_cliente", "A & B <Ltda>");
     // A certificate the checks find nothing wrong with: no box at all.
-    ux->registro().definir("n_certificado", "123/26");
-    ux->registro().definir("validate_certificado", "05/03/2027");
+    ux->ficha().definir("n_certificado", "123/26");
+    ux->ficha().definir("validate_certificado", "05/03/2027");
+    ux->ficha().definir("n_serie", "A12.345");
     ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
 
     QTest::keyClick(&root, Qt::Key_F5);

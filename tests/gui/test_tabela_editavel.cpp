@@ -26,7 +26,7 @@ void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace qpc {
-void PrintTo(const Celula& c, std::ostream* os)
+void PrintTo(const ValorCelula& c, std::ostream* os)
 {
     *os << (c.inteiro ? c.texto.toStdString() : "'" + c.texto.toStdString() + "'");
 }
@@ -57,11 +57,11 @@ OpcoesTabela opcoes_validando()
     return op;
 }
 
-Celula inteiro(const char* t)
+ValorCelula inteiro(const char* t)
 {
     return {true, t};
 }
-Celula texto(const char* t)
+ValorCelula texto(const char* t)
 {
     return {false, t};
 }
@@ -512,6 +512,15 @@ TEST_F(Tabela, ATypedReadingBringsItsRowsErrorAndANewRowGetsOne)
     tecla(Qt::Key_Return);
     EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.004", "0.004", ""}));
     editor_em(0, 2, "0.004");
+    tecla(Qt::Key_Escape);
+
+    // Typed with a decimal comma: the cell shows the point, the error follows.
+    editar(0, 1);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digitar("2,006");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.006", "0.006", ""}));
+    EXPECT_EQ(indice(0, 1).data().toString(), "2.006");
     tecla(Qt::Key_Escape);
 
     // "+ Adicionar linha": the error comes once both readings are in.

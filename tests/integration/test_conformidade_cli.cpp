@@ -27,7 +27,7 @@ QString variante(const QTemporaryDir& dir, const QString& nome, const std::vecto
         matriz.push_back(ler_linha(l));
     c.objetos.conformidade = std::move(conformidade);
     const QString caminho = dir.path() + "/" + nome;
-    gravar_atomico(caminho, gerar_arquivo_calibracao(c.registro, matriz, c.objetos));
+    gravar_atomico(caminho, gerar_arquivo_calibracao(c.ficha, matriz, c.objetos));
     return caminho;
 }
 

@@ -15,6 +15,7 @@
 using namespace qpc;
 using teste::BancoTemporario;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -72,7 +73,11 @@ TEST_F(RegistroCli, ADatabaseThatCannotBeWrittenOnlyWarns)
     EXPECT_EQ(s.codigo, 0);
     EXPECT_TRUE(QFile::exists(saidas.filePath("a.pdf")));
     EXPECT_THAT(s.err.toStdString(),
-                HasSubstr("não entrou no registro de certificados:\nunable to open database"));
+                HasSubstr(("não entrou no registro de certificados:\nO banco de clientes QPC80.db não foi "
+                           "encontrado em " +
+                           QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".")
+                              .toStdString()));
+    EXPECT_THAT(s.err.toStdString(), Not(HasSubstr("unable to open")));
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
 }
 

@@ -1,6 +1,6 @@
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ QByteArray fixture(const QString& nome)
     return ler_arquivo(QString(QPC80_FIXTURES) + "/calibracao/" + nome);
 }
 
-void preencher(RegistroCalibracao& r)
+void preencher(FichaCalibracao& r)
 {
     r.definir("mem_selecionada", "MEM2");
     r.definir("n_certificado", "123/2026");
@@ -31,7 +31,7 @@ void preencher(RegistroCalibracao& r)
 
 TEST(ArquivoCalibracao, WritesTheKnownLayoutByteForByte)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
     EXPECT_EQ(gerar_arquivo_calibracao(r, linhas), fixture("conhecida.qpcx"));
@@ -39,20 +39,20 @@ TEST(ArquivoCalibracao, WritesTheKnownLayoutByteForByte)
 
 TEST(ArquivoCalibracao, EmptyTableIsAnEmptyArrayAndAllKeysAreWritten)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     r.definir("data_calibracao", "01/02/2026");
     const QByteArray texto = gerar_arquivo_calibracao(r, {});
     EXPECT_TRUE(
         texto.startsWith("{\n    \"tb\": [],\n    \"tk_vars\": {\n        \"mem_selecionada\": \"\",\n"));
     EXPECT_TRUE(texto.endsWith("\"endereco_solicitante\": \"\"\n    }\n}"));
     const ConteudoCalibracao lido = interpretar_arquivo_calibracao(texto);
-    EXPECT_EQ(lido.registro.size(), 32u);
+    EXPECT_EQ(lido.ficha.size(), 32u);
     EXPECT_TRUE(lido.linhas.empty());
 }
 
 TEST(ArquivoCalibracao, RoundTripKeepsTexts)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // A whole number beyond 64 bits (the decoder makes such values) is kept
     // as its text, not as a number the file cannot hold.
@@ -65,7 +65,7 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
     EXPECT_EQ(lido.linhas[1], (QStringList{"2.50", "2.48", "-0.02", "0.01"}));
     EXPECT_EQ(lido.linhas[2],
               (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
-    for (const auto& [chave, valor] : lido.registro)
+    for (const auto& [chave, valor] : lido.ficha)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
 }
 
@@ -76,9 +76,39 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
     ASSERT_EQ(lido.linhas.size(), 2u);
     EXPECT_EQ(lido.linhas[0], (QStringList{"1.5", "7", "x"}));
     EXPECT_TRUE(lido.linhas[1].isEmpty());
-    ASSERT_EQ(lido.registro.size(), 2u);
-    EXPECT_EQ(lido.registro[0], (std::pair<QString, QString>{"unidade", "psi"}));
-    EXPECT_EQ(lido.registro[1], (std::pair<QString, QString>{"n_certificado", "é"}));
+    ASSERT_EQ(lido.ficha.size(), 2u);
+    EXPECT_EQ(lido.ficha[0], (std::pair<QString, QString>{"unidade", "psi"}));
+    EXPECT_EQ(lido.ficha[1], (std::pair<QString, QString>{"n_certificado", "é"}));
+}
+
+// A hand-edited file may hold whole numbers past 64 bits as JSON numbers:
+// they show their own digits; every other number shows as it always did.
+TEST(ArquivoCalibracao, NumbersShowTheirDecimalTextAndWholeOnesPast64BitsTheirDigits)
+{
+    const struct {
+        const char* numero;
+        const char* texto;
+    } casos[] = {
+        {"18446744073709551616", "18446744073709551616"},
+        {"-18446744073709551617", "-18446744073709551617"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"1.5", "1.5"},
+        {"1.5e3", "1500.0"},
+        {"2e19", "2e+19"},
+        {"-0.0", "-0.0"},
+    };
+    for (const auto& c : casos) {
+        const ConteudoCalibracao lido =
+            interpretar_arquivo_calibracao(QByteArray("{\"tb\":[[") + c.numero + "]],\"tk_vars\":{}}");
+        ASSERT_EQ(lido.linhas.size(), 1u) << c.numero;
+        EXPECT_EQ(lido.linhas[0], QStringList{c.texto}) << c.numero;
+    }
+    const ConteudoCalibracao lido =
+        ler_arquivo_calibracao(QString(QPC80_FIXTURES) + "/calibracao/inteiro_enorme.qpcx");
+    ASSERT_EQ(lido.linhas.size(), 1u);
+    EXPECT_EQ(lido.linhas[0], (QStringList{"18446744073709551616", "-18446744073709551617", "1500.0", ""}));
 }
 
 TEST(ArquivoCalibracao, RejectsBrokenFilesWithTheirKind)
@@ -132,7 +162,7 @@ TEST(ArquivoCalibracao, NestingUpToTheLimitIsReadAndSkipped)
         interpretar_arquivo_calibracao("{\"tb\":[[\"1\"]],\"tk_vars\":{\"extra\":" + QByteArray(niveis, '[') +
                                        QByteArray(niveis, ']') + ",\"unidade\":\"bar\"}}");
     EXPECT_EQ(lido.linhas, (std::vector<QStringList>{{"1"}}));
-    EXPECT_EQ(lido.registro, (std::vector<std::pair<QString, QString>>{{"unidade", "bar"}}));
+    EXPECT_EQ(lido.ficha, (std::vector<std::pair<QString, QString>>{{"unidade", "bar"}}));
 }
 
 TEST(ArquivoCalibracao, TooLargeFilesAreRefusedOnOpenAndNeverWritten)
@@ -147,7 +177,7 @@ TEST(ArquivoCalibracao, TooLargeFilesAreRefusedOnOpenAndNeverWritten)
         EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::ilegivel);
         EXPECT_EQ(f.texto(), "O arquivo passa de 4 MB, o tamanho máximo de um arquivo de calibração.");
     }
-    RegistroCalibracao r;
+    FichaCalibracao r;
     r.definir("n_serie", QString(TAMANHO_MAXIMO_CALIBRACAO, 'x'));
     EXPECT_THROW(gerar_arquivo_calibracao(r, {}), std::runtime_error);
 }
@@ -166,7 +196,7 @@ TEST(ArquivoCalibracao, MissingFileIsReportedAsNotFound)
 
 TEST(ArquivoCalibracao, ConformityObjectRoundTripsAfterTheRecordAndOnlyWhenRequested)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     const Matriz linhas = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.000", "1.003", "0.003", ""})};
     // No statement requested: the known bytes, as before.

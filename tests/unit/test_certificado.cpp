@@ -1,5 +1,6 @@
 #include "certificate/gerar_certificado.h"
-#include "core/registro.h"
+#include "core/arquivo_calibracao.h"
+#include "core/ficha_calibracao.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
@@ -13,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace qpc;
 using qpc::teste::PaginaLida;
 using qpc::teste::PdfLido;
@@ -22,7 +25,7 @@ namespace {
 
 const QString fixturas = QString(QPC80_FIXTURES) + "/certificado/";
 
-void preencher(RegistroCalibracao& r)
+void preencher(FichaCalibracao& r)
 {
     const std::pair<const char*, const char*> valores[] = {
         {"n_certificado", "123/2026"},
@@ -96,7 +99,7 @@ DadosTabela tabela(int linhas = 2)
     return t;
 }
 
-PdfLido gerar(const RegistroCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+PdfLido gerar(const FichaCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
 {
     PdfLido pdf(Gerar_certificado(r, t, c).montar());
     EXPECT_TRUE(pdf.valido());
@@ -146,7 +149,7 @@ TEST(Certificado, PrintsEachSectionOnlyWhenItsFlagIsOn)
           "N° Série Modelo Validade Certificado Memória", "QPC1234567 QPC-80 01/01/2027 CERT0001 MEM2"},
          {"tr_", "<b>"}},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
@@ -170,7 +173,7 @@ TEST(Certificado, OnlyTheExactGaugeTypeTakesTheGaugeTexts)
         {"manômetro de pressão", "tr_"},
     };
     for (const auto& c : casos) {
-        RegistroCalibracao r;
+        FichaCalibracao r;
         preencher(r);
         r.definir("tipo_inst_calibrado", QString::fromUtf8(c.tipo));
         PdfLido pdf = gerar(r, tabela(), conf({"chk_proc", "chk_notas"}));
@@ -209,7 +212,7 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
           {"4 mA: 4,0 bar", 1, 4},
           {"20 mA: 20,0 bar", 2, 4}}},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
@@ -231,7 +234,7 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
 
 TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (bool incerteza : {false, true}) {
         PdfLido pdf = gerar(r, tabela(3),
@@ -257,7 +260,7 @@ TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
 
 TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     r.definir("unidade", "");
     DadosTabela vazia = tabela();
@@ -277,7 +280,7 @@ TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
 
 TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     r.definir("n_certificado", "1<2>&3");
     PdfLido pdf = gerar(r, tabela(), conf());
@@ -340,7 +343,7 @@ TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
 
 TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // The first row count that needs a second page: the table still fits
     // the first, the signature block does not.
@@ -370,9 +373,67 @@ TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
     FAIL() << "nenhum certificado de duas páginas";
 }
 
+// Around a page break (28 to 36 one-line rows with no settings) the
+// signature moves with its space: nothing is drawn across the frame in the
+// 43.2 pt above its line, on whichever page it lands.
+TEST(Certificado, SignatureAlwaysHasItsSpaceAboveIt)
+{
+    FichaCalibracao r;
+    preencher(r);
+    const double dpi = 144, k = dpi / 72;
+    std::set<size_t> paginas_vistas;
+    for (int linhas = 28; linhas <= 36; ++linhas) {
+        PdfLido pdf = gerar(r, tabela(linhas), configuracoes_padrao());
+        size_t pagina = 0;
+        while (pagina < pdf.paginas.size() && !pdf.paginas[pagina].contem("Responsável Técnico"))
+            ++pagina;
+        ASSERT_LT(pagina, pdf.paginas.size()) << linhas;
+        paginas_vistas.insert(pagina);
+        const QImage img = pdf.imagem(static_cast<int>(pagina), dpi);
+        const auto pixel_y = [&](double y_pt) { return static_cast<int>((841.89 - y_pt) * k); };
+
+        // The line: the first dark pixel under the header's rule, left of
+        // the centred results table.
+        int linha = -1;
+        for (int y = pixel_y(742.5); y < img.height() && linha < 0; ++y)
+            if (qGray(img.pixel(static_cast<int>(40 * k), y)) < 128)
+                linha = y;
+        ASSERT_GE(linha, 0) << linhas;
+        const double linha_pt = 841.89 - linha / k;
+        EXPECT_LE(linha_pt, 743.89 - 43.2) << linhas;
+        int escuros = 0;
+        for (int y = pixel_y(linha_pt + 43.2); y < linha - 1; ++y)
+            for (int x = static_cast<int>(36 * k); x < static_cast<int>(559.28 * k); ++x)
+                escuros += qGray(img.pixel(x, y)) < 128;
+        EXPECT_EQ(escuros, 0) << linhas << " linhas, página " << pagina + 1;
+    }
+    // The range crosses the break: some land on the first page, some on the
+    // second.
+    EXPECT_EQ(paginas_vistas, (std::set<size_t>{0, 1}));
+}
+
+// A hand-edited file's whole number past 64 bits prints with its digits.
+TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
+{
+    const ConteudoCalibracao lido =
+        ler_arquivo_calibracao(QString(QPC80_FIXTURES) + "/calibracao/inteiro_enorme.qpcx");
+    FichaCalibracao r;
+    for (const auto& [chave, valor] : lido.ficha)
+        r.definir(chave, valor);
+    DadosTabela t;
+    t.colunas = colunas_resultados();
+    for (const QStringList& l : lido.linhas)
+        t.linhas.push_back(ler_linha(l));
+    PdfLido pdf = gerar(r, t, configuracoes_padrao());
+    // Twenty digits wrap inside their 79.2 pt column.
+    const QString texto = pdf.paginas[0].texto().remove(' ');
+    EXPECT_TRUE(texto.contains("18446744073709551616-184467440737095516171500,0")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("e+19"));
+}
+
 TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // From the file, or from the bytes the settings reader kept.
     for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
@@ -455,7 +516,7 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         {"pasta vazia cancelada", "", false, std::optional<QString>(), QString(), nullptr},
         {"pasta inexistente", d + "/nao/existe", false, std::nullopt, QString(), "Errno"},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
@@ -528,7 +589,7 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
          "Não foi possível ler a imagem", false},
         {"toast", [](ConfiguracoesCertificado&) {}, true, "toast indisponível", true},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
@@ -575,7 +636,7 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
     };
     teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         QTemporaryDir dir;
@@ -632,7 +693,7 @@ QStringList paginas_lidas(const PdfLido& pdf)
 // words on the same pages at the same places.
 TEST(Certificado, LongTableKeepsEveryWordOfEveryPageWhereItWas)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     ConfiguracoesCertificado c = conf(
         {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
@@ -693,7 +754,7 @@ TEST(Certificado, PngWithABadSideChunkIsEncodedAgainAndDrawn)
     pedaco.append("tEXt").append(texto).append("\0\0\0\0", 4);
     png.insert(png.size() - 12, pedaco);
 
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     ConfiguracoesCertificado c = conf();
     c.logo = logo("logo_texto_ruim.png", 45, 90);
@@ -725,7 +786,7 @@ TEST(Certificado, BrokenPngLogoEndsTheEmissionWithItsReason)
         {"dados trocados", checksum, "Não foi possível ler a imagem"},
         {"não é PNG", QByteArray("GIF89a") + bom.mid(6), "não é uma imagem PNG"},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         ConfiguracoesCertificado cf = conf();

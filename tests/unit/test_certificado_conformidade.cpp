@@ -1,7 +1,7 @@
 #include "certificate/gerar_certificado.h"
 #include "certificate/grafico_conformidade_pdf.h"
 #include "core/arquivo_calibracao.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "unit/test_pdf_leitura.h"
 
 #include <QRegularExpression>
@@ -18,7 +18,7 @@ namespace {
 const QString exemplo = QString(QPC80_EXEMPLOS) + "/conformidade-exemplo.qpcx";
 
 struct Calibracao {
-    RegistroCalibracao registro;
+    FichaCalibracao ficha;
     DadosTabela tabela;
     ConfiguracaoConformidade conformidade;
 };
@@ -26,8 +26,8 @@ struct Calibracao {
 void carregar(Calibracao& c)
 {
     const ConteudoCalibracao conteudo = ler_arquivo_calibracao(exemplo);
-    for (const auto& [chave, valor] : conteudo.registro)
-        c.registro.definir(chave, valor);
+    for (const auto& [chave, valor] : conteudo.ficha)
+        c.ficha.definir(chave, valor);
     c.tabela.colunas = colunas_resultados();
     for (const QStringList& l : conteudo.linhas)
         c.tabela.linhas.push_back(ler_linha(l));
@@ -45,7 +45,7 @@ ConfiguracoesCertificado conf(std::initializer_list<const char*> ligados)
 
 QByteArray montar(const Calibracao& c, const ConfiguracoesCertificado& configuracoes, bool declarar)
 {
-    Gerar_certificado g(c.registro, c.tabela, configuracoes);
+    Gerar_certificado g(c.ficha, c.tabela, configuracoes);
     if (declarar)
         g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas));
     return g.montar();
@@ -292,7 +292,7 @@ TEST(CertificadoConformidade, ChecksListRowsWithoutEvaluationAndASettingWithoutT
     c.tabela.linhas[2][2] = ler_celula("OFF");
     const auto regra = [](const QString&, const QString&) { return std::optional<QString>(); };
     {
-        Gerar_certificado g(c.registro, c.tabela, conf({"chk_inctz"}));
+        Gerar_certificado g(c.ficha, c.tabela, conf({"chk_inctz"}));
         g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas));
         const QStringList avisos = g.verificar(regra);
         EXPECT_TRUE(
@@ -307,7 +307,7 @@ TEST(CertificadoConformidade, ChecksListRowsWithoutEvaluationAndASettingWithoutT
             << lido.paginas[0].texto().toStdString();
     }
     c.conformidade.percentual = " ";
-    Gerar_certificado g(c.registro, c.tabela, conf({"chk_inctz"}));
+    Gerar_certificado g(c.ficha, c.tabela, conf({"chk_inctz"}));
     g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas));
     const QStringList avisos = g.verificar(regra);
     EXPECT_TRUE(avisos.contains("Declaração de conformidade: A tolerância (%) não foi preenchida."))
@@ -315,7 +315,7 @@ TEST(CertificadoConformidade, ChecksListRowsWithoutEvaluationAndASettingWithoutT
     // One line for the setting, not one per row as well.
     EXPECT_FALSE(avisos.join('\n').contains("Linha 1: sem avaliação"));
     // Without a request nothing of it is checked.
-    EXPECT_TRUE(Gerar_certificado(c.registro, c.tabela, conf({"chk_inctz"}))
+    EXPECT_TRUE(Gerar_certificado(c.ficha, c.tabela, conf({"chk_inctz"}))
                     .verificar(regra)
                     .filter("conformidade")
                     .isEmpty());

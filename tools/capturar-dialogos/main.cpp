@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         qpc::definir_dialogos(&caixas);
         auto* ux = new qpc::Principal_ux(&janela, qpc::aplicar_tema(), std::nullopt);
         janela.show();
-        ux->registro().definir("n_certificado", "2026-0153");
+        ux->ficha().definir("n_certificado", "2026-0153");
         // Once the box is up: its picture, then Cancelar, which keeps the window.
         QTimer::singleShot(500, [&] {
             if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))

@@ -8,9 +8,9 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 #include "core/console.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "instrument/linhas_resultado.h"
 #include "registry/falha_banco.h"
 #include "registry/registro_certificados.h"
@@ -104,15 +104,15 @@ int rodar(const QStringList& args)
     pasta = pasta_instalacao(pasta);
 
     try {
-        qpc::RegistroCalibracao registro;
+        qpc::FichaCalibracao ficha;
         qpc::DadosTabela tabela;
         std::optional<qpc::ConfiguracaoConformidade> conformidade;
         {
             // Let go of as soon as it is converted: a long table would
             // otherwise live twice until the end.
             const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
-            for (const auto& [chave, valor] : conteudo.registro)
-                registro.definir(chave, valor);
+            for (const auto& [chave, valor] : conteudo.ficha)
+                ficha.definir(chave, valor);
             tabela.colunas = qpc::colunas_resultados();
             tabela.linhas.reserve(conteudo.linhas.size());
             for (const QStringList& linha : conteudo.linhas)
@@ -121,7 +121,7 @@ int rodar(const QStringList& args)
                 conformidade = conteudo.objetos.conformidade;
         }
         const std::vector<double> fatores_k = qpc::fatores_abrangencia(tabela.linhas);
-        qpc::Gerar_certificado gerar(registro, std::move(tabela),
+        qpc::Gerar_certificado gerar(ficha, std::move(tabela),
                                      qpc::ler_configuracoes_certificado(pasta, nullptr));
         if (conformidade)
             gerar.declarar_conformidade(*conformidade, fatores_k);
@@ -137,10 +137,10 @@ int rodar(const QStringList& args)
         std::optional<qpc::CertificadoEmitido> primeira;
         try {
             primeira = qpc::RegistroCertificados(pasta).primeira_emissao(
-                registro.valor(qpc::chave_registro::n_certificado));
+                ficha.valor(qpc::chave_ficha::n_certificado));
         } catch (const qpc::FalhaBanco&) {
         }
-        if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
+        if (primeira && !revisao && !ficha.valor(qpc::chave_ficha::n_certificado).trimmed().isEmpty()) {
             qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(*primeira) +
                                             " Use --revisao para emiti-lo de novo com o mesmo número.\n");
             return 1;
@@ -159,7 +159,7 @@ int rodar(const QStringList& args)
             return 1;
         }
         calculo.join();
-        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
+        qpc::RegistroEmissao(pasta).registrar(ficha, saida, arquivo, sha256);
         qpc::escrever_saida(stdout, saida + '\n');
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {

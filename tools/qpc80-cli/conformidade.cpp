@@ -5,7 +5,7 @@
 #include "csv.h"
 
 #include "core/arquivo_calibracao.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 #include "core/conformidade.h"
 #include "core/console.h"
 #include "core/numeros.h"
@@ -64,10 +64,10 @@ int rodar(const QStringList& args)
         return 1;
     }
     QString faixa, unidade;
-    for (const auto& [chave, valor] : conteudo.registro) {
-        if (chave == QLatin1String(qpc::chave_registro::faixa_indicacao))
+    for (const auto& [chave, valor] : conteudo.ficha) {
+        if (chave == QLatin1String(qpc::chave_ficha::faixa_indicacao))
             faixa = valor;
-        else if (chave == QLatin1String(qpc::chave_registro::unidade))
+        else if (chave == QLatin1String(qpc::chave_ficha::unidade))
             unidade = valor;
     }
     qpc::Matriz linhas;

@@ -29,10 +29,10 @@ private:
 
 // The calibration record: the 32 keys, in this fixed order, each an
 // observable text. No key is ever added or removed.
-class RegistroCalibracao : public QObject {
+class FichaCalibracao : public QObject {
     Q_OBJECT
 public:
-    explicit RegistroCalibracao(QObject* pai = nullptr);
+    explicit FichaCalibracao(QObject* pai = nullptr);
 
     static const QStringList& chaves();
     static bool e_chave(const QString& chave);

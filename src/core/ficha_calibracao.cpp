@@ -1,6 +1,6 @@
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 
 #include <stdexcept>
 
@@ -14,9 +14,9 @@ void ValorTexto::definir(const QString& texto)
     emit alterado(texto_);
 }
 
-const QStringList& RegistroCalibracao::chaves()
+const QStringList& FichaCalibracao::chaves()
 {
-    using namespace chave_registro;
+    using namespace chave_ficha;
     static const QStringList lista = {
         mem_selecionada,
         n_certificado,
@@ -54,18 +54,18 @@ const QStringList& RegistroCalibracao::chaves()
     return lista;
 }
 
-bool RegistroCalibracao::e_chave(const QString& chave)
+bool FichaCalibracao::e_chave(const QString& chave)
 {
     return chaves().contains(chave);
 }
 
-RegistroCalibracao::RegistroCalibracao(QObject* pai) : QObject(pai)
+FichaCalibracao::FichaCalibracao(QObject* pai) : QObject(pai)
 {
     for (int i = 0; i < chaves().size(); ++i)
         campos_.push_back(new ValorTexto(this));
 }
 
-ValorTexto& RegistroCalibracao::campo(const QString& chave)
+ValorTexto& FichaCalibracao::campo(const QString& chave)
 {
     const int i = chaves().indexOf(chave);
     if (i < 0)
@@ -73,9 +73,9 @@ ValorTexto& RegistroCalibracao::campo(const QString& chave)
     return *campos_[static_cast<size_t>(i)];
 }
 
-const ValorTexto& RegistroCalibracao::campo(const QString& chave) const
+const ValorTexto& FichaCalibracao::campo(const QString& chave) const
 {
-    return const_cast<RegistroCalibracao*>(this)->campo(chave);
+    return const_cast<FichaCalibracao*>(this)->campo(chave);
 }
 
 } // namespace qpc

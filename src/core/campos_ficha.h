@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qpc::chave_registro {
+namespace qpc::chave_ficha {
 
 // The calibration record's 32 keys, in record order, as files and the
 // dump spell them. Naming a key through here makes a typo a compile error.
@@ -37,4 +37,4 @@ inline constexpr char endereco_cliente[] = "endereco_cliente";
 inline constexpr char solicitante[] = "solicitante";
 inline constexpr char endereco_solicitante[] = "endereco_solicitante";
 
-} // namespace qpc::chave_registro
+} // namespace qpc::chave_ficha

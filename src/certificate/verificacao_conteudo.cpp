@@ -1,0 +1,98 @@
+#include "certificate/verificacao_conteudo.h"
+
+#include "certificate/conf_relatorio.h"
+#include "core/campos_ficha.h"
+#include "core/ficha_calibracao.h"
+
+namespace qpc {
+
+namespace {
+
+bool vazio(const QString& texto)
+{
+    return texto.trimmed().isEmpty();
+}
+
+// Position of a results column by its key; -1 when the table has none.
+int coluna(const DadosTabela& tabela, int indice_padrao)
+{
+    return static_cast<int>(tabela.colunas.indexOf(colunas_resultados().at(indice_padrao)));
+}
+
+QString celula(const Linha& linha, int c)
+{
+    return c >= 0 && c < static_cast<int>(linha.size()) ? linha[c].texto : QString();
+}
+
+} // namespace
+
+QString nas_linhas(const std::vector<size_t>& linhas)
+{
+    // Runs of consecutive rows read as "3 a 9": a downloaded table has
+    // sixteen rows and a long one thousands.
+    QStringList partes;
+    for (size_t i = 0; i < linhas.size();) {
+        size_t j = i;
+        while (j + 1 < linhas.size() && linhas[j + 1] == linhas[j] + 1)
+            ++j;
+        if (j == i)
+            partes << QString::number(linhas[i] + 1);
+        else if (j == i + 1)
+            partes << QString::number(linhas[i] + 1) << QString::number(linhas[j] + 1);
+        else
+            partes << QStringLiteral("%1 a %2").arg(linhas[i] + 1).arg(linhas[j] + 1);
+        i = j + 1;
+    }
+    const bool uma = linhas.size() == 1;
+    QString lista = partes.join(QStringLiteral(", "));
+    if (partes.size() > 1) {
+        const qsizetype ultima = lista.lastIndexOf(QStringLiteral(", "));
+        lista.replace(ultima, 2, QStringLiteral(" e "));
+    }
+    return (uma ? QStringLiteral("na linha ") : QStringLiteral("nas linhas ")) + lista;
+}
+
+QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
+                                          const ConfiguracoesCertificado& configuracoes)
+{
+    QStringList avisos;
+    if (configuracoes.flag(QStringLiteral("chk_cli")) && vazio(ficha.valor(chave_ficha::nome_cliente)))
+        avisos << QStringLiteral("Nome do Cliente está vazio, e o certificado imprime o cliente: preencha-o "
+                                 "em Dados do Cliente (ou desligue \"Cliente\" nas Configurações de "
+                                 "Relatório).");
+    if (vazio(ficha.valor(chave_ficha::n_serie)) && vazio(ficha.valor(chave_ficha::n_identificacao)))
+        avisos << QStringLiteral(
+            "N° de Série e N° de Identificação estão vazios: o certificado não identifica o "
+            "instrumento calibrado. Preencha um deles em Instrumento.");
+    return avisos;
+}
+
+QStringList verificar_resultados(const DadosTabela& tabela, const ConfiguracoesCertificado& configuracoes)
+{
+    QStringList avisos;
+    const int erro = coluna(tabela, 2);
+    const int incerteza = coluna(tabela, 3);
+    std::vector<size_t> off;
+    std::vector<size_t> sem_incerteza;
+    const bool imprime_incerteza = configuracoes.flag(QStringLiteral("chk_inctz")) && incerteza >= 0;
+    for (size_t i = 0; i < tabela.linhas.size(); ++i) {
+        const Linha& linha = tabela.linhas[i];
+        if (erro >= 0 &&
+            celula(linha, erro).trimmed().compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0)
+            off.push_back(i);
+        if (imprime_incerteza && vazio(celula(linha, incerteza)))
+            sem_incerteza.push_back(i);
+    }
+    if (!off.empty())
+        avisos << QStringLiteral("Erro \"OFF\" %1 sai impresso no certificado: o ponto não tem leitura. "
+                                 "Apague a linha ou digite Padrão e Mensurando.")
+                      .arg(nas_linhas(off));
+    if (!sem_incerteza.empty())
+        avisos << QStringLiteral("Incerteza vazia %1, e a coluna de incerteza sai no certificado: preencha "
+                                 "a incerteza de cada ponto (ou desligue \"Incerteza Tabela\" nas "
+                                 "Configurações de Relatório).")
+                      .arg(nas_linhas(sem_incerteza));
+    return avisos;
+}
+
+} // namespace qpc
