@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -90,7 +91,8 @@ std::pair<int, int> maniplogo(int altura_px, int largura_px)
         h = std::trunc(g * h);
         w = std::trunc(g * w);
     }
-    return {static_cast<int>(h), static_cast<int>(w)};
+    // A very thin logo truncates one side to 0 and would vanish.
+    return {std::max(1, static_cast<int>(h)), std::max(1, static_cast<int>(w))};
 }
 
 // ---- Values ----
@@ -261,21 +263,28 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
     }
+    return logo_certificado(logo.caminho, bytes);
+}
+
+} // namespace
+
+LogoCertificado logo_certificado(const QString& caminho, const QByteArray& png)
+{
+    LogoCertificado logo;
+    logo.caminho = caminho;
     try {
-        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(bytes);
+        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(png);
         logo.largura_px = cabecalho.largura;
         logo.altura_px = cabecalho.altura;
     } catch (const std::runtime_error& e) {
         throw falha("A imagem não pôde ser lida: " + QString::fromUtf8(e.what()));
     }
-    logo.png = bytes;
+    logo.png = png;
     const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
     logo.altura = altura;
     logo.largura = largura;
     return logo;
 }
-
-} // namespace
 
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {

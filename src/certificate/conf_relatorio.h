@@ -35,8 +35,9 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis();
 const QStringList& chaves_textos();
 
 // Drawn size of the logo in points from its pixel size, with the truncating
-// arithmetic the certificate has always used. Returns {H, W}. Throws
-// std::runtime_error for a size that is not positive.
+// arithmetic the certificate has always used; a side that comes out 0 is
+// 1 pt. Returns {H, W}. Throws std::runtime_error for a size that is not
+// positive.
 std::pair<int, int> maniplogo(int altura_px, int largura_px);
 
 // Logo of a certificate: logo.png in the install folder, at its drawn size.
@@ -50,6 +51,10 @@ struct LogoCertificado {
     int largura_px = 0;
     int altura_px = 0;
 };
+
+// The logo of PNG bytes known as `caminho`, with its sizes; throws
+// std::runtime_error when the bytes are not a PNG.
+LogoCertificado logo_certificado(const QString& caminho, const QByteArray& png);
 
 // The settings as the certificate composer reads them.
 struct ConfiguracoesCertificado {

@@ -1,6 +1,7 @@
 #include "certificate/gerar_certificado.h"
 #include "core/campos_ficha.h"
 
+#include "certificate/encaixe_pagina.h"
 #include "certificate/grafico_conformidade_pdf.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
@@ -62,6 +63,23 @@ const ItemDados itens_dados[] = {
 // The results table's last column when a statement is requested: wide
 // enough for "Não conforme condicional" on one line.
 constexpr double LARGURA_CONFORMIDADE = 130;
+
+// The issuer's footer, by the dialog's labels; baselines below the header's
+// height.
+struct LinhaRodape {
+    const char* chave;
+    const char* rotulo;
+    const char* fonte;
+    double tamanho;
+    double abaixo;
+};
+
+const LinhaRodape linhas_rodape[] = {
+    {"nome_emissor", "Nome", "Helvetica-Bold", 14, 0},
+    {"end_emissor", "Endereço", "Helvetica", 9, 12},
+    {"info1", "Informação 1", "Helvetica", 9, 21},
+    {"info2", "Informação 2", "Helvetica", 9, 30},
+};
 
 QString virgula(QString texto)
 {
@@ -197,7 +215,7 @@ bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro);
+    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
     if (conformidade_)
         avisos << verificar_conformidade(
             avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
@@ -223,14 +241,13 @@ std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
     return {titulo, corpo};
 }
 
-std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
+std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo, const ElementoPtr& logo_item) const
 {
     const QString texto = QString("%1<br/><font size=14><b>N° %2</b></font>")
                               .arg(configuracoes_.texto("titulo_txt"), valor(chave_ficha::n_certificado));
     Tabela::Conteudo logo = QString();
-    if (configuracoes_.logo)
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
-                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+    if (logo_item)
+        logo = logo_item;
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{
@@ -244,6 +261,67 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
         .espacamento({3, 0, 3, 0}, Lado::esquerda, 0)
         .espacamento({3, 0, 3, 0}, Lado::direita, 0);
     return t;
+}
+
+Gerar_certificado::Cabecalho Gerar_certificado::cabecalho_ajustado(Documento& doc, Estilo titulo,
+                                                                   const ElementoPtr& logo) const
+{
+    // The row stays 60 pt: a title that would push the number onto the rule
+    // is set smaller instead.
+    Cabecalho c;
+    c.titulo = ajustar_titulo(static_cast<int>(titulo.tamanho), [&](int tamanho) {
+        titulo.tamanho = tamanho;
+        titulo.entrelinha = 1.2 * tamanho;
+        c.tabela = cabecalho(titulo, logo);
+        c.altura = c.tabela->dispor(doc, LARGURA_UTIL).altura;
+        return !c.tabela->transborda(0, 1);
+    });
+    return c;
+}
+
+std::vector<TamanhoAjustado> Gerar_certificado::rodape_ajustado(Documento& doc) const
+{
+    std::vector<TamanhoAjustado> tamanhos;
+    for (const LinhaRodape& l : linhas_rodape)
+        tamanhos.push_back(
+            ajustar_linha_rodape(doc, configuracoes_.texto(l.chave), l.fonte, l.tamanho, LARGURA_UTIL));
+    return tamanhos;
+}
+
+QStringList Gerar_certificado::avisos_pagina() const
+{
+    QStringList avisos;
+    Documento doc;
+    // The logo's room, without decoding it: only its size shapes the row.
+    ElementoPtr logo;
+    if (configuracoes_.logo) {
+        auto caixa =
+            std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}},
+                                     std::vector<std::optional<double>>{configuracoes_.logo->largura},
+                                     std::vector<std::optional<double>>{configuracoes_.logo->altura});
+        for (Lado l : {Lado::esquerda, Lado::direita, Lado::cima, Lado::baixo})
+            caixa->espacamento({}, l, 0);
+        logo = caixa;
+    }
+    // A size that cannot be read at all is the emission's to report.
+    try {
+        const QString titulo = aviso_titulo(cabecalho_ajustado(doc, define_estilos().first, logo).titulo);
+        if (!titulo.isEmpty())
+            avisos << titulo;
+    } catch (const std::runtime_error&) {
+    }
+    const std::vector<TamanhoAjustado> rodape = rodape_ajustado(doc);
+    for (size_t i = 0; i < rodape.size(); ++i) {
+        const QString aviso = aviso_linha_rodape(QString::fromUtf8(linhas_rodape[i].rotulo), rodape[i]);
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    if (configuracoes_.logo) {
+        const QString aviso = aviso_logo(*configuracoes_.logo);
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    return avisos;
 }
 
 Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const Estilo& corpo) const
@@ -440,7 +518,6 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
 QByteArray Gerar_certificado::montar() const
 {
     auto [titulo, corpo] = define_estilos();
-    const auto cab = cabecalho(titulo);
 
     Itens itens;
     dados_cliente(itens, corpo);
@@ -476,20 +553,24 @@ QByteArray Gerar_certificado::montar() const
     g.quadro_largura = LARGURA_UTIL;
     g.quadro_altura = ALTURA_UTIL - 28.8;
 
-    const QString emissor[4] = {configuracoes_.texto("nome_emissor"), configuracoes_.texto("end_emissor"),
-                                configuracoes_.texto("info1"), configuracoes_.texto("info2")};
     Documento doc;
-    // Every page has the same header: laid out once.
-    const double h = cab->dispor(doc, LARGURA_UTIL).altura;
+    ElementoPtr logo;
+    if (configuracoes_.logo)
+        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
+                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+    // Every page has the same header and footer: laid out once.
+    const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);
+    const double h = cab.altura;
+    const std::vector<TamanhoAjustado> rodape = rodape_ajustado(doc);
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         pdf::EstadoSalvo estado(tela);
-        cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
+        cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
         const double meio = LARGURA_A4 / 2;
-        tela.texto_centro(meio, h, "Helvetica-Bold", 14, emissor[0]);
-        tela.texto_centro(meio, h - 12, "Helvetica", 9, emissor[1]);
-        tela.texto_centro(meio, h - 21, "Helvetica", 9, emissor[2]);
-        tela.texto_centro(meio, h - 30, "Helvetica", 9, emissor[3]);
+        for (size_t i = 0; i < rodape.size(); ++i) {
+            const LinhaRodape& l = linhas_rodape[i];
+            tela.texto_centro(meio, h - l.abaixo, l.fonte, rodape[i].impresso, configuracoes_.texto(l.chave));
+        }
         tela.linha(MARGEM_LADO, h + 14, LARGURA_A4 - MARGEM_LADO, h + 14, 0.5);
         estado.restaurar();
     });

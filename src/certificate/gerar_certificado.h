@@ -1,6 +1,7 @@
 #pragma once
 
 #include "certificate/conf_relatorio.h"
+#include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
 #include "core/conformidade.h"
@@ -21,6 +22,7 @@ namespace qpc {
 class FichaCalibracao;
 
 namespace pdf {
+class Documento;
 class Elemento;
 class Tabela;
 struct Estilo;
@@ -62,6 +64,11 @@ public:
     // coverage factor. Without it the certificate has neither.
     void declarar_conformidade(ConfiguracaoConformidade configuracao, std::vector<double> fatores_k);
 
+    // What the page prints otherwise than the settings ask: a title or a
+    // footer line set smaller to fit, a logo too thin to be seen. One
+    // sentence each; part of `verificar`.
+    QStringList avisos_pagina() const;
+
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
 
@@ -76,7 +83,16 @@ private:
 
     std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
-    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo) const;
+    struct Cabecalho {
+        std::shared_ptr<pdf::Tabela> tabela;
+        double altura = 0;
+        TamanhoAjustado titulo;
+    };
+    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo,
+                                           const std::shared_ptr<pdf::Elemento>& logo) const;
+    Cabecalho cabecalho_ajustado(pdf::Documento& doc, pdf::Estilo titulo,
+                                 const std::shared_ptr<pdf::Elemento>& logo) const;
+    std::vector<TamanhoAjustado> rodape_ajustado(pdf::Documento& doc) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,

@@ -3,6 +3,11 @@
 #include "certificate/conf_relatorio.h"
 #include "core/campos_ficha.h"
 #include "core/ficha_calibracao.h"
+#include "core/incerteza.h"
+#include "core/numeros.h"
+#include "core/resolucao.h"
+
+#include <cmath>
 
 namespace qpc {
 
@@ -67,21 +72,33 @@ QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
     return avisos;
 }
 
-QStringList verificar_resultados(const DadosTabela& tabela, const ConfiguracoesCertificado& configuracoes)
+QStringList verificar_resultados(const DadosTabela& tabela, const FichaCalibracao& ficha,
+                                 const ConfiguracoesCertificado& configuracoes, double k)
 {
     QStringList avisos;
     const int erro = coluna(tabela, 2);
     const int incerteza = coluna(tabela, 3);
     std::vector<size_t> off;
     std::vector<size_t> sem_incerteza;
+    std::vector<size_t> abaixo_resolucao;
     const bool imprime_incerteza = configuracoes.flag(QStringLiteral("chk_inctz")) && incerteza >= 0;
+    // A resolution in another unit, or none, has nothing to compare with.
+    const QString unidade = ficha.valor(chave_ficha::unidade);
+    const ResolucaoLida resolucao = ler_resolucao(ficha.valor(chave_ficha::resolucao), unidade);
+    const double termo = resolucao.valida() ? k * resolucao.valor / std::sqrt(12.0) : 0;
     for (size_t i = 0; i < tabela.linhas.size(); ++i) {
         const Linha& linha = tabela.linhas[i];
         if (erro >= 0 &&
             celula(linha, erro).trimmed().compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0)
             off.push_back(i);
-        if (imprime_incerteza && vazio(celula(linha, incerteza)))
+        if (!imprime_incerteza)
+            continue;
+        const QString u = celula(linha, incerteza);
+        double valor = 0;
+        if (vazio(u))
             sem_incerteza.push_back(i);
+        else if (termo > 0 && ler_decimal(com_ponto_decimal(u), valor) && valor < termo)
+            abaixo_resolucao.push_back(i);
     }
     if (!off.empty())
         avisos << QStringLiteral("Erro \"OFF\" %1 sai impresso no certificado: o ponto não tem leitura. "
@@ -92,6 +109,17 @@ QStringList verificar_resultados(const DadosTabela& tabela, const ConfiguracoesC
                                  "a incerteza de cada ponto (ou desligue \"Incerteza Tabela\" nas "
                                  "Configurações de Relatório).")
                       .arg(nas_linhas(sem_incerteza));
+    if (!abaixo_resolucao.empty()) {
+        // Shown rounded up, as an expanded uncertainty is: the least U that passes.
+        const auto minimo = arredondar_para_cima(termo);
+        const QString k_texto = QString::number(k, 'g', 3);
+        avisos << QStringLiteral("Incerteza menor que a contribuição da resolução do instrumento %1 "
+                                 "(k × r/√12 = %2 × %3/√12 ≈ %4%5): a incerteza expandida deve incluir a "
+                                 "resolução (ILAC P14). Corrija a incerteza desses pontos ou a Resolução.")
+                      .arg(nas_linhas(abaixo_resolucao), k_texto, resolucao.texto,
+                           minimo ? texto_decimal(*minimo, 0) : QString::number(termo),
+                           unidade.isEmpty() ? QString() : QStringLiteral(" ") + unidade);
+    }
     return avisos;
 }
 

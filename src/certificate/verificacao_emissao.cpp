@@ -165,7 +165,7 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                       .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
                            entre_aspas(linha[1].texto), entre_aspas(*esperado));
     }
-    avisos << verificar_resultados(tabela, configuracoes);
+    avisos << verificar_resultados(tabela, ficha, configuracoes);
 
     // Only what the certificate prints can come out as "?".
     for (const CampoVisivel& c : campos_visiveis) {

@@ -391,7 +391,7 @@ std::vector<IncertezaLinha> calcular_incerteza(const OrcamentoIncerteza& orcamen
                 if (!c.percentual.trimmed().isEmpty()) {
                     if (!leitura_lida) {
                         r.motivo = QString::fromUtf8("%1: o Padrão da linha não é um número, e o valor é "
-                                                     "dado em %% da leitura.")
+                                                     "dado em % da leitura.")
                                        .arg(c.nome);
                         break;
                     }

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 using namespace qpc;
@@ -122,6 +123,25 @@ bool escuro(const QImage& img, double x_pt, double y_pt, double dpi)
         if (qGray(img.pixel(x, y + dy)) < 128)
             return true;
     return false;
+}
+
+// The first and last columns and rows (in pixels) of the red pixels in the
+// `largura` x `altura` corner of a rendered page; x1 is -1 when there are
+// none.
+std::array<int, 4> vermelhos(const QImage& img, int largura, int altura, int limite)
+{
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+    for (int y = 0; y < altura; ++y)
+        for (int x = 0; x < largura; ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qRed(px) > 200 && qGreen(px) < limite && qBlue(px) < limite) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    return {x0, x1, y0, y1};
 }
 
 } // namespace
@@ -431,6 +451,174 @@ TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
     EXPECT_FALSE(texto.contains("e+19"));
 }
 
+QStringList verificacao(const FichaCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+{
+    return Gerar_certificado(r, t, c).verificar([](const QString&, const QString&) { return std::nullopt; });
+}
+
+// A title that would wrap past the 60 pt row is set smaller, 1 pt at a
+// time down to 12, so the number stays above the header's rule; the check
+// says so.
+TEST(Certificado, TitleIsSetSmallerUntilTitleAndNumberFitTheHeader)
+{
+    const QString longo = QString("Certificado de Calibração ").repeated(8).trimmed();
+    const struct {
+        QString titulo;
+        int tamanho;
+        int impresso;
+        bool cabe;
+    } casos[] = {
+        {"Certificado de Calibração", 22, 22, true},
+        {"Certificado de Calibração", 26, 25, true},
+        {"Certificado de Calibração de Pressão", 22, 17, true},
+        {longo, 22, 12, false},
+        {"Certificado de Calibração", 10, 10, true},
+    };
+    FichaCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1 em %2").arg(c.titulo).arg(c.tamanho).toStdString());
+        ConfiguracoesCertificado conf_titulo = conf();
+        conf_titulo.valores["titulo_txt"] = c.titulo.toStdString();
+        conf_titulo.valores["tam_txt"] = c.tamanho;
+        PdfLido pdf = gerar(r, tabela(), conf_titulo);
+        const PaginaLida& p = pdf.paginas[0];
+        const auto palavra = p.achar("Certificado");
+        const auto numero = p.achar("N° 123/2026");
+        ASSERT_TRUE(palavra && numero);
+        EXPECT_NEAR(palavra->tamanho, c.impresso, 0.01);
+        EXPECT_NEAR(palavra->x0, 36 + 523.28 / 5 + 6, 0.05);
+        EXPECT_NEAR(numero->tamanho, 14, 0.01);
+        if (c.cabe) {
+            // The whole line, descender included, above the 1 pt rule.
+            EXPECT_GT(numero->y0, 743.89 + 0.5);
+            EXPECT_LT(palavra->y1, 803.89);
+        }
+        if (c.cabe && c.impresso < c.tamanho) {
+            // The largest size that fits: on one line, which 1 pt more
+            // would wrap (two lines of 16 pt or more never fit the row).
+            const auto inteiro = p.achar(c.titulo);
+            ASSERT_TRUE(inteiro);
+            EXPECT_NEAR(inteiro->y0, palavra->y0, 0.01);
+            EXPECT_GT((inteiro->x1 - inteiro->x0) * (c.impresso + 1) / c.impresso, 523.28 * 3 / 5 - 12);
+        }
+
+        const QString aviso = QString("O título não cabe no cabeçalho no tamanho %1; será impresso em %2")
+                                  .arg(c.tamanho)
+                                  .arg(c.impresso);
+        const QStringList avisos = verificacao(r, tabela(), conf_titulo);
+        if (c.impresso == c.tamanho)
+            EXPECT_FALSE(avisos.join('\n').contains("O título")) << avisos.join('\n').toStdString();
+        else
+            EXPECT_TRUE(avisos.contains(c.cabe ? aviso : aviso + " e, mesmo assim, não cabe"))
+                << avisos.join('\n').toStdString();
+    }
+}
+
+// A footer line wider than the page is set smaller, half a point at a
+// time down to 6, so both its ends stay between the margins.
+TEST(Certificado, FooterLineIsSetSmallerUntilItFitsBetweenTheMargins)
+{
+    const QString largo = QString("Rua das Flores, 100 - Bairro Industrial - Cidade Exemplo - Estado - CEP "
+                                  "12345-678 - Telefone (11) 5555-5555 - Rede exemplo.com.br - Filial Norte");
+    const struct {
+        const char* chave;
+        const char* rotulo;
+        QString texto;
+        double tamanho;
+        double impresso;
+        bool cabe;
+    } casos[] = {
+        {"end_emissor", "Endereço", largo, 9, 0, true},
+        {"nome_emissor", "Nome",
+         "Laboratório de Calibração de Instrumentos de Pressão e Temperatura Exemplo Ltda", 14, 0, true},
+        {"info2", "Informação 2", (largo + " ").repeated(3), 9, 6, false},
+    };
+    FichaCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        ConfiguracoesCertificado conf_rodape = conf();
+        conf_rodape.valores[c.chave] = c.texto.toStdString();
+        PdfLido pdf = gerar(r, tabela(), conf_rodape);
+        const PaginaLida& p = pdf.paginas[0];
+        const QStringList palavras = c.texto.split(' ', Qt::SkipEmptyParts);
+        const auto linha = p.achar(palavras.mid(0, 8).join(' '));
+        ASSERT_TRUE(linha);
+        const QString fim = palavras.mid(palavras.size() - 3).join(' ');
+        const auto ultima = p.achar(fim, p.vezes(fim) - 1);
+        ASSERT_TRUE(ultima);
+        const double tamanho = linha->tamanho;
+        if (c.cabe) {
+            EXPECT_NEAR((linha->x0 + ultima->x1) / 2, 297.64, 0.1);
+            EXPECT_LT(tamanho, c.tamanho);
+            EXPECT_GE(linha->x0, 36 - 0.05);
+            EXPECT_LE(ultima->x1, 559.28 + 0.05);
+            // The largest half-point step that fits: half a point more
+            // would not.
+            EXPECT_GT((ultima->x1 - linha->x0) * (tamanho + 0.5) / tamanho, 523.28);
+            EXPECT_NEAR(tamanho * 2, std::round(tamanho * 2), 0.01);
+        } else {
+            EXPECT_NEAR(tamanho, c.impresso, 0.01);
+        }
+        const QString aviso =
+            QString("A linha \"%1\" do rodapé não cabe entre as margens no tamanho %2; será "
+                    "impressa em %3")
+                .arg(QString::fromUtf8(c.rotulo), QString::number(c.tamanho),
+                     QString::number(tamanho).replace('.', ','));
+        EXPECT_TRUE(verificacao(r, tabela(), conf_rodape)
+                        .contains(c.cabe ? aviso : aviso + " e, mesmo assim, sai cortada nas bordas"))
+            << verificacao(r, tabela(), conf_rodape).join('\n').toStdString();
+    }
+    // Lines that fit are left alone, and so is the check.
+    EXPECT_TRUE(verificacao(r, tabela(), conf()).filter("rodapé").isEmpty());
+}
+
+// A logo 10 px wide and 1000 px high (or the other way round) truncates to
+// 0 pt on one side; it is drawn 1 pt there, in its place.
+TEST(Certificado, ThinLogoIsDrawnOnePointAcross)
+{
+    const struct {
+        int largura_px, altura_px;
+        double largura, altura;
+        const char* lado;
+    } casos[] = {{10, 1000, 1, 60, "de largura"}, {1000, 10, 90, 1, "de altura"}};
+    QTemporaryDir dir;
+    FichaCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lado);
+        QImage img(c.largura_px, c.altura_px, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        ConfiguracoesCertificado c_logo = conf();
+        c_logo.logo = logo_certificado(dir.filePath("logo.png"), bytes);
+        EXPECT_EQ(c_logo.logo->largura, c.largura);
+        EXPECT_EQ(c_logo.logo->altura, c.altura);
+        PdfLido pdf = gerar(r, tabela(), c_logo);
+        const double dpi = 576, k = dpi / 72;
+        const QImage pagina = pdf.imagem(0, dpi);
+        const auto [x0, x1, y0, y1] =
+            vermelhos(pagina, static_cast<int>(150 * k), static_cast<int>(110 * k), 100);
+        ASSERT_GE(x1, 0) << "logo invisível";
+        // Edge pixels blend with the page.
+        EXPECT_NEAR((x1 + 1 - x0) / k, c.largura, 0.6);
+        EXPECT_NEAR((y1 + 1 - y0) / k, c.altura, 0.6);
+        // Centred in its cell, in the middle of the band.
+        EXPECT_NEAR((x0 + x1 + 1) / 2.0 / k, 36 + 523.28 / 10, 0.3);
+        EXPECT_NEAR(841.89 - (y0 + y1 + 1) / 2.0 / k, 803.89 - 30, 0.3);
+        EXPECT_TRUE(verificacao(r, tabela(), c_logo)
+                        .contains(QString("O logo (%1 × %2 px) sai no cabeçalho com 1 pt %3 e não pode ser "
+                                          "visto no certificado")
+                                      .arg(c.largura_px)
+                                      .arg(c.altura_px)
+                                      .arg(c.lado)));
+    }
+}
+
 TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
     FichaCalibracao r;
@@ -446,17 +634,7 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
         PdfLido pdf = gerar(r, tabela(), c);
         const QImage img = pdf.imagem(0, 144);
         // Left half opaque red, right half transparent.
-        int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x) {
-                const QRgb px = img.pixel(x, y);
-                if (qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-            }
+        const auto [x0, x1, y0, y1] = vermelhos(img, 400, 300, 60);
         const double k = 2; // pixels per point
         const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 45) / 2.0;
         EXPECT_NEAR(x0 / k, esquerda, 1) << arquivo;

@@ -122,6 +122,14 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
          },
          "Incerteza vazia nas linhas 1 e 3, e a coluna de incerteza sai no certificado: preencha a "
          "incerteza de cada ponto (ou desligue \"Incerteza Tabela\" nas Configurações de Relatório)."},
+        {"incerteza abaixo da resolução",
+         [](Certificado& c) {
+             c.ficha.definir("resolucao", "0,1");
+             c.ficha.definir("unidade", "bar");
+         },
+         "Incerteza menor que a contribuição da resolução do instrumento nas linhas 1 e 3 (k × r/√12 = 2 × "
+         "0.1/√12 ≈ 0.058 bar): a incerteza expandida deve incluir a resolução (ILAC P14). Corrija a "
+         "incerteza desses pontos ou a Resolução."},
         {"incerteza que falta numa linha curta",
          [](Certificado& c) {
              c.tabela.linhas[1] = ler_linha({"10", "7", "-3"});
@@ -175,6 +183,22 @@ TEST(VerificacaoEmissao, WhatTheCertificateDoesNotPrintOrStatesRightIsNotListed)
              for (Linha& l : c.tabela.linhas)
                  l[3] = ler_celula("");
          }},
+        {"incerteza que cobre a resolução",
+         [](Certificado& c) {
+             c.ficha.definir("resolucao", "0.001 bar");
+             c.ficha.definir("unidade", "bar");
+         }},
+        {"resolução em outra unidade",
+         [](Certificado& c) {
+             c.ficha.definir("resolucao", "0.1 psi");
+             c.ficha.definir("unidade", "bar");
+         }},
+        {"resolução ilegível", [](Certificado& c) { c.ficha.definir("resolucao", "um décimo"); }},
+        {"incerteza desligada com resolução grande",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_inctz"] = 0;
+             c.ficha.definir("resolucao", "5");
+         }},
         {"vírgula decimal com o erro certo",
          [](Certificado& c) {
              c.tabela.linhas[2] = ler_linha({"2.000", "2,006", "0.006", "0.010"});
@@ -184,6 +208,39 @@ TEST(VerificacaoEmissao, WhatTheCertificateDoesNotPrintOrStatesRightIsNotListed)
         Certificado c;
         caso.mudar(c);
         EXPECT_EQ(c.avisos(), QStringList()) << caso.nome;
+    }
+}
+
+TEST(VerificacaoEmissao, TheResolutionTermIsTheLeastExpandedUncertainty)
+{
+    struct Caso {
+        const char* incerteza;
+        const char* resolucao;
+        double k;
+        bool avisa;
+    };
+    // 2 × 0.1/√12 = 0.0577...; 2.5 × 0.1/√12 = 0.0722...
+    const Caso casos[] = {
+        {"0.058", "0.1", 2, false},
+        {"0.057", "0.1", 2, true},
+        {"0,057", "0,1", 2, true},
+        {"0.06", "0.1", 2.5, true},
+        {"0.073", "0.1", 2.5, false},
+        {"0.0057", "0.01 bar", 2, true},
+        {"0.006", "0.01 bar", 2, false},
+        // Not a number: nothing to compare (an empty one has its own line).
+        {"±0.02", "0.1", 2, false},
+    };
+    for (const Caso& c : casos) {
+        Certificado cert;
+        cert.ficha.definir("unidade", "bar");
+        cert.ficha.definir("resolucao", c.resolucao);
+        const DadosTabela tabela{colunas_resultados(), {ler_linha({"1.000", "1.003", "0.003", c.incerteza})}};
+        const QStringList avisos = verificar_resultados(tabela, cert.ficha, cert.configuracoes, c.k);
+        EXPECT_EQ(avisos.size(), c.avisa ? 1 : 0) << c.incerteza << " / " << c.resolucao << " k " << c.k;
+        if (c.avisa && !avisos.isEmpty()) {
+            EXPECT_THAT(avisos[0].toStdString(), HasSubstr("na linha 1 (k × r/√12 = "));
+        }
     }
 }
 

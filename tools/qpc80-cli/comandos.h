@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <functional>
@@ -27,3 +28,11 @@ int uso_invalido(const QString& motivo, const char* ajuda);
 // The folder of --pasta-instalacao, or the program's when none was given,
 // ending in a separator.
 QString pasta_instalacao(QString pasta);
+
+// CSV as spreadsheets in Portuguese open it without asking: UTF-8 with a
+// byte order mark, ";" between fields, CR LF after each line, a field
+// between quotes (its quotes doubled) when it holds ";", a quote or a line
+// break. inicio_csv also puts standard output in binary mode on Windows,
+// where a text-mode stdout would add another CR.
+QByteArray inicio_csv();
+QByteArray linha_csv(const QStringList& campos);

@@ -2,7 +2,6 @@
 // conformity as CSV, with an exit status that batch scripts can test.
 
 #include "comandos.h"
-#include "csv.h"
 
 #include "core/arquivo_calibracao.h"
 #include "core/campos_ficha.h"

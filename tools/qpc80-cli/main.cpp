@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 std::map<QString, Comando>& comandos()
 {
     static std::map<QString, Comando> mapa;
@@ -27,6 +32,28 @@ QString pasta_instalacao(QString pasta)
     if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
         pasta += '/';
     return pasta;
+}
+
+QByteArray inicio_csv()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    return "\xEF\xBB\xBF";
+}
+
+QByteArray linha_csv(const QStringList& campos)
+{
+    QStringList saida;
+    for (QString c : campos) {
+        if (c.contains(QLatin1Char(';')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')) ||
+            c.contains(QLatin1Char('\r'))) {
+            c.replace(QLatin1String("\""), QLatin1String("\"\""));
+            c = QLatin1Char('"') + c + QLatin1Char('"');
+        }
+        saida << c;
+    }
+    return saida.join(QLatin1Char(';')).toUtf8() + "\r\n";
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // qpc80-cli registro: the certificate register as CSV, for audits.
 
 #include "comandos.h"
-#include "csv.h"
 
 #include "core/arquivos.h"
 #include "core/console.h"
