@@ -324,6 +324,18 @@ QStringList Gerar_certificado::avisos_pagina() const
     return avisos;
 }
 
+Gerar_certificado::Itens& Gerar_certificado::frase_revisao(Itens& itens, const Estilo& corpo) const
+{
+    if (!revisao_)
+        return itens;
+    const QString frase = qpc::frase_revisao(*revisao_);
+    const QString inicio = QStringLiteral("Revisão %1").arg(revisao_->numero);
+    itens.push_back(paragrafo(
+        "<b>" + escapar_marcacao(inicio) + "</b>" + escapar_marcacao(frase.mid(inicio.size())), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
 Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const Estilo& corpo) const
 {
     const bool cli = configuracoes_.flag("chk_cli");
@@ -520,6 +532,7 @@ QByteArray Gerar_certificado::montar() const
     auto [titulo, corpo] = define_estilos();
 
     Itens itens;
+    frase_revisao(itens, corpo);
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
     const QString familia =

@@ -5,6 +5,7 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
 #include "core/conformidade.h"
+#include "core/revisao_certificado.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -72,6 +73,10 @@ public:
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
 
+    // A re-issue of a number says so before the client section; a first
+    // issue prints nothing of it.
+    void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
+
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
     // "pasta" ending in ".pdf" is the file itself; otherwise the file goes
@@ -93,6 +98,7 @@ private:
     Cabecalho cabecalho_ajustado(pdf::Documento& doc, pdf::Estilo titulo,
                                  const std::shared_ptr<pdf::Elemento>& logo) const;
     std::vector<TamanhoAjustado> rodape_ajustado(pdf::Documento& doc) const;
+    Itens& frase_revisao(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
@@ -112,6 +118,7 @@ private:
     QString falha_leitura_; // a settings failure, reported when the emission starts
     std::optional<ConfiguracaoConformidade> conformidade_;
     std::vector<double> fatores_k_;
+    std::optional<RevisaoCertificado> revisao_;
 };
 
 } // namespace qpc
