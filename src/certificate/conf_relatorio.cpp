@@ -193,6 +193,11 @@ void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
         dialogos().erro(dono, "", texto_configuracoes_grandes());
 }
 
+ConfiguracoesGrandesDemais::ConfiguracoesGrandesDemais()
+    : std::runtime_error(texto_configuracoes_grandes().toStdString())
+{
+}
+
 QString texto_configuracoes_grandes()
 {
     return "O arquivo config.json passa de " + texto_megabytes(TAMANHO_MAXIMO_CONFIGURACOES) +
@@ -290,6 +295,8 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
     ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao);
+    if (arquivo.estado == EstadoConfiguracoes::grande_demais)
+        throw ConfiguracoesGrandesDemais();
     if (arquivo.estado != EstadoConfiguracoes::lido) {
         avisar_leitura_configuracoes(arquivo.estado, dono);
         return c;
