@@ -3,6 +3,7 @@
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
+#include "core/flags_relatorio.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,16 +51,8 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis()
             {"info1", T::texto, ""},
             {"info2", T::texto, ""},
         };
-        for (const char* flag :
-             {"chk_pasta",     "chk_inctz",   "chk_cli",       "chk_solicitante", "chk_tag",
-              "chk_tipo",      "chk_unidade", "chk_low",       "chk_high",        "chk_fab",
-              "chk_mod",       "chk_num_ser", "chk_num_ident", "chk_faixa_ind",   "chk_res",
-              "chk_proc",      "chk_resul_1", "chk_resul_2",   "chk_notas",       "chk_pad",
-              "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
-            t.push_back({flag, T::flag, 0});
-        // Added later; absent from a file, they are off, as before them.
-        for (const char* flag : {"chk_conformidade_pc", "chk_conformidade_grafico"})
-            t.push_back({flag, T::flag, 0});
+        for (const FlagRelatorio& f : flags_relatorio)
+            t.push_back({f.chave, T::flag, 0});
         return t;
     }();
     return tabela;

@@ -21,6 +21,7 @@ class QWidget;
 namespace qpc {
 
 class FichaCalibracao;
+struct CampoImpresso;
 
 namespace pdf {
 class Documento;
@@ -109,6 +110,7 @@ private:
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
+    bool impresso(const CampoImpresso& campo) const;
 
     const FichaCalibracao& ficha_;
     DadosTabela tabela_;

@@ -118,9 +118,13 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
         int linhas; // rows under the header
     };
     const Caso casos[] = {
-        {{"--desde", "01/01/2026"}, 2}, {{"--desde", "2026-01-03"}, 1},
-        {{"--cliente", "usina"}, 1},    {{"--cliente", "Ação", "--desde", "03/01/2026"}, 1},
+        {{"--desde", "01/01/2026"}, 2},
+        {{"--desde", "2026-01-03"}, 1},
+        {{"--cliente", "usina"}, 1},
+        {{"--cliente", "Ação", "--desde", "03/01/2026"}, 1},
         {{"--cliente", "ninguém"}, 0},
+        // Another certificate's number is no client.
+        {{"--cliente", "0001/2025"}, 0},
     };
     for (const Caso& c : casos) {
         const Saida s = registro(c.filtros);

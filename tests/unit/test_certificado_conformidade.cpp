@@ -28,7 +28,6 @@ void carregar(Calibracao& c)
     const ConteudoCalibracao conteudo = ler_arquivo_calibracao(exemplo);
     for (const auto& [chave, valor] : conteudo.ficha)
         c.ficha.definir(chave, valor);
-    c.tabela.colunas = colunas_resultados();
     for (const QStringList& l : conteudo.linhas)
         c.tabela.linhas.push_back(ler_linha(l));
     ASSERT_TRUE(conteudo.objetos.conformidade);

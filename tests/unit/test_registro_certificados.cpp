@@ -387,8 +387,11 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
     calibracao.definir("n_certificado", "0042/2025");
     calibracao.definir("nome_cliente", "Usina São João");
     emissao().registrar(calibracao, pdf(), {});
+    // A numberless certificate in the register makes no later one repeated.
+    registro().registrar(certificado(""));
     EXPECT_TRUE(emissao().confirmar_numero("0043/2025"));
     EXPECT_TRUE(emissao().confirmar_numero(""));
+    EXPECT_TRUE(emissao().confirmar_numero("  "));
     EXPECT_TRUE(dialogos.caixas.empty());
 
     dialogos.apertar("Cancelar");

@@ -12,7 +12,7 @@ namespace {
 
 struct Emissao {
     FichaCalibracao ficha;
-    DadosTabela tabela{colunas_resultados(), {ler_linha({"1.000", "1.003", "0.003", "0.1"})}};
+    DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", "0.1"})}};
     ConfiguracoesCertificado configuracoes = configuracoes_padrao();
 
     Emissao()
