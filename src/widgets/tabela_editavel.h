@@ -52,6 +52,7 @@ public:
     // An unknown column key throws std::invalid_argument.
     void definir_titulo(const QString& coluna, const QString& texto);
     void definir_alinhamento(const QString& coluna, Qt::Alignment alinhamento);
+    ModeloTabela& modelo_tabela() const { return *modelo_; }
 
     // An empty row after the last selected one (at the end without a
     // selection), selected, with the editor open on its first cell.
