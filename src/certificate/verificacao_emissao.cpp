@@ -4,6 +4,7 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_conteudo.h"
+#include "certificate/verificacao_unidade.h"
 #include "core/colunas_resultados.h"
 #include "core/conformidade.h"
 #include "core/dialogos.h"
@@ -128,6 +129,7 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                            ficha.valor(data_calibracao));
 
     avisos << verificar_cliente_instrumento(ficha, configuracoes);
+    avisos << verificar_unidade_repetida(ficha, configuracoes);
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
