@@ -23,8 +23,8 @@ constexpr int SAIDA_CONFIGURACOES = 9;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--estrito] [--revisao] [--sem-registro]\n"
-    "                           [--espera-banco SEGUNDOS]\n"
+    "                           [--estrito] [--revisao] [--sem-conformidade]\n"
+    "                           [--sem-registro] [--espera-banco SEGUNDOS]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -36,6 +36,8 @@ const char* const ajuda =
     "                             encontra algo errado\n"
     "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
     "                             guarda a nova emissão como revisão da primeira\n"
+    "  --sem-conformidade         deixa de fora a declaração de conformidade que\n"
+    "                             o arquivo pede\n"
     "  --sem-registro             emite mesmo quando o registro de certificados\n"
     "                             não está disponível (o certificado fica fora dele)\n"
     "  --espera-banco SEGUNDOS    quanto esperar por um QPC80.db ocupado por outro\n"
@@ -121,6 +123,7 @@ int rodar(const QStringList& args)
     bool estrito = false;
     bool revisao = false;
     bool sem_registro = false;
+    bool sem_conformidade = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -129,6 +132,8 @@ int rodar(const QStringList& args)
         }
         if (a == "--estrito" || a == "--revisao" || a == "--sem-registro") {
             (a == "--estrito" ? estrito : a == "--revisao" ? revisao : sem_registro) = true;
+        } else if (a == "--sem-conformidade") {
+            sem_conformidade = true;
         } else if (a == "--espera-banco") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -157,7 +162,8 @@ int rodar(const QStringList& args)
 
     InterlocutorComando interlocutor(arquivo, saida, estrito, revisao, sem_registro);
     try {
-        const qpc::ResultadoEmissao r = qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo);
+        const qpc::ResultadoEmissao r =
+            qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo, !sem_conformidade);
         if (r.gravado())
             return 0;
         switch (r.etapa) {
