@@ -51,6 +51,7 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis()
             {"end_emissor", T::texto, ""},
             {"info1", T::texto, ""},
             {"info2", T::texto, ""},
+            {"email_emissor", T::texto, ""},
         };
         for (const FlagRelatorio& f : flags_relatorio)
             t.push_back({f.chave, T::flag, 0});

@@ -42,6 +42,7 @@ const CampoEmissor campos_emissor[] = {
     {"Endereço", "end_emissor"},
     {"Informação 1", "info1"},
     {"Informação 2", "info2"},
+    {"E-mail", "email_emissor"},
 };
 
 struct QuadroTexto {
@@ -401,6 +402,15 @@ void Relatorio_ux::ux_pasta(QVBoxLayout* coluna)
     linha->addSpacing(10);
     linha->addStretch(1);
     dentro->addLayout(linha);
+
+    // The XML goes where the PDF goes, under the same name.
+    auto* dcc = new Interruptor(QStringLiteral("Gerar DCC (XML)"), grupo);
+    dcc->setObjectName(flag_relatorio::chk_dcc);
+    definir_papel(dcc, QStringLiteral("success"));
+    dcc->setToolTip(QStringLiteral("Grava ao lado de cada PDF o certificado digital de calibração (DCC, XML do "
+                                   "esquema 3.1.2), com o mesmo nome e a extensão .xml."));
+    ligar(variavel(flag_relatorio::chk_dcc), dcc);
+    coluna_com_margens(dentro, 20, 10, 0, 10)->addWidget(dcc, 0, Qt::AlignLeft);
 
     coluna_com_margens(coluna, margem_lateral, 0, margem_lateral, 0)->addWidget(grupo);
 }

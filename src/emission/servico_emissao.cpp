@@ -1,5 +1,6 @@
 #include "emission/servico_emissao.h"
 
+#include "certificate/dcc/dados_dcc.h"
 #include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
@@ -101,11 +102,16 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
         }
     }
     const std::vector<double> fatores_k = fatores_abrangencia(tabela.linhas);
+    const bool com_dcc = dcc_sempre_ || lidas.flag(flag_relatorio::chk_dcc);
+    // The composer takes the table; the DCC needs its own copy only when asked.
+    const Matriz linhas_dcc = com_dcc ? tabela.linhas : Matriz{};
     Gerar_certificado gerar(ficha, std::move(tabela), lidas);
+    const QStringList faltas =
+        com_dcc ? faltas_dcc(dados_dcc(ficha, linhas_dcc, lidas, objetos)) : QStringList();
     if (objetos.conformidade)
         gerar.declarar_conformidade(*objetos.conformidade, fatores_k);
 
-    if (!verificar(gerar))
+    if (!verificar(gerar, faltas))
         return parar(EtapaEmissao::verificar);
     if (!perguntar_numero_repetido(ficha))
         return parar(EtapaEmissao::numero_repetido);
@@ -121,7 +127,9 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
     const auto gravado = gravar(*caminho, *bytes, reserva);
     if (!gravado)
         return parar(EtapaEmissao::gravar);
-    completar_registro(reserva, ficha, gravado->first, calibracao, gravado->second);
+    const std::optional<DccGravado> dcc =
+        com_dcc ? gravar_dcc(ficha, linhas_dcc, lidas, objetos, reserva, gravado->first) : std::nullopt;
+    completar_registro(reserva, ficha, gravado->first, calibracao, gravado->second, dcc);
     try {
         interlocutor_.gravado(gravado->first);
     } catch (const std::exception& e) {
@@ -132,9 +140,9 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
     return r;
 }
 
-bool ServicoEmissao::verificar(const Gerar_certificado& gerar)
+bool ServicoEmissao::verificar(const Gerar_certificado& gerar, const QStringList& outros_avisos)
 {
-    const QStringList avisos = gerar.verificar(&erro_esperado);
+    const QStringList avisos = gerar.verificar(&erro_esperado) + outros_avisos;
     return avisos.isEmpty() || interlocutor_.seguir_com_avisos(avisos);
 }
 
@@ -226,16 +234,59 @@ std::optional<std::pair<QString, QString>> ServicoEmissao::gravar(QString caminh
     return std::make_pair(caminho, sha256);
 }
 
+std::optional<ServicoEmissao::DccGravado>
+ServicoEmissao::gravar_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
+                           const ConfiguracoesCertificado& configuracoes, const ObjetosCalibracao& objetos,
+                           const Reserva& reserva, const QString& caminho_pdf)
+{
+    std::optional<RevisaoDcc> revisao;
+    if (const ReservaNumero* numero = reserva.numero(); numero && numero->linha.revisao > 0) {
+        RevisaoDcc r;
+        r.revisao.numero = numero->linha.revisao;
+        if (numero->anterior) {
+            r.revisao.n_substituido = numero->anterior->n_certificado;
+            r.sha256_substituido = numero->anterior->sha256_pdf;
+        }
+        revisao = r;
+    }
+    const DadosDcc dados = dados_dcc(ficha, linhas, configuracoes, objetos, revisao);
+    // What the checks listed (the user went on without it), or what only the
+    // register could tell (the replaced certificate's hash).
+    if (!faltas_dcc(dados).isEmpty()) {
+        if (revisao)
+            dialogos().aviso(dono_, QStringLiteral("Certificado digital (DCC)"),
+                             QStringLiteral("O certificado foi gravado sem o DCC:\n%1")
+                                 .arg(faltas_dcc(dados).join(QLatin1Char('\n'))));
+        return std::nullopt;
+    }
+    const QString caminho = caminho_dcc(caminho_pdf);
+    try {
+        const QByteArray bytes = escrever_dcc(dados);
+        gravar_atomico(caminho, bytes);
+        parada_de_teste("apos_dcc");
+        return DccGravado{caminho, sha256_dados(bytes)};
+    } catch (const std::exception& e) {
+        dialogos().aviso(
+            dono_, QStringLiteral("Certificado digital (DCC)"),
+            QStringLiteral("O certificado foi gravado, mas o DCC não pôde ser gravado em %1:\n%2")
+                .arg(QDir::toNativeSeparators(caminho), texto_erro(e)));
+        return std::nullopt;
+    }
+}
+
 void ServicoEmissao::completar_registro(const Reserva& reserva, const FichaCalibracao& ficha,
                                         const QString& caminho, const QString& calibracao,
-                                        const QString& sha256)
+                                        const QString& sha256, const std::optional<DccGravado>& dcc)
 {
     if (!reserva.registro)
         return;
     parada_de_teste("antes_de_completar");
     const CertificadoEmitido linha = RegistroEmissao::linha(ficha, caminho, calibracao, sha256);
     try {
-        reserva.registro->completar(linha.caminho_pdf, linha.sha256_pdf, linha.gravado_em);
+        reserva.registro->completar(linha.caminho_pdf, linha.sha256_pdf, linha.gravado_em,
+                                    dcc ? QDir::toNativeSeparators(QFileInfo(dcc->caminho).absoluteFilePath())
+                                        : QString(),
+                                    dcc ? dcc->sha256 : QString());
     } catch (const std::exception& e) {
         // The certificate stands, and so does its reserved row: the next
         // emission or opening of the history completes it from the PDF.

@@ -94,7 +94,15 @@ public:
     // name no folder.
     static std::optional<QString> destino_configurado(const ConfiguracoesCertificado& configuracoes);
 
+    // Writes the digital certificate (DCC XML) beside every PDF, whatever the
+    // settings' "chk_dcc" says (the command line's --dcc).
+    void pedir_dcc(bool sempre) { dcc_sempre_ = sempre; }
+
 private:
+    struct DccGravado {
+        QString caminho;
+        QString sha256;
+    };
     // What the register holds for the number while its PDF is made.
     struct Reserva {
         // None when the emission goes on without the register (it could not
@@ -108,7 +116,8 @@ private:
     };
 
     ResultadoEmissao parar(EtapaEmissao etapa, const QString& falha = {});
-    bool verificar(const Gerar_certificado& gerar);
+    // `outros_avisos`: what the DCC lacks, when one is asked for.
+    bool verificar(const Gerar_certificado& gerar, const QStringList& outros_avisos);
     bool perguntar_numero_repetido(const FichaCalibracao& ficha);
     // The number reserved before anything is composed, in one write
     // transaction with the repeated-number check.
@@ -118,14 +127,23 @@ private:
     // the bytes' SHA-256; none when it could not be written.
     std::optional<std::pair<QString, QString>> gravar(QString caminho, const QByteArray& bytes,
                                                       const Reserva& reserva);
+    // The DCC beside the PDF at `caminho_pdf`, from the same data; none when
+    // the data cannot make one (said in the checks) or it cannot be written
+    // (said now). The certificate stands either way.
+    std::optional<DccGravado> gravar_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
+                                         const ConfiguracoesCertificado& configuracoes,
+                                         const ObjetosCalibracao& objetos, const Reserva& reserva,
+                                         const QString& caminho_pdf);
     void completar_registro(const Reserva& reserva, const FichaCalibracao& ficha, const QString& caminho,
-                            const QString& calibracao, const QString& sha256);
+                            const QString& calibracao, const QString& sha256,
+                            const std::optional<DccGravado>& dcc);
 
     QString pasta_;
     InterlocutorEmissao& interlocutor_;
     QWidget* dono_;
     // The user already said to emit the number as a revision.
     bool revisao_aceita_ = false;
+    bool dcc_sempre_ = false;
 };
 
 } // namespace qpc

@@ -40,6 +40,9 @@ struct CertificadoEmitido {
     QString caminho_pdf;
     QString sha256_pdf;   // lower-case hex
     QString caminho_qpcx; // empty when the work was never saved
+    // The digital certificate (DCC XML) beside the PDF; empty without one.
+    QString caminho_dcc;
+    QString sha256_dcc;
     QString gravado_em;
     QString estado = estado_certificado::emitido;
     // The emission that reserved the row (empty in rows of earlier builds):

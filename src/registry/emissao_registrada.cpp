@@ -40,12 +40,16 @@ void EmissaoRegistrada::mudar_destino(const QString& caminho_pdf)
 }
 
 void EmissaoRegistrada::completar(const QString& caminho_pdf, const QString& sha256_pdf,
-                                  const QString& gravado_em)
+                                  const QString& gravado_em, const QString& caminho_dcc,
+                                  const QString& sha256_dcc)
 {
     if (!pendente_)
         return;
     encerrar_reserva();
-    banco_.completar(reserva_.linha.id_certificado, caminho_pdf, sha256_pdf, gravado_em);
+    banco_.completar(reserva_.linha.id_certificado, caminho_pdf, sha256_pdf, gravado_em, caminho_dcc,
+                     sha256_dcc);
+    reserva_.linha.caminho_dcc = caminho_dcc;
+    reserva_.linha.sha256_dcc = sha256_dcc;
     reserva_.linha.estado = estado_certificado::emitido;
     reserva_.linha.caminho_pdf = caminho_pdf;
     reserva_.linha.sha256_pdf = sha256_pdf;

@@ -49,7 +49,8 @@ public:
     // The PDF is whole at `caminho_pdf`. Throws FalhaBanco when the register
     // cannot be written now; the row then stays reserved and is completed
     // from the file by a later emission.
-    void completar(const QString& caminho_pdf, const QString& sha256_pdf, const QString& gravado_em);
+    void completar(const QString& caminho_pdf, const QString& sha256_pdf, const QString& gravado_em,
+                   const QString& caminho_dcc = {}, const QString& sha256_dcc = {});
     // The emission ended without a PDF: the row becomes "falhou" (best
     // effort: a register gone meanwhile settles it later).
     void desistir();

@@ -47,6 +47,10 @@ const char* const passos[] = {
        ALTER TABLE CERTIFICADO ADD COLUMN emissor_inicio TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN reserva_ate TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN pdf_anterior TEXT;)",
+    // 3: the digital certificate (DCC XML) written beside the PDF, when one
+    // was; empty in rows without it.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN caminho_dcc TEXT;
+       ALTER TABLE CERTIFICADO ADD COLUMN sha256_dcc TEXT;)",
 };
 
 void executar_passo(sqlite3* db, const char* sql)

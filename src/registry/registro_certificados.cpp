@@ -21,7 +21,7 @@ namespace {
     "id_certificado, n_certificado, revisao, revisao_de, data_emissao, data_calibracao, nome_cliente, "      \
     "solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, n_serie_ger, "          \
     "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, emissor_processo, "         \
-    "emissor_inicio, reserva_ate"
+    "emissor_inicio, reserva_ate, caminho_dcc, sha256_dcc"
 
 CertificadoEmitido ler_linha(const ComandoBanco& c)
 {
@@ -41,6 +41,8 @@ CertificadoEmitido ler_linha(const ComandoBanco& c)
     e.emissor_processo = c.coluna(i++).toLongLong();
     e.emissor_inicio = c.coluna(i++);
     e.reserva_ate = c.coluna(i++);
+    e.caminho_dcc = c.coluna(i++);
+    e.sha256_dcc = c.coluna(i++);
     return e;
 }
 
@@ -308,15 +310,17 @@ void RegistroCertificados::renovar_reserva(qint64 id_certificado) const
 }
 
 void RegistroCertificados::completar(qint64 id_certificado, const QString& caminho_pdf,
-                                     const QString& sha256_pdf, const QString& gravado_em) const
+                                     const QString& sha256_pdf, const QString& gravado_em,
+                                     const QString& caminho_dcc, const QString& sha256_dcc) const
 {
     const BancoAberto db = abrir_banco(nome_banco_);
     // Also over a row settled as failed meanwhile: the PDF is there.
     if (mudar(
             db.get(),
             "UPDATE CERTIFICADO SET estado = 'emitido', caminho_pdf = ?1, sha256_pdf = ?2, gravado_em = ?3, "
-            "reserva_ate = NULL WHERE id_certificado = ?4",
-            {caminho_pdf, sha256_pdf, gravado_em, id_certificado}) == 0)
+            "reserva_ate = NULL, caminho_dcc = ?5, sha256_dcc = ?6 WHERE id_certificado = ?4",
+            {caminho_pdf, sha256_pdf, gravado_em, id_certificado, ou_nulo(caminho_dcc),
+             ou_nulo(sha256_dcc)}) == 0)
         throw FalhaBanco(FalhaBanco::Etapa::registro_ausente,
                          "no such row: " + std::to_string(id_certificado));
 }
@@ -400,6 +404,15 @@ Integridade verificar_integridade(const CertificadoEmitido& c)
     if (!QFileInfo(c.caminho_pdf).isFile())
         return Integridade::nao_encontrado;
     return sha256_arquivo(c.caminho_pdf) == c.sha256_pdf ? Integridade::integro : Integridade::alterado;
+}
+
+std::optional<Integridade> verificar_integridade_dcc(const CertificadoEmitido& c)
+{
+    if (c.caminho_dcc.isEmpty())
+        return std::nullopt;
+    if (!QFileInfo(c.caminho_dcc).isFile())
+        return Integridade::nao_encontrado;
+    return sha256_arquivo(c.caminho_dcc) == c.sha256_dcc ? Integridade::integro : Integridade::alterado;
 }
 
 QString texto_integridade(Integridade i)

@@ -90,8 +90,10 @@ public:
     void renovar_reserva(qint64 id_certificado) const;
     // The PDF is complete: the row becomes "emitido" with its path, hash and
     // time. Throws FalhaBanco (registro_ausente) when the row is gone.
+    // With a DCC written beside it, its path and hash too.
     void completar(qint64 id_certificado, const QString& caminho_pdf, const QString& sha256_pdf,
-                   const QString& gravado_em) const;
+                   const QString& gravado_em, const QString& caminho_dcc = {},
+                   const QString& sha256_dcc = {}) const;
     // The emission ended without a PDF: the row becomes "falhou".
     void marcar_falhou(qint64 id_certificado) const;
     // Settles the rows left "em emissão" by an emission that is gone: on this
@@ -116,6 +118,8 @@ enum class Integridade { integro, alterado, nao_encontrado };
 // Whether the PDF still has the bytes it was written with; throws
 // std::runtime_error when it is there but cannot be read.
 Integridade verificar_integridade(const CertificadoEmitido& c);
+// The same for the row's DCC; none when the emission wrote no DCC.
+std::optional<Integridade> verificar_integridade_dcc(const CertificadoEmitido& c);
 // "Íntegro", "Alterado desde a emissão", "Arquivo não encontrado".
 QString texto_integridade(Integridade i);
 

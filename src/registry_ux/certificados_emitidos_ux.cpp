@@ -208,14 +208,18 @@ void CertificadosEmitidos_ux::verificar_integridade()
         return;
     const QString titulo = QStringLiteral("Certificado N° %1").arg(c->n_certificado);
     Integridade i;
+    std::optional<Integridade> dcc;
     try {
         i = qpc::verificar_integridade(*c);
+        dcc = qpc::verificar_integridade_dcc(*c);
     } catch (const std::exception& e) {
         dialogos().erro(janela_, titulo, texto_erro(e));
         return;
     }
-    const QString texto = texto_integridade(i) + QLatin1Char('\n') + c->caminho_pdf;
-    if (i == Integridade::integro)
+    QString texto = texto_integridade(i) + QLatin1Char('\n') + c->caminho_pdf;
+    if (dcc)
+        texto += QStringLiteral("\n\nDCC (XML): ") + texto_integridade(*dcc) + QLatin1Char('\n') + c->caminho_dcc;
+    if (i == Integridade::integro && (!dcc || *dcc == Integridade::integro))
         dialogos().informacao(janela_, titulo, texto);
     else
         dialogos().aviso(janela_, titulo, texto);

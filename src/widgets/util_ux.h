@@ -3,6 +3,7 @@
 // The install folder, local_instalado(), is shared with the code that does
 // not draw and lives in core.
 #include "core/arquivos.h"
+#include "core/versao.h"
 
 #include <QColor>
 #include <QMap>
@@ -14,8 +15,6 @@ class QLabel;
 class QWidget;
 
 namespace qpc {
-
-inline constexpr char versao[] = "1.0";
 
 // What `aplicar_tema` applied: the theme's type and its colours by role.
 // Widgets choose a role with the dynamic property "papel" ("primary",

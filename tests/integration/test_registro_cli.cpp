@@ -122,7 +122,7 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
     const QStringList linhas = csv.split("\r\n");
     ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
     EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
-    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado"));
+    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado;DCC;SHA-256 do DCC"));
     EXPECT_EQ(linhas[1], "0001/2025;;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
                          "2025-12-30T09:00:00;emitido");
     EXPECT_EQ(linhas[2],

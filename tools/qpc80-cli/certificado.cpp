@@ -23,7 +23,7 @@ constexpr int SAIDA_CONFIGURACOES = 9;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--estrito] [--revisao] [--sem-conformidade]\n"
+    "                           [--estrito] [--revisao] [--sem-conformidade] [--dcc]\n"
     "                           [--sem-registro] [--espera-banco SEGUNDOS]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
@@ -38,6 +38,10 @@ const char* const ajuda =
     "                             guarda a nova emissão como revisão da primeira\n"
     "  --sem-conformidade         deixa de fora a declaração de conformidade que\n"
     "                             o arquivo pede\n"
+    "  --dcc                      grava ao lado do PDF o certificado digital (DCC,\n"
+    "                             XML do esquema 3.1.2), mesmo sem \"Gerar DCC (XML)\"\n"
+    "                             nas configurações; o que faltar para ele é listado\n"
+    "                             na verificação\n"
     "  --sem-registro             emite mesmo quando o registro de certificados\n"
     "                             não está disponível (o certificado fica fora dele)\n"
     "  --espera-banco SEGUNDOS    quanto esperar por um QPC80.db ocupado por outro\n"
@@ -124,6 +128,7 @@ int rodar(const QStringList& args)
     bool revisao = false;
     bool sem_registro = false;
     bool sem_conformidade = false;
+    bool dcc = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -134,6 +139,8 @@ int rodar(const QStringList& args)
             (a == "--estrito" ? estrito : a == "--revisao" ? revisao : sem_registro) = true;
         } else if (a == "--sem-conformidade") {
             sem_conformidade = true;
+        } else if (a == "--dcc") {
+            dcc = true;
         } else if (a == "--espera-banco") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -162,8 +169,9 @@ int rodar(const QStringList& args)
 
     InterlocutorComando interlocutor(arquivo, saida, estrito, revisao, sem_registro);
     try {
-        const qpc::ResultadoEmissao r =
-            qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo, !sem_conformidade);
+        qpc::ServicoEmissao servico(pasta, interlocutor);
+        servico.pedir_dcc(dcc);
+        const qpc::ResultadoEmissao r = servico.emitir_arquivo(arquivo, !sem_conformidade);
         if (r.gravado())
             return 0;
         switch (r.etapa) {
