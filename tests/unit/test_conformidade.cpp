@@ -164,7 +164,8 @@ TEST(Conformidade, RowsWithoutNumbersAndSettingsThatCannotBeApplied)
     const ConfiguracaoConformidade c = tolerancia_valor("0.5", RegraDecisao::banda_guarda_u);
     const Matriz linhas = {linha("2", "0.1", "0.05"), linha("4", "0.1", ""),      linha("6", "OFF", "0.05"),
                            linha("8", "0.1", "0"),    linha("10", "0.1", "0,05"), Linha{}};
-    const AvaliacaoConformidade a = avaliar_conformidade(c, linhas, "", "bar", fatores_abrangencia(linhas, {}, "", "bar"));
+    const AvaliacaoConformidade a =
+        avaliar_conformidade(c, linhas, "", "bar", fatores_abrangencia(linhas, {}, "", "bar"));
     ASSERT_EQ(a.pontos.size(), 6u);
     EXPECT_EQ(a.pontos[0].decisao, Decisao::conforme);
     for (size_t i = 1; i < a.pontos.size(); ++i) {
@@ -325,7 +326,8 @@ TEST(Conformidade, CoverageFactorFromTheBudgetOnlyWhereTheCellHoldsItsU)
     ASSERT_EQ(calculada[0].k_centesimos, 287);
     const QString U = calculada[0].texto;
 
-    const Matriz linhas = {linha("2.000", "0.010", U), linha("4.000", "0.010", "0.05"), linha("6.000", "0.010", "")};
+    const Matriz linhas = {linha("2.000", "0.010", U), linha("4.000", "0.010", "0.05"),
+                           linha("6.000", "0.010", "")};
     const std::vector<double> k = fatores_abrangencia(linhas, orcamento, "", "bar");
     ASSERT_EQ(k.size(), 3u);
     EXPECT_DOUBLE_EQ(k[0], 2.87);

@@ -75,7 +75,8 @@ int rodar(const QStringList& args)
     for (const QStringList& l : conteudo.linhas)
         linhas.push_back(qpc::ler_linha(l));
     const qpc::AvaliacaoConformidade avaliacao = qpc::avaliar_conformidade(
-        *conteudo.objetos.conformidade, linhas, faixa, unidade, qpc::fatores_abrangencia(linhas, conteudo.objetos.orcamento, resolucao, unidade));
+        *conteudo.objetos.conformidade, linhas, faixa, unidade,
+        qpc::fatores_abrangencia(linhas, conteudo.objetos.orcamento, resolucao, unidade));
     for (const QString& p : avaliacao.problemas)
         qpc::escrever_saida(stderr, p + '\n');
 
