@@ -58,7 +58,6 @@ void emissao(benchmark::State& estado)
     qpc::FichaCalibracao r;
     bench::preencher_ficha(r);
     qpc::DadosTabela t;
-    t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     const int linhas = static_cast<int>(estado.range(0));
     for (int i = 0; i < linhas; ++i)
         t.linhas.push_back(qpc::ler_linha(bench::linha(i)));

@@ -17,7 +17,7 @@ QString texto_despejo(const FichaCalibracao& ficha, const Matriz& tabela)
 {
     const QString tracos(20, QLatin1Char('-'));
     QString texto = tracos + QStringLiteral("Dados") + QString(28, QLatin1Char('-')) + QLatin1Char('\n');
-    for (const QString& chave : FichaCalibracao::chaves())
+    for (const QString& chave : FichaCalibracao::chaves_campos())
         texto += chave + QStringLiteral(": ") + ficha.valor(chave) + QLatin1Char('\n');
     texto += tracos + QStringLiteral("Tabela") + QString(27, QLatin1Char('-')) + QLatin1Char('\n');
     texto += formatar_matriz(tabela) + QLatin1Char('\n');

@@ -92,7 +92,7 @@ void Principal::acompanhar_alteracoes()
     // The memory picked in the download menu is the download's command, not
     // work: a download that brings nothing leaves nothing to save, and one
     // that succeeds changes the record and the table anyway.
-    for (const QString& chave : FichaCalibracao::chaves())
+    for (const QString& chave : FichaCalibracao::chaves_campos())
         if (chave != chave_ficha::mem_selecionada)
             connect(&ficha_.campo(chave), &ValorTexto::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::reiniciado, this, &Principal::marcar_alterado);
@@ -199,9 +199,9 @@ Principal::ResultadoSalvar Principal::salvar_como()
 
 bool Principal::ha_dados() const
 {
-    for (const QString& chave : FichaCalibracao::chaves())
-        if (chave != chave_ficha::data_calibracao && chave != chave_ficha::data_emissao &&
-            !ficha_.valor(chave).isEmpty())
+    // The dates that start as today are not the user's data.
+    for (const CampoFicha& c : campos_ficha)
+        if (!c.hoje_no_inicio && !ficha_.valor(c.chave).isEmpty())
             return true;
     return resultados_.numero_linhas() > 0;
 }
@@ -214,20 +214,21 @@ void Principal::limpar_dados()
 
 void Principal::limpar_ficha()
 {
-    for (const QString& chave : FichaCalibracao::chaves())
+    for (const QString& chave : FichaCalibracao::chaves_campos())
         ficha_.definir(chave, QString());
 }
 
 void Principal::carregar_dados_iniciais()
 {
     const QString hoje = formatar_data(relogio().hoje());
-    ficha_.definir(chave_ficha::data_calibracao, hoje);
-    ficha_.definir(chave_ficha::data_emissao, hoje);
+    for (const CampoFicha& c : campos_ficha)
+        if (c.hoje_no_inicio)
+            ficha_.definir(c.chave, hoje);
 }
 
 void Principal::emitir_certificados()
 {
-    const DadosTabela tabela{resultados_.colunas(), resultados_.matriz()};
+    const DadosTabela tabela{resultados_.matriz()};
     // The register sees only a complete PDF: its row is written after the
     // file, and a number issued before is confirmed first.
     const RegistroEmissao registro_emissao(local_instalado(), dono_);

@@ -4,11 +4,13 @@
 #include "app/despejo.h"
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "core/colunas_resultados.h"
 #include "core/modelo_resultados.h"
 #include "registry/registro_emissao.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
@@ -31,12 +33,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
 
 namespace qpc {
@@ -76,7 +80,8 @@ public:
 
 Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
                            MeiosInstrumento meios)
-    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout)
+    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout),
+      abrir_url_(&QDesktopServices::openUrl)
 {
     // Its children are locked one by one during a download, so the port
     // watch can still set the download button.
@@ -198,6 +203,11 @@ void Principal_ux::mostrar_conexao(bool conectado)
                   tema_.cor(QStringLiteral("secondary")));
 }
 
+void Principal_ux::definir_abrir_url(AbrirUrl abrir)
+{
+    abrir_url_ = abrir ? std::move(abrir) : AbrirUrl(&QDesktopServices::openUrl);
+}
+
 void Principal_ux::avisar_certificado(const QString& caminho)
 {
     OpcoesToast opcoes;
@@ -206,8 +216,11 @@ void Principal_ux::avisar_certificado(const QString& caminho)
     opcoes.icon = QString(QChar(0xE10B));
     opcoes.duration = 6000;
     opcoes.style = QStringLiteral("success");
-    // Whether the system could open it is not looked at: the toast fades as usual.
-    opcoes.on_click = [caminho] { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
+    // The toast fades as usual; a file no program opened is said, as the
+    // history's "Abrir PDF" says it.
+    opcoes.on_click = [dono = QPointer<QWidget>(root_), caminho, abrir = abrir_url_] {
+        abrir_com_programa(dono, QStringLiteral("Abrir PDF"), caminho, abrir);
+    };
     ToastNotification::exibir(std::move(opcoes));
 }
 
@@ -411,33 +424,48 @@ EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int colun
     return e;
 }
 
-void Principal_ux::campos(QGridLayout* grade, std::initializer_list<Campo> lista)
+void Principal_ux::campos(QGridLayout* grade, GrupoFicha grupo, std::initializer_list<Campo> lista)
 {
+    const auto colocar = [this, grade](int linha, int coluna, const char* chave, int largura,
+                                       const char* rotulo_tela) {
+        const CampoFicha& c = *FichaCalibracao::definicao(QLatin1String(chave));
+        const QString texto = QString::fromUtf8(rotulo_tela ? rotulo_tela
+                                                : c.rotulo  ? c.rotulo
+                                                            : c.nome) +
+                              QLatin1Char(':');
+        if (c.tipo == TipoCampo::data)
+            entrada_data(grade, linha, coluna, texto, QLatin1String(chave));
+        else
+            entrada(grade, linha, coluna, texto, QLatin1String(chave), largura);
+    };
+    int proxima_linha = 0;
+    QStringList postos;
     for (const Campo& c : lista) {
+        proxima_linha = std::max(proxima_linha, c.linha + 1);
         if (!c.chave) {
             grade->setRowMinimumHeight(c.linha, fontMetrics().height());
             continue;
         }
-        const QString texto = QString::fromUtf8(c.rotulo);
-        const QString chave = QString::fromLatin1(c.chave);
-        if (c.data)
-            entrada_data(grade, c.linha, c.coluna, texto, chave);
-        else
-            entrada(grade, c.linha, c.coluna, texto, chave, c.largura);
+        colocar(c.linha, c.coluna, c.chave, c.largura, c.rotulo);
+        postos << QLatin1String(c.chave);
     }
+    for (const CampoFicha& c : campos_ficha)
+        if (c.grupo == grupo && !postos.contains(QLatin1String(c.chave)))
+            colocar(proxima_linha++, 0, c.chave, 0, nullptr);
 }
 
 void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
-    campos(g, {
-                  {0, 0, "N° Certificado:", chave_ficha::n_certificado, 20},
-                  {1, 0, "Resp. Técnico:", chave_ficha::resp_tecnico, 20},
-                  {2, 0, nullptr, nullptr},
-                  {3, 0, "Data de Calibração:", chave_ficha::data_calibracao, 0, true},
-                  {4, 0, "Data de Emissão:", chave_ficha::data_emissao, 0, true},
-              });
+    campos(g, GrupoFicha::certificado,
+           {
+               {0, 0, chave_ficha::n_certificado, 20},
+               {1, 0, chave_ficha::resp_tecnico, 20},
+               {2, 0, nullptr},
+               {3, 0, chave_ficha::data_calibracao},
+               {4, 0, chave_ficha::data_emissao},
+           });
     // Small, beside the field, like the date entries' calendar buttons.
     botao_proximo_numero_ = new QToolButton(caixa);
     botao_proximo_numero_->setText(QStringLiteral("+1"));
@@ -459,18 +487,19 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
-    campos(g, {
-                  {0, 0, "N° Série do Gerador:", chave_ficha::n_serie_ger},
-                  {1, 0, "Certificado do Gerador:", chave_ficha::certificado_gerador},
-                  {2, 0, "Validade do Certificado do Gerador:", chave_ficha::validade_certificado, 0, true},
-                  {3, 0, "Tag do Procedimento:", chave_ficha::tag_procedimento},
-                  {4, 0, "Tipo do Instrumento Calibrado:", chave_ficha::tipo_inst_calibrado},
-                  {0, 2, "Unidade:", chave_ficha::unidade},
-                  {1, 2, "Pressão Low:", chave_ficha::pressao_low},
-                  {2, 2, "Pressão High:", chave_ficha::pressao_high},
-                  {3, 2, "4 mA:", chave_ficha::ma4},
-                  {4, 2, "20 mA:", chave_ficha::ma20},
-              });
+    campos(g, GrupoFicha::dados_obtidos,
+           {
+               {0, 0, chave_ficha::n_serie_ger},
+               {1, 0, chave_ficha::certificado_gerador},
+               {2, 0, chave_ficha::validade_certificado},
+               {3, 0, chave_ficha::tag_procedimento},
+               {4, 0, chave_ficha::tipo_inst_calibrado},
+               {0, 2, chave_ficha::unidade},
+               {1, 2, chave_ficha::pressao_low},
+               {2, 2, chave_ficha::pressao_high},
+               {3, 2, chave_ficha::ma4},
+               {4, 2, chave_ficha::ma20},
+           });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -480,13 +509,14 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
-    campos(g, {
-                  {0, 0, "Nome do Cliente:", chave_ficha::nome_cliente, 40},
-                  {1, 0, "Endereço:", chave_ficha::endereco_cliente, 40},
-                  {2, 0, nullptr, nullptr},
-                  {3, 0, "Solicitante:", chave_ficha::solicitante, 40},
-                  {4, 0, "Endereço:", chave_ficha::endereco_solicitante, 40},
-              });
+    campos(g, GrupoFicha::cliente,
+           {
+               {0, 0, chave_ficha::nome_cliente, 40},
+               {1, 0, chave_ficha::endereco_cliente, 40},
+               {2, 0, nullptr},
+               {3, 0, chave_ficha::solicitante, 40},
+               {4, 0, chave_ficha::endereco_solicitante, 40},
+           });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
 }
@@ -498,15 +528,18 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     coluna->setContentsMargins(0, 0, folga_grupo, 0);
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
-    campos(g, {
-                  {0, 0, "Tipo do Instrumento:", chave_ficha::tipo_inst_calibrado},
-                  {1, 0, "Fabricante:", chave_ficha::fabricante},
-                  {2, 0, "Modelo:", chave_ficha::modelo},
-                  {3, 0, "N° de Série:", chave_ficha::n_serie},
-                  {4, 0, "N° de Identificação:", chave_ficha::n_identificacao},
-                  {5, 0, "Faixa de Indicação:", chave_ficha::faixa_indicacao},
-                  {6, 0, "Resolução:", chave_ficha::resolucao},
-              });
+    campos(g, GrupoFicha::instrumento,
+           {
+               // The type the download fills, bound a second time under the
+               // group's own words.
+               {0, 0, chave_ficha::tipo_inst_calibrado, 0, "Tipo do Instrumento"},
+               {1, 0, chave_ficha::fabricante},
+               {2, 0, chave_ficha::modelo},
+               {3, 0, chave_ficha::n_serie},
+               {4, 0, chave_ficha::n_identificacao},
+               {5, 0, chave_ficha::faixa_indicacao},
+               {6, 0, chave_ficha::resolucao},
+           });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
     coluna->addSpacing(folga_grupo);
@@ -540,12 +573,11 @@ void Principal_ux::ux_tabela(QBoxLayout* area)
     opcoes.papel_cor = QStringLiteral("primary");
     opcoes.linhas_visiveis = 16;
     tabela_ = new TabelaEditavel(caixa, *resultados_, opcoes);
-    const QStringList titulos = {QStringLiteral("Padrão"), QStringLiteral("Mensurando"),
-                                 QStringLiteral("Erro"), QStringLiteral("Incerteza")};
-    const QStringList& colunas = resultados_->colunas();
-    for (int c = 0; c < colunas.size(); ++c) {
-        tabela_->definir_titulo(colunas[c], titulos[c]);
-        tabela_->definir_alinhamento(colunas[c], Qt::AlignCenter);
+    for (const QString& coluna : resultados_->colunas()) {
+        for (const DefinicaoColuna& d : definicoes_colunas())
+            if (coluna == QString::fromUtf8(d.chave))
+                tabela_->definir_titulo(coluna, QString::fromUtf8(d.titulo_janela));
+        tabela_->definir_alinhamento(coluna, Qt::AlignCenter);
     }
     v->addWidget(tabela_->moldura(), 1);
     auto* com_folga = new QVBoxLayout;
@@ -612,7 +644,7 @@ void Principal_ux::abrir_sobre()
 void Principal_ux::abrir_certificados_emitidos()
 {
     qpc::abrir_certificados_emitidos(
-        this, [this](const QString& caminho) { principal_->abrir(caminho); }, &QDesktopServices::openUrl);
+        this, [this](const QString& caminho) { principal_->abrir(caminho); }, abrir_url_);
 }
 
 void Principal_ux::sair()

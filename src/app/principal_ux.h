@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/campos_ficha.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/util_ux.h"
 
 #include <QWidget>
@@ -76,7 +78,10 @@ public:
     void despejar();
 
     // The toast after a certificate is written; its click opens the PDF.
-    static void avisar_certificado(const QString& caminho);
+    void avisar_certificado(const QString& caminho);
+    // How files are handed to the programs that open them (the system's,
+    // unless told otherwise): the toast's PDF, the history's files.
+    void definir_abrir_url(AbrirUrl abrir);
 
     void abrir_clientes();
     void abrir_configuracoes();
@@ -107,17 +112,19 @@ private:
     void mostrar_alteracao(bool alterado);
     void ux_arquivos_recentes();
 
-    // One field of a group: a label and an entry bound to `chave` (a date
-    // entry when `data`); a blank row when `chave` is null.
+    // Where a field of a group stands: its label and an entry bound to
+    // `chave` (a date entry for a date field); a blank row when `chave` is
+    // null.
     struct Campo {
         int linha;
         int coluna;
-        const char* rotulo;
         const char* chave;
-        int largura = 0; // characters; 0: the toolkit's default
-        bool data = false;
+        int largura = 0;              // characters; 0: the toolkit's default
+        const char* rotulo = nullptr; // null: the field's own label
     };
-    void campos(QGridLayout* grade, std::initializer_list<Campo> lista);
+    // The fields of `grupo` that `lista` does not place follow in rows of
+    // their own under the others.
+    void campos(QGridLayout* grade, GrupoFicha grupo, std::initializer_list<Campo> lista);
     QGroupBox* grupo(const QString& titulo, int espacamento, QGridLayout*& grade);
     QLineEdit* entrada(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const QString& chave,
                        int largura = 0);
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<ModeloResultados> resultados_;
     std::unique_ptr<ValorTexto> nome_arquivo_;
     std::ostream* saida_despejo_;
+    AbrirUrl abrir_url_;
 
     QToolButton* botao_opcoes_ = nullptr;
     QMenu* menu_opcoes_ = nullptr;

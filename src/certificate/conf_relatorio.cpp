@@ -3,6 +3,7 @@
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
+#include "core/flags_relatorio.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,13 +51,8 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis()
             {"info1", T::texto, ""},
             {"info2", T::texto, ""},
         };
-        for (const char* flag :
-             {"chk_pasta",     "chk_inctz",   "chk_cli",       "chk_solicitante", "chk_tag",
-              "chk_tipo",      "chk_unidade", "chk_low",       "chk_high",        "chk_fab",
-              "chk_mod",       "chk_num_ser", "chk_num_ident", "chk_faixa_ind",   "chk_res",
-              "chk_proc",      "chk_resul_1", "chk_resul_2",   "chk_notas",       "chk_pad",
-              "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
-            t.push_back({flag, T::flag, 0});
+        for (const FlagRelatorio& f : flags_relatorio)
+            t.push_back({f.chave, T::flag, 0});
         return t;
     }();
     return tabela;
@@ -190,6 +186,11 @@ void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
         dialogos().erro(dono, "", texto_configuracoes_grandes());
 }
 
+ConfiguracoesGrandesDemais::ConfiguracoesGrandesDemais()
+    : std::runtime_error(texto_configuracoes_grandes().toStdString())
+{
+}
+
 QString texto_configuracoes_grandes()
 {
     return "O arquivo config.json passa de " + texto_megabytes(TAMANHO_MAXIMO_CONFIGURACOES) +
@@ -287,6 +288,8 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
     ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao);
+    if (arquivo.estado == EstadoConfiguracoes::grande_demais)
+        throw ConfiguracoesGrandesDemais();
     if (arquivo.estado != EstadoConfiguracoes::lido) {
         avisar_leitura_configuracoes(arquivo.estado, dono);
         return c;

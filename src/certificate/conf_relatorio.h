@@ -74,10 +74,18 @@ struct ConfiguracoesCertificado {
 
 ConfiguracoesCertificado configuracoes_padrao();
 
+// A config.json over TAMANHO_MAXIMO_CONFIGURACOES: a certificate is never
+// made from the defaults in its place. The text names the limit.
+class ConfiguracoesGrandesDemais : public std::runtime_error {
+public:
+    ConfiguracoesGrandesDemais();
+};
+
 // Reads `pasta_instalacao` + "config.json". A missing file or invalid JSON
-// shows its box (owned by `dono`) and gives the defaults; every other failure
-// throws std::runtime_error with its description. Writes logo.png beside the
-// file when the settings hold a logo.
+// shows its box (owned by `dono`) and gives the defaults; a file over the
+// size limit throws ConfiguracoesGrandesDemais, every other failure
+// std::runtime_error with its description. Writes logo.png beside the file
+// when the settings hold a logo.
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono);
 
 // ---- Shared by both readers and the dialog's writer ----

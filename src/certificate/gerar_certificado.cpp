@@ -1,5 +1,6 @@
 #include "certificate/gerar_certificado.h"
-#include "core/campos_ficha.h"
+
+#include "certificate/campos_impressos.h"
 
 #include "certificate/encaixe_pagina.h"
 #include "certificate/logo_reduzido.h"
@@ -15,6 +16,7 @@
 #include "certificate/pdf/tela.h"
 #include "certificate/pdf/winansi.h"
 #include "core/arquivos.h"
+#include "core/colunas_resultados.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/relogio.h"
@@ -38,28 +40,9 @@ constexpr double LARGURA_UTIL = LARGURA_A4 - 2 * MARGEM_LADO;
 constexpr double ALTURA_UTIL = ALTURA_A4 - MARGEM_TOPO - MARGEM_BASE;
 constexpr double ESPACO = 7.2;
 
-struct ItemDados {
-    const char* flag;
-    const char* rotulo;
-    const char* chave;
-    bool unidade;
-};
-
-const ItemDados itens_dados[] = {
-    {"chk_tag", "<b>Tag do Procedimento: </b>", "tag_procedimento", false},
-    {"chk_tipo", "<b>Tipo do Instrumento Calibrado: </b>", "tipo_inst_calibrado", false},
-    {"chk_unidade", "<b>Unidade: </b>", "unidade", false},
-    {"chk_low", "<b>Pressão Low: </b>", "pressao_low", true},
-    {"chk_high", "<b>Pressão High: </b>", "pressao_high", true},
-    {"chk_fab", "<b>Fabricante: </b>", "fabricante", false},
-    {"chk_mod", "<b>Modelo: </b>", "modelo", false},
-    {"chk_num_ser", "<b>N° de Série: </b>", "n_serie", false},
-    {"chk_num_ident", "<b>N° de Identificação: </b>", "n_identificacao", false},
-    {"chk_faixa_ind", "<b>Faixa de Indicação: </b>", "faixa_indicacao", true},
-    {"chk_res", "<b>Resolução: </b>", "resolucao", true},
-    {"chk_4ma", "<b>4 mA: </b>", "4ma", true},
-    {"chk_20ma", "<b>20 mA: </b>", "20ma", true},
-};
+// The results columns are 1.1 in wide, the standards table's 1.32 in.
+constexpr double LARGURA_COLUNA_RESULTADOS_PT = 79.2;
+constexpr double LARGURA_COLUNA_PADROES_PT = 95.04;
 
 // The issuer's footer, by the dialog's labels; baselines below the header's
 // height.
@@ -81,6 +64,12 @@ const LinhaRodape linhas_rodape[] = {
 QString virgula(QString texto)
 {
     return texto.replace('.', ',');
+}
+
+// "<b>Rótulo: </b>", before the value.
+QString rotulo_negrito(const CampoImpresso& c)
+{
+    return "<b>" + QString::fromUtf8(c.rotulo) + ": </b>";
 }
 
 std::shared_ptr<Paragrafo> paragrafo(const QString& marcacao, const Estilo& estilo)
@@ -134,6 +123,11 @@ QString Gerar_certificado::caminho_destino(const QString& pasta, const QString& 
     return pasta + "/" + nome;
 }
 
+bool Gerar_certificado::impresso(const CampoImpresso& campo) const
+{
+    return !campo.flag || configuracoes_.flag(campo.flag);
+}
+
 QString Gerar_certificado::valor(const QString& chave) const
 {
     return escapar_marcacao(ficha_.valor(chave));
@@ -157,7 +151,7 @@ void Gerar_certificado::emitir()
     }
     // An empty folder would put the file at the root of the drive; ask as if
     // the settings said to.
-    if (configuracoes_.flag("chk_pasta") || configuracoes_.texto("pasta").isEmpty()) {
+    if (configuracoes_.flag(flag_relatorio::chk_pasta) || configuracoes_.texto("pasta").isEmpty()) {
         const auto escolha = solicita_pasta();
         if (!escolha)
             return;
@@ -309,19 +303,28 @@ QStringList Gerar_certificado::avisos_pagina() const
     return avisos;
 }
 
+Gerar_certificado::Itens& Gerar_certificado::frase_revisao(Itens& itens, const Estilo& corpo) const
+{
+    if (!revisao_)
+        return itens;
+    const QString frase = qpc::frase_revisao(*revisao_);
+    const QString inicio = QStringLiteral("Revisão %1").arg(revisao_->numero);
+    itens.push_back(paragrafo(
+        "<b>" + escapar_marcacao(inicio) + "</b>" + escapar_marcacao(frase.mid(inicio.size())), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
 Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const Estilo& corpo) const
 {
-    const bool cli = configuracoes_.flag("chk_cli");
-    const bool sol = configuracoes_.flag("chk_solicitante");
-    if (cli) {
-        itens.push_back(paragrafo("<b>Cliente: </b>" + valor(chave_ficha::nome_cliente), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_ficha::endereco_cliente), corpo));
+    bool algum = false;
+    for (const CampoImpresso& c : campos_impressos) {
+        if (c.lugar != LugarImpresso::cliente || !impresso(c))
+            continue;
+        itens.push_back(paragrafo(rotulo_negrito(c) + valor(c.chave), corpo));
+        algum = true;
     }
-    if (sol) {
-        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor(chave_ficha::solicitante), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_ficha::endereco_solicitante), corpo));
-    }
-    if (cli || sol)
+    if (algum)
         itens.push_back(std::make_shared<Espaco>(ESPACO));
     return itens;
 }
@@ -329,13 +332,13 @@ Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const E
 Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estilo& corpo) const
 {
     std::vector<Tabela::Conteudo> dados;
-    for (const ItemDados& d : itens_dados) {
-        if (!configuracoes_.flag(d.flag))
+    for (const CampoImpresso& c : campos_impressos) {
+        if (c.lugar != LugarImpresso::dados || !impresso(c))
             continue;
-        QString texto = ficha_.valor(d.chave);
-        if (d.unidade)
+        QString texto = ficha_.valor(c.chave);
+        if (c.com_unidade)
             texto = virgula(texto) + " " + ficha_.valor(chave_ficha::unidade);
-        dados.push_back(paragrafo(QString::fromUtf8(d.rotulo) + escapar_marcacao(texto), corpo));
+        dados.push_back(paragrafo(rotulo_negrito(c) + escapar_marcacao(texto), corpo));
     }
     if (dados.empty())
         return itens;
@@ -372,15 +375,19 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
 
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
 {
-    const int todas = static_cast<int>(tabela_.colunas.size());
-    const int n = configuracoes_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
+    std::vector<const DefinicaoColuna*> colunas;
+    for (const DefinicaoColuna& c : definicoes_colunas())
+        if (!c.flag || configuracoes_.flag(c.flag))
+            colunas.push_back(&c);
+    const int n = static_cast<int>(colunas.size());
     const QString unidade = ficha_.valor(chave_ficha::unidade);
 
     std::vector<std::vector<Tabela::Conteudo>> linhas;
     linhas.reserve(tabela_.linhas.size() + 1);
     std::vector<Tabela::Conteudo> cabeca;
-    for (int c = 0; c < n; ++c)
-        cabeca.push_back(tabela_.colunas[c] + " (" + unidade + ")");
+    for (const DefinicaoColuna* c : colunas)
+        cabeca.push_back(QString::fromUtf8(c->titulo_certificado) +
+                         (c->unidade_no_titulo ? " (" + unidade + ")" : QString()));
     linhas.push_back(std::move(cabeca));
     // A row shorter than the header (a hand-edited file) gets empty cells.
     // The decimal comma goes in after the conversion: no character of the
@@ -388,15 +395,16 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     for (const Linha& l : tabela_.linhas) {
         std::vector<Tabela::Conteudo> linha;
         linha.reserve(n);
-        for (int c = 0; c < n; ++c) {
+        for (const DefinicaoColuna* c : colunas) {
             QByteArray bytes;
-            if (c < static_cast<int>(l.size()))
-                bytes = pdf::para_winansi(l[c].texto).replace('.', ',');
+            if (c->posicao < 0 || c->posicao < static_cast<int>(l.size()))
+                bytes = pdf::para_winansi(texto_coluna(*c, l)).replace('.', ',');
             linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
         }
         linhas.push_back(std::move(linha));
     }
-    auto t = std::make_shared<Tabela>(std::move(linhas), std::vector<std::optional<double>>(n, 79.2));
+    auto t = std::make_shared<Tabela>(std::move(linhas),
+                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_RESULTADOS_PT));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
@@ -410,16 +418,16 @@ Gerar_certificado::Itens& Gerar_certificado::rastreabilidade_padroes(Itens& iten
 {
     itens.push_back(paragrafo("<b>PADRÕES UTILIZADOS:</b>", corpo));
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    std::vector<Tabela::Conteudo> rotulos;
     std::vector<Tabela::Conteudo> valores;
-    for (const char* chave :
-         {"n_serie_ger", "modelo_gerador", "validate_certificado", "certificado_gerador", "memoria"})
-        valores.push_back(ficha_.valor(chave));
-    auto t = std::make_shared<Tabela>(
-        std::vector<std::vector<Tabela::Conteudo>>{{QString("N° Série"), QString("Modelo"),
-                                                    QString("Validade"), QString("Certificado"),
-                                                    QString("Memória")},
-                                                   valores},
-        std::vector<std::optional<double>>(5, 95.04));
+    for (const CampoImpresso& c : campos_impressos)
+        if (c.lugar == LugarImpresso::rastreabilidade) {
+            rotulos.push_back(QString::fromUtf8(c.rotulo));
+            valores.push_back(ficha_.valor(c.chave));
+        }
+    const size_t n = valores.size();
+    auto t = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{rotulos, valores},
+                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_PADROES_PT));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
@@ -446,10 +454,16 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     auto vazia = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}}, largura);
     sem_espaco(*vazia);
 
-    const QString texto = QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
-                                  "Data de Emissão: %3")
-                              .arg(valor(chave_ficha::resp_tecnico), valor(chave_ficha::data_calibracao),
-                                   valor(chave_ficha::data_emissao));
+    // The technician's name in bold over the role, then the dated lines.
+    QString texto;
+    for (const CampoImpresso& c : campos_impressos) {
+        if (c.lugar != LugarImpresso::assinatura)
+            continue;
+        if (!c.rotulo)
+            texto += "<b>" + valor(c.chave) + "</b><br/>Responsável Técnico";
+        else
+            texto += "<br/>" + QString::fromUtf8(c.rotulo) + ": " + valor(c.chave);
+    }
     auto nome = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{{paragrafo(texto, corpo)}}, largura);
     sem_espaco(*nome);
@@ -466,23 +480,25 @@ QByteArray Gerar_certificado::montar() const
     auto [titulo, corpo] = define_estilos();
 
     Itens itens;
+    frase_revisao(itens, corpo);
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
     const QString familia =
         ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
-    if (configuracoes_.flag("chk_proc"))
+    using namespace flag_relatorio;
+    if (configuracoes_.flag(chk_proc))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
-    if (configuracoes_.flag("chk_resul_1"))
+    if (configuracoes_.flag(chk_resul_1))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
     tabela_resultados(itens);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
-    if (configuracoes_.flag("chk_resul_2"))
+    if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
-    if (configuracoes_.flag("chk_inctz_txt"))
+    if (configuracoes_.flag(chk_inctz_txt))
         texto_com_titulo(QString(), familia + "inctz_txts", itens, corpo);
-    if (configuracoes_.flag("chk_notas"))
+    if (configuracoes_.flag(chk_notas))
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
-    if (configuracoes_.flag("chk_pad"))
+    if (configuracoes_.flag(chk_pad))
         rastreabilidade_padroes(itens, corpo);
     assinatura(itens, corpo);
 

@@ -4,6 +4,7 @@
 #include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/revisao_certificado.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,6 +20,7 @@ class QWidget;
 namespace qpc {
 
 class FichaCalibracao;
+struct CampoImpresso;
 
 namespace pdf {
 class Documento;
@@ -66,6 +68,10 @@ public:
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
 
+    // A re-issue of a number says so before the client section; a first
+    // issue prints nothing of it.
+    void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
+
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
     // "pasta" ending in ".pdf" is the file itself; otherwise the file goes
@@ -87,6 +93,7 @@ private:
     Cabecalho cabecalho_ajustado(pdf::Documento& doc, pdf::Estilo titulo,
                                  const std::shared_ptr<pdf::Elemento>& logo) const;
     std::vector<TamanhoAjustado> rodape_ajustado(pdf::Documento& doc) const;
+    Itens& frase_revisao(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
@@ -95,6 +102,7 @@ private:
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
+    bool impresso(const CampoImpresso& campo) const;
 
     const FichaCalibracao& ficha_;
     DadosTabela tabela_;
@@ -102,6 +110,7 @@ private:
     QWidget* dono_;
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts
+    std::optional<RevisaoCertificado> revisao_;
 };
 
 } // namespace qpc

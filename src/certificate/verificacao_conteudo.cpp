@@ -2,7 +2,9 @@
 
 #include "certificate/conf_relatorio.h"
 #include "core/campos_ficha.h"
+#include "core/colunas_resultados.h"
 #include "core/ficha_calibracao.h"
+#include "core/flags_relatorio.h"
 #include "core/incerteza.h"
 #include "core/numeros.h"
 #include "core/resolucao.h"
@@ -18,10 +20,10 @@ bool vazio(const QString& texto)
     return texto.trimmed().isEmpty();
 }
 
-// Position of a results column by its key; -1 when the table has none.
-int coluna(const DadosTabela& tabela, int indice_padrao)
+// Position of a stored results column in each row; -1 for one worked out.
+int coluna(ColunaResultado c)
 {
-    return static_cast<int>(tabela.colunas.indexOf(colunas_resultados().at(indice_padrao)));
+    return definicao_coluna(c).posicao;
 }
 
 QString celula(const Linha& linha, int c)
@@ -61,7 +63,7 @@ QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
                                           const ConfiguracoesCertificado& configuracoes)
 {
     QStringList avisos;
-    if (configuracoes.flag(QStringLiteral("chk_cli")) && vazio(ficha.valor(chave_ficha::nome_cliente)))
+    if (configuracoes.flag(flag_relatorio::chk_cli) && vazio(ficha.valor(chave_ficha::nome_cliente)))
         avisos << QStringLiteral("Nome do Cliente está vazio, e o certificado imprime o cliente: preencha-o "
                                  "em Dados do Cliente (ou desligue \"Cliente\" nas Configurações de "
                                  "Relatório).");
@@ -76,12 +78,12 @@ QStringList verificar_resultados(const DadosTabela& tabela, const FichaCalibraca
                                  const ConfiguracoesCertificado& configuracoes, double k)
 {
     QStringList avisos;
-    const int erro = coluna(tabela, 2);
-    const int incerteza = coluna(tabela, 3);
+    const int erro = coluna(ColunaResultado::erro);
+    const int incerteza = coluna(ColunaResultado::incerteza);
     std::vector<size_t> off;
     std::vector<size_t> sem_incerteza;
     std::vector<size_t> abaixo_resolucao;
-    const bool imprime_incerteza = configuracoes.flag(QStringLiteral("chk_inctz")) && incerteza >= 0;
+    const bool imprime_incerteza = configuracoes.flag(flag_relatorio::chk_inctz) && incerteza >= 0;
     // A resolution in another unit, or none, has nothing to compare with.
     const QString unidade = ficha.valor(chave_ficha::unidade);
     const ResolucaoLida resolucao = ler_resolucao(ficha.valor(chave_ficha::resolucao), unidade);

@@ -183,6 +183,9 @@ void Relatorio::adicionar_logo(const QString& caminho_png)
     QByteArray bytes;
     try {
         bytes = ler_arquivo(caminho_png);
+    } catch (const ArquivoIncomum& e) {
+        dialogos().erro(janela_, "", caminho_png + ": " + QString::fromUtf8(e.what()));
+        return;
     } catch (const std::runtime_error&) {
         return;
     }

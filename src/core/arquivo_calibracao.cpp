@@ -1,6 +1,7 @@
 #include "core/arquivo_calibracao.h"
 
 #include "core/arquivos.h"
+#include "core/campos_ficha.h"
 #include "core/ficha_calibracao.h"
 #include "core/incerteza_arquivo.h"
 #include "core/percorrer_json.h"
@@ -75,9 +76,65 @@ void escrever_celula(QByteArray& saida, const ValorCelula& c)
 
 const char* const CHAVE_CONFORMIDADE = "conformidade";
 
-bool e_membro_objeto(const std::string& nome)
+// The objects that keep record fields, each once, in the order of the fields.
+std::vector<const char*> objetos_de_campos(const CamposArquivo& campos)
 {
-    return nome == CHAVE_ORCAMENTO_INCERTEZA || nome == CHAVE_CONFORMIDADE;
+    std::vector<const char*> nomes;
+    for (const CampoFicha& c : campos)
+        if (c.objeto && std::none_of(nomes.begin(), nomes.end(), [&c](const char* n) {
+                return QLatin1String(n) == QLatin1String(c.objeto);
+            }))
+            nomes.push_back(c.objeto);
+    return nomes;
+}
+
+bool e_membro_objeto(const std::string& nome, const CamposArquivo& campos)
+{
+    if (nome == CHAVE_ORCAMENTO_INCERTEZA || nome == CHAVE_CONFORMIDADE)
+        return true;
+    for (const CampoFicha& c : campos)
+        if (c.objeto && nome == c.objeto)
+            return true;
+    return false;
+}
+
+bool e_chave_tk_vars(const QString& chave, const CamposArquivo& campos)
+{
+    for (const CampoFicha& c : campos)
+        if (!c.objeto && chave == QLatin1String(c.chave))
+            return true;
+    return false;
+}
+
+const CampoFicha* campo_em_objeto(const QString& chave, const CamposArquivo& campos)
+{
+    for (const CampoFicha& c : campos)
+        if (c.objeto && chave == QLatin1String(c.chave))
+            return &c;
+    return nullptr;
+}
+
+// The record fields an object keeps, in field order: what the file has of
+// them, as text.
+void ler_campos_objeto(const json& documento, const char* objeto, const CamposArquivo& campos,
+                       std::vector<std::pair<QString, QString>>& ficha)
+{
+    const auto it = documento.find(objeto);
+    if (it == documento.end())
+        return;
+    const QString nome = QString("\"%1\"").arg(QLatin1String(objeto));
+    if (!it->is_object())
+        throw formato(nome + " deve ser um objeto.");
+    for (const CampoFicha& c : campos) {
+        if (!c.objeto || QLatin1String(c.objeto) != QLatin1String(objeto))
+            continue;
+        const auto membro = it->find(c.chave);
+        if (membro == it->end())
+            continue;
+        if (!membro->is_string())
+            throw formato(QString("o valor de \"%1\" em %2 não é texto.").arg(QLatin1String(c.chave), nome));
+        ficha.emplace_back(QString::fromLatin1(c.chave), QString::fromStdString(membro->get<std::string>()));
+    }
 }
 
 template <typename Enum, size_t N>
@@ -190,6 +247,8 @@ class LeitorCalibracao {
 public:
     using string_t = json::string_t;
 
+    explicit LeitorCalibracao(const CamposArquivo& campos) : campos_(campos) {}
+
     bool null() { return escalar(Escalar::outro, {}); }
     bool boolean(bool) { return escalar(Escalar::outro, {}); }
     bool number_integer(json::number_integer_t v) { return escalar(Escalar::numero, QString::number(v)); }
@@ -216,12 +275,12 @@ public:
             membro_ = nome == "tb" ? Membro::tb : nome == "tk_vars" ? Membro::tk_vars : Membro::outro;
             // Read from a document tree once the pass is through; most files
             // have none of them.
-            if (membro_ == Membro::outro && e_membro_objeto(nome))
+            if (membro_ == Membro::outro && e_membro_objeto(nome, campos_))
                 tem_objetos_ = true;
         } else if (profundidade_ == 2 && membro_ == Membro::tk_vars && vars_ == Estado::certo) {
             const QString chave = QString::fromStdString(nome);
             chave_ = -1;
-            if (!FichaCalibracao::e_chave(chave))
+            if (!e_chave_tk_vars(chave, campos_))
                 return true;
             for (size_t i = 0; i < valores_.size() && chave_ < 0; ++i)
                 if (valores_[i].chave == chave)
@@ -268,6 +327,8 @@ private:
     };
 
     bool ignorando() const { return ignorar_abaixo_ > 0 && profundidade_ >= ignorar_abaixo_; }
+
+    const CamposArquivo& campos_;
 
     // A value arrives at the current depth (a scalar, or a container opening).
     void valor(Escalar tipo, QString texto, bool e_lista, bool e_objeto)
@@ -362,8 +423,18 @@ private:
 } // namespace
 
 QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString>>& ficha,
-                                    const Matriz& linhas, const ObjetosCalibracao& objetos)
+                                    const Matriz& linhas, const ObjetosCalibracao& objetos,
+                                    const CamposArquivo& campos)
 {
+    std::vector<std::pair<QString, QString>> vars;
+    std::vector<std::pair<const CampoFicha*, const QString*>> em_objetos;
+    for (const auto& [chave, valor] : ficha) {
+        if (const CampoFicha* c = campo_em_objeto(chave, campos))
+            em_objetos.emplace_back(c, &valor);
+        else
+            vars.emplace_back(chave, valor);
+    }
+
     QByteArray saida;
     saida.reserve(static_cast<qsizetype>(linhas.size() * 96 + ficha.size() * 48 + 64));
     saida += "{\n    \"tb\": ";
@@ -389,18 +460,28 @@ QByteArray gerar_arquivo_calibracao(const std::vector<std::pair<QString, QString
         saida += "    ]";
     }
     saida += ",\n    \"tk_vars\": ";
-    if (ficha.empty()) {
+    if (vars.empty()) {
         saida += "{}";
     } else {
         saida += "{\n";
-        for (size_t i = 0; i < ficha.size(); ++i) {
+        for (size_t i = 0; i < vars.size(); ++i) {
             saida += "        ";
-            escrever_texto(saida, ficha[i].first);
+            escrever_texto(saida, vars[i].first);
             saida += ": ";
-            escrever_texto(saida, ficha[i].second);
-            saida += i + 1 < ficha.size() ? ",\n" : "\n";
+            escrever_texto(saida, vars[i].second);
+            saida += i + 1 < vars.size() ? ",\n" : "\n";
         }
         saida += "    }";
+    }
+    // Each object with the fields it was given, in field order.
+    for (const char* objeto : objetos_de_campos(campos)) {
+        json j = json::object();
+        for (const CampoFicha& c : campos)
+            for (const auto& [campo, valor] : em_objetos)
+                if (campo == &c && QLatin1String(c.objeto) == QLatin1String(objeto))
+                    j[c.chave] = valor->toStdString();
+        if (!j.empty())
+            escrever_objeto(saida, objeto, j);
     }
     if (!objetos.orcamento.componentes.empty())
         escrever_objeto(saida, CHAVE_ORCAMENTO_INCERTEZA, json_orcamento(objetos.orcamento));
@@ -418,17 +499,28 @@ QByteArray gerar_arquivo_calibracao(const FichaCalibracao& ficha, const Matriz& 
     std::vector<std::pair<QString, QString>> valores;
     for (const QString& chave : FichaCalibracao::chaves())
         valores.emplace_back(chave, ficha.valor(chave));
+    // An object goes in only when one of its fields has text.
+    for (const char* objeto : objetos_de_campos(CamposArquivo{})) {
+        bool usado = false;
+        for (const CampoFicha& c : campos_ficha)
+            usado = usado || (c.objeto && QLatin1String(c.objeto) == QLatin1String(objeto) &&
+                              !ficha.valor(c.chave).isEmpty());
+        if (usado)
+            for (const CampoFicha& c : campos_ficha)
+                if (c.objeto && QLatin1String(c.objeto) == QLatin1String(objeto))
+                    valores.emplace_back(c.chave, ficha.valor(c.chave));
+    }
     return gerar_arquivo_calibracao(valores, linhas, objetos);
 }
 
-ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
+ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados, const CamposArquivo& campos)
 {
     if (dados.size() > TAMANHO_MAXIMO_CALIBRACAO)
         throw FalhaArquivoCalibracao(FalhaArquivoCalibracao::ilegivel, texto_arquivo_grande());
     if (!dados.isValidUtf8())
         throw FalhaArquivoCalibracao(FalhaArquivoCalibracao::ilegivel,
                                      "O arquivo não está codificado em UTF-8.");
-    LeitorCalibracao leitor;
+    LeitorCalibracao leitor(campos);
     if (!percorrer_json(dados.constBegin(), dados.constEnd(), leitor))
         throw json_invalido();
     ConteudoCalibracao c = leitor.conteudo();
@@ -440,6 +532,8 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados)
             throw json_invalido();
         }
         // A repeated member counts with its last value, as the library keeps it.
+        for (const char* objeto : objetos_de_campos(campos))
+            ler_campos_objeto(documento, objeto, campos, c.ficha);
         if (const auto it = documento.find(CHAVE_ORCAMENTO_INCERTEZA); it != documento.end())
             c.objetos.orcamento = ler_orcamento(*it);
         if (const auto it = documento.find(CHAVE_CONFORMIDADE); it != documento.end())

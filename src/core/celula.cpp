@@ -75,12 +75,6 @@ bool celula_para_int64(const ValorCelula& c, long long& valor)
     return ok;
 }
 
-const QStringList& colunas_resultados()
-{
-    static const QStringList colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
-    return colunas;
-}
-
 QString formatar_linha(const Linha& linha)
 {
     QString r = "[";

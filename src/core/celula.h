@@ -34,14 +34,9 @@ bool celula_para_int64(const ValorCelula& c, long long& valor);
 QString formatar_linha(const Linha& linha);
 QString formatar_matriz(const Matriz& matriz);
 
-// The results table's column keys, in order (the window shows "Mensurando"
-// as the second heading; files and certificates use the keys).
-const QStringList& colunas_resultados();
-
-// The results table's data as the certificate composer reads it: its column
-// keys and its rows read back.
+// The results table's data as the certificate composer reads it: its rows
+// read back, in the stored columns' order (colunas_resultados.h).
 struct DadosTabela {
-    QStringList colunas;
     Matriz linhas;
 };
 

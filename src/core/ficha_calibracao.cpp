@@ -16,41 +16,13 @@ void ValorTexto::definir(const QString& texto)
 
 const QStringList& FichaCalibracao::chaves()
 {
-    using namespace chave_ficha;
-    static const QStringList lista = {
-        mem_selecionada,
-        n_certificado,
-        resp_tecnico,
-        logo,
-        data_calibracao,
-        data_emissao,
-        tipo_instrumento,
-        fabricante,
-        modelo,
-        n_serie,
-        unidade_inst,
-        n_identificacao,
-        faixa_indicacao,
-        resolucao,
-        n_serie_ger,
-        certificado_gerador,
-        validade_certificado,
-        tag_procedimento,
-        tipo_inst_calibrado,
-        unidade,
-        ponto_decimal,
-        modelo_gerador,
-        contato_pressostato,
-        pressao_low,
-        pressao_high,
-        memoria,
-        ma4,
-        ma20,
-        nome_cliente,
-        endereco_cliente,
-        solicitante,
-        endereco_solicitante,
-    };
+    static const QStringList lista = [] {
+        QStringList l;
+        for (const CampoFicha& c : campos_ficha)
+            if (!c.objeto)
+                l << QString::fromLatin1(c.chave);
+        return l;
+    }();
     return lista;
 }
 
@@ -59,15 +31,32 @@ bool FichaCalibracao::e_chave(const QString& chave)
     return chaves().contains(chave);
 }
 
+const QStringList& FichaCalibracao::chaves_campos()
+{
+    static const QStringList lista = [] {
+        QStringList l;
+        for (const CampoFicha& c : campos_ficha)
+            l << QString::fromLatin1(c.chave);
+        return l;
+    }();
+    return lista;
+}
+
+const CampoFicha* FichaCalibracao::definicao(const QString& chave)
+{
+    const int i = chaves_campos().indexOf(chave);
+    return i < 0 ? nullptr : &campos_ficha[i];
+}
+
 FichaCalibracao::FichaCalibracao(QObject* pai) : QObject(pai)
 {
-    for (int i = 0; i < chaves().size(); ++i)
+    for (int i = 0; i < numero_campos_ficha; ++i)
         campos_.push_back(new ValorTexto(this));
 }
 
 ValorTexto& FichaCalibracao::campo(const QString& chave)
 {
-    const int i = chaves().indexOf(chave);
+    const int i = chaves_campos().indexOf(chave);
     if (i < 0)
         throw std::out_of_range("Chave desconhecida no registro: " + chave.toStdString());
     return *campos_[static_cast<size_t>(i)];

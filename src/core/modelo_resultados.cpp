@@ -11,9 +11,9 @@ namespace qpc {
 
 ModeloResultados::ModeloResultados(QStringList colunas, QObject* pai)
     : QObject(pai), colunas_(std::move(colunas)),
-      coluna_padrao_(colunas_.indexOf(colunas_resultados().at(0))),
-      coluna_teste_(colunas_.indexOf(colunas_resultados().at(1))),
-      coluna_erro_(colunas_.indexOf(colunas_resultados().at(2)))
+      coluna_padrao_(colunas_.indexOf(QString::fromUtf8(definicao_coluna(ColunaResultado::padrao).chave))),
+      coluna_teste_(colunas_.indexOf(QString::fromUtf8(definicao_coluna(ColunaResultado::teste).chave))),
+      coluna_erro_(colunas_.indexOf(QString::fromUtf8(definicao_coluna(ColunaResultado::erro).chave)))
 {
 }
 

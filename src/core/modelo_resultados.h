@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/celula.h"
+#include "core/colunas_resultados.h"
 
 #include <QList>
 #include <QObject>

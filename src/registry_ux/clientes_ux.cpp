@@ -64,6 +64,7 @@ Clientes_ux::Clientes_ux(QWidget* janela, FichaCalibracao& ficha)
     // Shown at once, so the grab holds from the first moment (a second click
     // on the clients button cannot open a second dialog), and before the
     // list is read, so a box about it comes up over the window.
+    centrar_sobre(janela_, janela_->parentWidget());
     janela_->show();
     if (construido_)
         listar();
@@ -77,8 +78,7 @@ bool Clientes_ux::variaveis()
     } catch (const FalhaBanco& f) {
         // The box is placed over its owner: the empty window goes on screen
         // first, over the main window, not at the screen's corner.
-        if (const QWidget* principal = janela_->parentWidget())
-            janela_->move(principal->window()->geometry().center() - janela_->rect().center());
+        centrar_sobre(janela_, janela_->parentWidget());
         janela_->show();
         dialogos().erro(janela_, QString::fromUtf8(f.what()), QString());
         return false;

@@ -26,6 +26,13 @@ QFileDialog& preparar(QFileDialog& dialogo, const QList<FiltroArquivo>& filtros)
     return dialogo;
 }
 
+// A box without a title of its own is titled by the program, not by the
+// executable's name the system would show.
+QString titulo_caixa(const QString& titulo)
+{
+    return titulo.isEmpty() ? DialogosQt::titulo_programa : titulo;
+}
+
 QMessageBox::Icon icone(TipoCaixa tipo)
 {
     switch (tipo) {
@@ -42,6 +49,8 @@ QMessageBox::Icon icone(TipoCaixa tipo)
 
 } // namespace
 
+const QString DialogosQt::titulo_programa = QStringLiteral("QPC-80 Certificados");
+
 QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
 {
     QStringList partes;
@@ -54,7 +63,7 @@ int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titul
                              const QStringList& botoes)
 {
     QMessageBox caixa(dono);
-    caixa.setWindowTitle(titulo);
+    caixa.setWindowTitle(titulo_caixa(titulo));
     caixa.setText(texto);
     caixa.setIcon(icone(tipo));
     QList<QPushButton*> criados;
@@ -75,7 +84,7 @@ std::optional<QString> DialogosQt::pedir_texto(QWidget* dono, const QString& tit
                                                const QStringList& botoes)
 {
     QDialog dialogo(dono);
-    dialogo.setWindowTitle(titulo);
+    dialogo.setWindowTitle(titulo_caixa(titulo));
     auto* coluna = new QVBoxLayout(&dialogo);
     auto* rotulo = new QLabel(texto, &dialogo);
     rotulo->setWordWrap(true);
@@ -103,7 +112,7 @@ std::optional<QString> DialogosQt::pedir_texto(QWidget* dono, const QString& tit
 Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)
 {
     QMessageBox caixa(dono);
-    caixa.setWindowTitle(titulo);
+    caixa.setWindowTitle(titulo_caixa(titulo));
     caixa.setText(texto);
     QPushButton* sim = nullptr;
     QPushButton* nao = nullptr;

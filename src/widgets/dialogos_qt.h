@@ -18,6 +18,9 @@ public:
     std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
                                        const QStringList& botoes) override;
 
+    // The title of a box given none.
+    static const QString titulo_programa;
+
     // "Arquivo QPC80 (*.qpcx);;..." as the file dialog reads its filters.
     static QString texto_filtros(const QList<FiltroArquivo>& filtros);
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -158,7 +159,19 @@ QStringList textos_de(const QWidget* janela)
 
 TEST_F(Clientes, OpensModalFixedSizeInTheBrowseStateWithEveryClient)
 {
+    // Centred over the main window, wherever that stands.
+    principal.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(150, 100, -50, -20));
     abrir();
+    // The test screen is narrower than the window: across, it stays on screen.
+    // The frame is not known before the window is shown: a title bar's
+    // height of play.
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect onde = janela->frameGeometry();
+    EXPECT_LE(std::abs(onde.center().y() - principal.frameGeometry().center().y()), 20) << onde.y();
+    if (onde.width() < tela.width())
+        EXPECT_LE(std::abs(onde.center().x() - principal.frameGeometry().center().x()), 20) << onde.x();
+    else
+        EXPECT_EQ(onde.left(), tela.left());
     EXPECT_EQ(janela->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(janela->isWindow());
     EXPECT_TRUE(janela->isVisible());

@@ -297,6 +297,33 @@ TEST(DialogosQt, EnterAndEscapeInABoxOfOwnButtonsChooseTheLast)
     }
 }
 
+TEST(DialogosQt, ABoxWithoutATitleIsTitledByTheProgramOthersKeepTheirs)
+{
+    QWidget dono;
+    dono.show();
+    DialogosQt dialogos;
+    for (const QString& titulo : {QString(), QStringLiteral("Erro ao salvar")}) {
+        const QString esperado = titulo.isEmpty() ? QStringLiteral("QPC-80 Certificados") : titulo;
+        for (const bool botoes_proprios : {false, true}) {
+            QString mostrado;
+            QTimer::singleShot(0, [&] {
+                auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(caixa, nullptr);
+                mostrado = caixa->windowTitle();
+                caixa->buttons().constLast()->click();
+            });
+            if (botoes_proprios)
+                dialogos.caixa_botoes(TipoCaixa::pergunta_sim_nao, &dono, titulo, "Texto",
+                                      {"Sim", "Cancelar"});
+            else
+                dialogos.caixa(TipoCaixa::erro, &dono, titulo, "Texto");
+            EXPECT_EQ(mostrado, esperado) << botoes_proprios;
+        }
+    }
+    // Not through the application's name, which every window's title would carry.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "QPC-80 Certificados");
+}
+
 TEST(DialogosQt, ALineOfTextIsRequiredToConfirmAndEscapeCancels)
 {
     struct Caso {

@@ -54,6 +54,10 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
 {
     FichaCalibracao r;
     preencher(r);
+    // Backslashes are escaped by the writer: unescaped, the first makes a
+    // file that no longer opens, the others reopen as other texts.
+    r.definir("tag_procedimento", "TAG\\PT-01");
+    r.definir("endereco_cliente", "C:\\bancada\\n1 \\u00e9 \\");
     // A whole number beyond 64 bits (the decoder makes such values) is kept
     // as its text, not as a number the file cannot hold.
     const QString enorme = "340282346638528859811704183484516925440";
@@ -67,6 +71,7 @@ TEST(ArquivoCalibracao, RoundTripKeepsTexts)
               (QStringList{enorme, "-" + enorme, "9223372036854775807", "-9223372036854775808"}));
     for (const auto& [chave, valor] : lido.ficha)
         EXPECT_EQ(valor, r.valor(chave)) << chave.toStdString();
+    EXPECT_EQ(r.valor("endereco_cliente"), "C:\\bancada\\n1 \\u00e9 \\");
 }
 
 TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
@@ -79,6 +84,12 @@ TEST(ArquivoCalibracao, ReadsAnyLayoutNumbersAndSkipsUnknownMembers)
     ASSERT_EQ(lido.ficha.size(), 2u);
     EXPECT_EQ(lido.ficha[0], (std::pair<QString, QString>{"unidade", "psi"}));
     EXPECT_EQ(lido.ficha[1], (std::pair<QString, QString>{"n_certificado", "é"}));
+
+    // A member written twice by hand: the last one stands, not both.
+    const ConteudoCalibracao duplo =
+        interpretar_arquivo_calibracao(R"({"tb":[["1"]],"tk_vars":{},"tb":[["2"]]})");
+    ASSERT_EQ(duplo.linhas.size(), 1u);
+    EXPECT_EQ(duplo.linhas[0], QStringList{"2"});
 }
 
 // A hand-edited file may hold whole numbers past 64 bits as JSON numbers:
@@ -247,6 +258,50 @@ TEST(ArquivoCalibracao, ConformityObjectRoundTripsAfterTheRecordAndOnlyWhenReque
         } catch (const FalhaArquivoCalibracao& f) {
             EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::formato_invalido);
             EXPECT_TRUE(f.texto().contains("conformidade")) << f.texto().toStdString();
+        }
+    }
+}
+
+TEST(ArquivoCalibracao, FieldsKeptInAnObjectOfTheirOwnRoundTripAndStayOutWhenNotGiven)
+{
+    // The record's fields plus two kept apart, as a new feature adds them.
+    std::vector<CampoFicha> campos(std::begin(campos_ficha), std::end(campos_ficha));
+    campos.push_back(
+        {"temperatura", "Temperatura", GrupoFicha::nenhum, TipoCampo::texto, nullptr, "ambiente"});
+    campos.push_back({"umidade", "Umidade", GrupoFicha::nenhum, TipoCampo::texto, nullptr, "ambiente"});
+    const CamposArquivo catalogo{campos.data(), campos.data() + campos.size()};
+
+    const Matriz linhas = {ler_linha({"1", "2", "1", ""})};
+    const std::vector<std::pair<QString, QString>> vars = {{"n_certificado", "7"}};
+    const QByteArray sem = gerar_arquivo_calibracao(vars, linhas, {}, catalogo);
+    EXPECT_EQ(sem, gerar_arquivo_calibracao(vars, linhas)) << "a file without them keeps its bytes";
+    EXPECT_FALSE(sem.contains("ambiente"));
+
+    // Given in any order, written after "tk_vars" in field order.
+    auto com_valores = vars;
+    com_valores.emplace_back("umidade", "45 %");
+    com_valores.emplace_back("temperatura", "23,0 °C");
+    const QByteArray com = gerar_arquivo_calibracao(com_valores, linhas, {}, catalogo);
+    EXPECT_TRUE(
+        com.endsWith("\"tk_vars\": {\n        \"n_certificado\": \"7\"\n    },\n    \"ambiente\": {\n"
+                     "        \"temperatura\": \"23,0 \\u00b0C\",\n        \"umidade\": \"45 %\"\n    }\n}"))
+        << com.toStdString();
+    const ConteudoCalibracao lido = interpretar_arquivo_calibracao(com, catalogo);
+    const std::vector<std::pair<QString, QString>> esperado = {
+        {"n_certificado", "7"}, {"temperatura", "23,0 °C"}, {"umidade", "45 %"}};
+    EXPECT_EQ(lido.ficha, esperado);
+    EXPECT_EQ(gerar_arquivo_calibracao(lido.ficha, linhas, {}, catalogo), com);
+    // A reader that does not know the object skips it.
+    EXPECT_EQ(interpretar_arquivo_calibracao(com).ficha, vars);
+
+    for (const char* errado : {R"("ambiente":[])", R"("ambiente":{"temperatura":23})"}) {
+        SCOPED_TRACE(errado);
+        try {
+            interpretar_arquivo_calibracao(QByteArray(R"({"tb":[],"tk_vars":{},)") + errado + "}", catalogo);
+            ADD_FAILURE() << "aceito";
+        } catch (const FalhaArquivoCalibracao& f) {
+            EXPECT_EQ(f.tipo(), FalhaArquivoCalibracao::formato_invalido);
+            EXPECT_TRUE(f.texto().contains("ambiente")) << f.texto().toStdString();
         }
     }
 }

@@ -93,7 +93,6 @@ LogoCertificado logo(const QString& caminho, int altura, int largura)
 DadosTabela tabela(int linhas = 2)
 {
     DadosTabela t;
-    t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     t.linhas.push_back(ler_linha({"007", "1.003", "-0.012", "0.1"}));
     for (int i = 1; i < linhas; ++i)
         t.linhas.push_back(ler_linha({QString::number(i), "1.50", "OFF", "0.2"}));
@@ -393,6 +392,33 @@ TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
     FAIL() << "nenhum certificado de duas páginas";
 }
 
+TEST(Certificado, AStandardTextRunsOntoTheNextPageUnderTheFooter)
+{
+    FichaCalibracao r;
+    preencher(r);
+    // Every footer line set: the footer's fonts are drawn between the two
+    // halves of the text, and the text's own must be set again after them.
+    ConfiguracoesCertificado c = conf({"chk_proc"});
+    QStringList palavras;
+    for (int i = 0; i < 1500; ++i)
+        palavras << QString("p%1").arg(i);
+    for (const char* chave : {"man_proc_txts", "tr_proc_txts"})
+        definir_texto(c, chave, palavras.join(' '));
+    PdfLido pdf = gerar(r, tabela(), c);
+    ASSERT_GE(pdf.paginas.size(), 2u);
+    int proxima = 0;
+    size_t pagina_da_ultima = 0;
+    for (size_t pg = 0; pg < pdf.paginas.size(); ++pg)
+        for (const auto& w : pdf.paginas[pg].palavras)
+            if (w.texto == QString("p%1").arg(proxima)) {
+                ++proxima;
+                pagina_da_ultima = pg;
+            }
+    EXPECT_EQ(proxima, 1500);
+    EXPECT_EQ(pagina_da_ultima, 1u);
+    EXPECT_TRUE(pdf.paginas[1].contem("Rede 777"));
+}
+
 // Around a page break (28 to 36 one-line rows with no settings) the
 // signature moves with its space: nothing is drawn across the frame in the
 // 43.2 pt above its line, on whichever page it lands.
@@ -441,7 +467,6 @@ TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
     for (const auto& [chave, valor] : lido.ficha)
         r.definir(chave, valor);
     DadosTabela t;
-    t.colunas = colunas_resultados();
     for (const QStringList& l : lido.linhas)
         t.linhas.push_back(ler_linha(l));
     PdfLido pdf = gerar(r, t, configuracoes_padrao());

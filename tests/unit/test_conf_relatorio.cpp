@@ -405,8 +405,20 @@ TEST(LeituraAmbosOsLados, MissingOrUndecodableFileShowsItsBoxAndTheDefaults)
             d.escrever(*c.conteudo);
         {
             DialogosRoteirizados caixas;
-            espera_padroes(ler_configuracoes_certificado(d.pasta(), DONO));
-            EXPECT_EQ(caixa_unica(caixas.caixas, c.tipo, ""), c.texto);
+            if (std::string(c.nome) == "grande demais") {
+                // The composer never falls back on the defaults for it: the
+                // emission stops with the limit's text.
+                try {
+                    ler_configuracoes_certificado(d.pasta(), DONO);
+                    ADD_FAILURE() << "read";
+                } catch (const ConfiguracoesGrandesDemais& e) {
+                    EXPECT_EQ(QString::fromUtf8(e.what()), c.texto);
+                }
+                EXPECT_TRUE(caixas.caixas.empty());
+            } else {
+                espera_padroes(ler_configuracoes_certificado(d.pasta(), DONO));
+                EXPECT_EQ(caixa_unica(caixas.caixas, c.tipo, ""), c.texto);
+            }
         }
         DialogosRoteirizados caixas;
         d.relatorio->carregar_configuracoes();

@@ -3,6 +3,7 @@
 #include "registry/proximo_numero.h"
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
+#include "support/banco_bruto.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -29,22 +28,7 @@ using teste::BancoTemporario;
 
 namespace {
 
-// Another program's connection to the same file, holding it for the test's
-// length with `sql` ("BEGIN EXCLUSIVE").
-class OutraConexao {
-public:
-    OutraConexao(const QString& caminho, const char* sql)
-    {
-        sqlite3* bruto = nullptr;
-        sqlite3_open_v2(caminho.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE, nullptr);
-        db_.reset(bruto);
-        EXPECT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(bruto);
-    }
-
-private:
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close_v2};
-};
+using teste::OutraConexao;
 
 // Marks a file immutable for its life (Linux, where allowed): not even root
 // writes it then.
@@ -86,21 +70,7 @@ private:
 // One value of one query, as text.
 QString consultar(const BancoTemporario& b, const char* sql)
 {
-    sqlite3* bruto = nullptr;
-    sqlite3_open_v2(b.caminho().toUtf8().constData(), &bruto, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(bruto, sqlite3_close_v2);
-    QStringList linhas;
-    sqlite3_exec(
-        bruto, sql,
-        [](void* destino, int n, char** valores, char**) {
-            QStringList campos;
-            for (int i = 0; i < n; ++i)
-                campos << QString::fromUtf8(valores[i] ? valores[i] : "NULL");
-            static_cast<QStringList*>(destino)->append(campos.join('|'));
-            return 0;
-        },
-        &linhas, nullptr);
-    return linhas.join('\n');
+    return teste::consultar_banco(b.caminho(), sql);
 }
 
 CertificadoEmitido certificado(const QString& numero, const QString& cliente = "Cliente A",
@@ -252,6 +222,7 @@ TEST_F(Registro, ALockedDatabaseFailsWithTheEngineTextAndKeepsNoHalfRow)
 {
     registro().registrar(certificado("1"));
     {
+        const teste::EsperaBancoCurta espera;
         const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
         try {
             registro().registrar(certificado("2"));
@@ -399,6 +370,7 @@ TEST_F(Emissao, TheRowHoldsTheRecordThePathsAndThePdfsSha256)
 
 TEST_F(Emissao, ARegisterThatCannotBeWrittenOnlyWarns)
 {
+    const teste::EsperaBancoCurta espera;
     const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
     // Unreadable too: no question, the emission goes on.
     EXPECT_TRUE(emissao().confirmar_numero("0001"));
@@ -415,8 +387,11 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
     calibracao.definir("n_certificado", "0042/2025");
     calibracao.definir("nome_cliente", "Usina São João");
     emissao().registrar(calibracao, pdf(), {});
+    // A numberless certificate in the register makes no later one repeated.
+    registro().registrar(certificado(""));
     EXPECT_TRUE(emissao().confirmar_numero("0043/2025"));
     EXPECT_TRUE(emissao().confirmar_numero(""));
+    EXPECT_TRUE(emissao().confirmar_numero("  "));
     EXPECT_TRUE(dialogos.caixas.empty());
 
     dialogos.apertar("Cancelar");

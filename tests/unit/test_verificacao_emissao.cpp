@@ -19,8 +19,7 @@ namespace {
 // below spoils one thing.
 struct Certificado {
     FichaCalibracao ficha;
-    DadosTabela tabela{colunas_resultados(),
-                       {ler_linha({"1.000", "1.003", "0.003", "0.010"}), ler_linha({"10", "7", "-3", "1"}),
+    DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", "0.010"}), ler_linha({"10", "7", "-3", "1"}),
                         ler_linha({"2.000", "2.006", "0.006", "0.010"})}};
     ConfiguracoesCertificado configuracoes = configuracoes_padrao();
 
@@ -82,6 +81,13 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
              c.tabela.linhas[1] = ler_linha({"10", "7", "3", "1"});
          },
          "Linha 2: Erro \"3\" não confere"},
+        {"erro numa linha de três células",
+         [](Certificado& c) {
+             // A file from elsewhere may hold rows without the fourth cell.
+             c.configuracoes.valores["chk_inctz"] = 0;
+             c.tabela.linhas[1] = ler_linha({"10", "7", "3"});
+         },
+         "Linha 2: Erro \"3\" não confere"},
         {"erro vazio",
          [](Certificado& c) {
              c.tabela.linhas[1] = ler_linha({"10", "7", "", "1"});
@@ -137,6 +143,12 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
          "Incerteza vazia na linha 2"},
         {"caractere de campo", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
+        {"caractere do cliente sem o solicitante",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_solicitante"] = 0;
+             c.ficha.definir("nome_cliente", "Usina Ω");
+         },
+         "Nome do Cliente tem \"Ω\""},
         {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
         {"caractere das configurações",
@@ -235,7 +247,7 @@ TEST(VerificacaoEmissao, TheResolutionTermIsTheLeastExpandedUncertainty)
         Certificado cert;
         cert.ficha.definir("unidade", "bar");
         cert.ficha.definir("resolucao", c.resolucao);
-        const DadosTabela tabela{colunas_resultados(), {ler_linha({"1.000", "1.003", "0.003", c.incerteza})}};
+        const DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", c.incerteza})}};
         const QStringList avisos = verificar_resultados(tabela, cert.ficha, cert.configuracoes, c.k);
         EXPECT_EQ(avisos.size(), c.avisa ? 1 : 0) << c.incerteza << " / " << c.resolucao << " k " << c.k;
         if (c.avisa && !avisos.isEmpty()) {

@@ -107,7 +107,6 @@ int rodar(const QStringList& args)
             const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
             for (const auto& [chave, valor] : conteudo.ficha)
                 ficha.definir(chave, valor);
-            tabela.colunas = qpc::colunas_resultados();
             tabela.linhas.reserve(conteudo.linhas.size());
             for (const QStringList& linha : conteudo.linhas)
                 tabela.linhas.push_back(qpc::ler_linha(linha));

@@ -32,7 +32,9 @@ QString pasta_instalacao(QString pasta);
 // CSV as spreadsheets in Portuguese open it without asking: UTF-8 with a
 // byte order mark, ";" between fields, CR LF after each line, a field
 // between quotes (its quotes doubled) when it holds ";", a quote or a line
-// break. inicio_csv also puts standard output in binary mode on Windows,
-// where a text-mode stdout would add another CR.
+// break, and an apostrophe before a field that starts like a formula (=, +,
+// -, @, tab, carriage return; a plain number stays as it is), so that a
+// spreadsheet shows it as text instead of running it. inicio_csv also puts standard output in binary mode on
+// Windows, where a text-mode stdout would add another CR.
 QByteArray inicio_csv();
 QByteArray linha_csv(const QStringList& campos);

@@ -42,10 +42,28 @@ QByteArray inicio_csv()
     return "\xEF\xBB\xBF";
 }
 
+namespace {
+
+// A field that a spreadsheet would take for a formula: one starting with =,
+// +, -, @, a tab or a carriage return, unless it is a plain number ("-0.5"),
+// which stays a number.
+bool parece_formula(const QString& c)
+{
+    if (c.isEmpty() || !QStringLiteral("=+-@\t\r").contains(c.front()))
+        return false;
+    bool numero = false;
+    c.toDouble(&numero);
+    return !numero;
+}
+
+} // namespace
+
 QByteArray linha_csv(const QStringList& campos)
 {
     QStringList saida;
     for (QString c : campos) {
+        if (parece_formula(c))
+            c.prepend(QLatin1Char('\''));
         if (c.contains(QLatin1Char(';')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')) ||
             c.contains(QLatin1Char('\r'))) {
             c.replace(QLatin1String("\""), QLatin1String("\"\""));
