@@ -105,7 +105,6 @@ void emissao(benchmark::State& estado, Logo tipo, Cache cache, Parte parte)
     qpc::FichaCalibracao ficha;
     bench::preencher_ficha(ficha);
     qpc::DadosTabela tabela;
-    tabela.colunas = qpc::colunas_resultados();
     for (int i = 0; i < 16; ++i)
         tabela.linhas.push_back(qpc::ler_linha(bench::linha(i)));
 

@@ -62,7 +62,6 @@ public:
     {
         definir_pasta_cache_logo(cache_.path() + "/cache");
         ficha.definir("n_certificado", "1/2026");
-        tabela.colunas = colunas_resultados();
         tabela.linhas.push_back(ler_linha({"1", "2", "1", ""}));
     }
     ~Instalacao() { definir_pasta_cache_logo(QString()); }
