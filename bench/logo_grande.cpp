@@ -113,11 +113,12 @@ void emissao(benchmark::State& estado, Logo tipo, Cache cache, Parte parte)
             QDir(pasta_cache.path()).removeRecursively();
     };
     // The whole emission, or only the pages from settings already read.
-    const qpc::Gerar_certificado lido(ficha, tabela, nullptr, {}, pasta);
+    const qpc::Gerar_certificado lido(ficha, tabela, qpc::ler_configuracoes_certificado(pasta, nullptr));
     const auto emitir = [&] {
         if (parte == Parte::paginas)
             return lido.montar();
-        return qpc::Gerar_certificado(ficha, tabela, nullptr, {}, pasta).montar();
+        return qpc::Gerar_certificado(ficha, tabela, qpc::ler_configuracoes_certificado(pasta, nullptr))
+            .montar();
     };
     esvaziar();
     const QByteArray pdf = emitir();

@@ -75,7 +75,10 @@ public:
                                                             "\", \"tk_vars\": {\"pasta\": \"" +
                                                             pasta().toUtf8() + "\"}}");
     }
-    QByteArray montar() const { return Gerar_certificado(ficha, tabela, nullptr, {}, pasta()).montar(); }
+    QByteArray montar() const
+    {
+        return Gerar_certificado(ficha, tabela, ler_configuracoes_certificado(pasta(), nullptr)).montar();
+    }
     QStringList entradas() const { return QDir(cache()).entryList(QDir::Files); }
 
     FichaCalibracao ficha;
