@@ -4,6 +4,7 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_conteudo.h"
+#include "certificate/verificacao_unidade.h"
 #include "core/colunas_resultados.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
@@ -127,6 +128,7 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                            ficha.valor(data_calibracao));
 
     avisos << verificar_cliente_instrumento(ficha, configuracoes);
+    avisos << verificar_unidade_repetida(ficha, configuracoes);
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
