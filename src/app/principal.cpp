@@ -2,15 +2,14 @@
 #include "core/campos_ficha.h"
 
 #include "app/descarga_trabalho.h"
-#include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
 #include "core/relogio.h"
+#include "emission/interlocutor_dialogos.h"
 #include "instrument/linhas_resultado.h"
-#include "registry/registro_emissao.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -37,7 +36,7 @@ const QString TITULO_COMUNICACAO = QStringLiteral("Erro de Comunicação");
 Principal::Principal(FichaCalibracao& ficha, ModeloResultados& resultados, ValorTexto& nome_arquivo,
                      MeiosInstrumento meios, QWidget* dono, QObject* pai)
     : QObject(pai), ficha_(ficha), resultados_(resultados), nome_arquivo_(nome_arquivo),
-      meios_(std::move(meios)), dono_(dono), vigia_(new QTimer(this))
+      meios_(std::move(meios)), dono_(dono), vigia_(new QTimer(this)), orcamento_(ficha, resultados)
 {
     // One-shot and re-armed at the end of each run, so a slow listing never
     // piles runs up; the connection dies with this controller.
@@ -96,6 +95,7 @@ void Principal::acompanhar_alteracoes()
         if (chave != chave_ficha::mem_selecionada)
             connect(&ficha_.campo(chave), &ValorTexto::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::reiniciado, this, &Principal::marcar_alterado);
+    connect(&orcamento_, &OrcamentoSessao::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::inseridas, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::removidas, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::texto_alterado, this, &Principal::marcar_alterado);
@@ -167,6 +167,7 @@ void Principal::abrir(const QString& nome)
         resultados_.substituir(QList<QStringList>(conteudo.linhas.begin(), conteudo.linhas.end()));
         for (const auto& [chave, valor] : conteudo.ficha)
             ficha_.definir(chave, valor);
+        orcamento_.definir(std::move(conteudo.objetos.orcamento));
         nome_arquivo_.definir(caminho);
     }
     definir_alterado(false);
@@ -185,7 +186,9 @@ Principal::ResultadoSalvar Principal::salvar_como()
         return ResultadoSalvar::cancelado;
     const QString caminho = QDir::toNativeSeparators(QFileInfo(*escolhido).absoluteFilePath());
     try {
-        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz()));
+        ObjetosCalibracao objetos;
+        objetos.orcamento = orcamento_.orcamento();
+        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos));
     } catch (const std::exception& e) {
         dialogos().erro(dono_, QStringLiteral("Erro ao salvar as configurações"),
                         QString::fromUtf8(e.what()));
@@ -203,13 +206,14 @@ bool Principal::ha_dados() const
     for (const CampoFicha& c : campos_ficha)
         if (!c.hoje_no_inicio && !ficha_.valor(c.chave).isEmpty())
             return true;
-    return resultados_.numero_linhas() > 0;
+    return resultados_.numero_linhas() > 0 || orcamento_.em_vigor();
 }
 
 void Principal::limpar_dados()
 {
     limpar_ficha();
     resultados_.limpar();
+    orcamento_.definir({});
 }
 
 void Principal::limpar_ficha()
@@ -228,24 +232,12 @@ void Principal::carregar_dados_iniciais()
 
 void Principal::emitir_certificados()
 {
-    const DadosTabela tabela{resultados_.matriz()};
-    // The register sees only a complete PDF: its row is written after the
-    // file, and a number issued before is confirmed first.
-    const RegistroEmissao registro_emissao(local_instalado(), dono_);
     // Only a file that holds what the certificate shows is tied to it: work
     // changed since its save would reopen as another calibration.
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
-    Gerar_certificado emissao(
-        ficha_, tabela, dono_,
-        [this, &registro_emissao, calibracao](const QString& caminho) {
-            registro_emissao.registrar(ficha_, caminho, calibracao);
-            emit certificado_gravado(caminho);
-        },
-        local_instalado());
-    // The content checks first, then whether the number was issued before.
-    if (emissao.confirmar(&erro_esperado) &&
-        registro_emissao.confirmar_numero(ficha_.valor(chave_ficha::n_certificado)))
-        emissao.emitir();
+    InterlocutorDialogos interlocutor(dono_,
+                                      [this](const QString& caminho) { emit certificado_gravado(caminho); });
+    ServicoEmissao(local_instalado(), interlocutor, dono_).emitir(ficha_, {resultados_.matriz()}, calibracao);
 }
 
 void Principal::verif_conexao()
@@ -346,6 +338,8 @@ void Principal::aplicar_descarga(const DadosQPC80& dados)
     const std::vector<QStringList> linhas = linhas_resultado(dados.pontos(QStringLiteral("pontos_padrao")),
                                                              dados.pontos(QStringLiteral("pontos_teste")));
     resultados_.substituir(QList<QStringList>(linhas.begin(), linhas.end()));
+    if (orcamento_.em_vigor())
+        orcamento_.aplicar();
 }
 
 } // namespace qpc

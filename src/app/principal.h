@@ -2,6 +2,7 @@
 
 #include "app/descarga_meios.h"
 #include "core/arquivos_recentes.h"
+#include "core/orcamento_sessao.h"
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,12 @@ public:
     // a message.
     void abrir_recente(const QString& caminho);
     QStringList arquivos_recentes() const { return recentes_.lista(); }
+
+    // The calibration's uncertainty budget: opened and saved with the file,
+    // cleared by New; a download with a budget in force fills the
+    // Incerteza of the rows it computes.
+    OrcamentoSessao& orcamento() { return orcamento_; }
+    const OrcamentoSessao& orcamento() const { return orcamento_; }
 
     // Whether the record or the results changed since the last New, Open or
     // Save (a download, an edit, a client copied in, rows added or deleted).
@@ -111,6 +118,7 @@ private:
     // While New or Open replace the work: a load is not a change.
     bool carregando_ = false;
     ArquivosRecentes recentes_;
+    OrcamentoSessao orcamento_;
 };
 
 } // namespace qpc

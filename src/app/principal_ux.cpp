@@ -2,6 +2,7 @@
 #include "core/campos_ficha.h"
 
 #include "app/despejo.h"
+#include "app/incerteza_ux.h"
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/colunas_resultados.h"
@@ -14,6 +15,7 @@
 #include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
+#include "widgets/modelo_tabela.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/tabela_editavel.h"
 #include "widgets/toast.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -92,6 +95,10 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     atalhos();
     principal_ = std::make_unique<Principal>(*ficha_, *resultados_, *nome_arquivo_, std::move(meios), root_);
     ligar_sessao();
+    tabela_->modelo_tabela().definir_adorno(
+        [this](int linha, int coluna, int papel) { return adorno_incerteza(linha, coluna, papel); });
+    connect(&principal_->orcamento(), &OrcamentoSessao::recalculado, this,
+            [this] { tabela_->modelo_tabela().adornos_mudaram(); });
     titulo_ = root_->windowTitle();
     // Every close of the root (its close box, "Sair", the system) is asked
     // about here.
@@ -107,6 +114,8 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
 
 Principal_ux::~Principal_ux()
 {
+    // The table outlives the session it asks about its cells.
+    tabela_->modelo_tabela().definir_adorno({});
     // A download still running goes on alone, without the wait cursor.
     if (principal_->em_descarga())
         QGuiApplication::restoreOverrideCursor();
@@ -174,7 +183,7 @@ void Principal_ux::ux_arquivos_recentes()
         a->setToolTip(caminho);
         a->setData(caminho);
         connect(a, &QAction::triggered, this, [this, caminho] {
-            if (!principal_->em_descarga())
+            if (!principal_->em_descarga() && tabela_->confirmar_edicao())
                 principal_->abrir_recente(caminho);
         });
         acoes_recentes_ << a;
@@ -185,8 +194,9 @@ void Principal_ux::ux_arquivos_recentes()
 
 bool Principal_ux::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // A value typed in the table without Enter counts as typed.
     if (objeto == root_ && evento->type() == QEvent::Close && principal_ &&
-        !principal_->confirmar_descarte()) {
+        (!tabela_->confirmar_edicao() || !principal_->confirmar_descarte())) {
         evento->ignore();
         return true;
     }
@@ -234,9 +244,11 @@ void Principal_ux::ux()
     };
     // The locked window of a download refuses these from its keys too: a
     // file opened or saved meanwhile would mix with what the download writes.
+    // A value typed in the table without Enter is stored first, so it is
+    // saved, emitted and asked about as typed.
     const auto fora_da_descarga = [this, comando](auto funcao) {
         return comando([this, funcao] {
-            if (!principal_->em_descarga())
+            if (!principal_->em_descarga() && tabela_->confirmar_edicao())
                 funcao();
         });
     };
@@ -311,6 +323,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
     connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
             &Principal_ux::abrir_sobre);
+    connect(menu_opcoes_->addAction(QStringLiteral("± Incerteza de medição")), &QAction::triggered, this,
+            &Principal_ux::abrir_incerteza);
     connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")),
             &QAction::triggered, this, &Principal_ux::abrir_certificados_emitidos);
     acao_menu_sair_ = menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair"));
@@ -372,6 +386,9 @@ QPushButton* Principal_ux::botao_barra(const QString& texto, const QString& dica
 {
     auto* b = new QPushButton(texto);
     b->setProperty("papel", "secondary");
+    // A click leaves the focus where it is, so an editor open in the table
+    // is still there for the command to store.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setToolTip(dica);
     barra_de_altura_total(b);
     if (acao)
@@ -621,6 +638,11 @@ void Principal_ux::ux_tabela(QBoxLayout* area)
         tabela_->definir_alinhamento(coluna, Qt::AlignCenter);
     }
     v->addWidget(tabela_->moldura(), 1);
+    botao_incerteza_ = new QPushButton(QStringLiteral("± Incerteza de medição"), caixa);
+    botao_incerteza_->setToolTip(QStringLiteral("O orçamento de incerteza da calibração"));
+    fazer_link(botao_incerteza_);
+    connect(botao_incerteza_, &QPushButton::clicked, this, &Principal_ux::abrir_incerteza);
+    v->addWidget(botao_incerteza_, 0, Qt::AlignRight);
     auto* com_folga = new QVBoxLayout;
     com_folga->setContentsMargins(0, 0, 0, folga_grupo);
     com_folga->addWidget(caixa, 1);
@@ -680,6 +702,33 @@ void Principal_ux::abrir_configuracoes()
 void Principal_ux::abrir_sobre()
 {
     qpc::abrir_sobre(this);
+}
+
+void Principal_ux::abrir_incerteza()
+{
+    qpc::abrir_incerteza(this, principal_->orcamento(), *ficha_, *resultados_);
+}
+
+QVariant Principal_ux::adorno_incerteza(int linha, int coluna, int papel) const
+{
+    const OrcamentoSessao& sessao = principal_->orcamento();
+    if (coluna != OrcamentoSessao::coluna_incerteza || !sessao.em_vigor() ||
+        (papel != Qt::ToolTipRole && papel != Qt::ForegroundRole))
+        return {};
+    const auto& por_linha = sessao.por_linha();
+    if (linha < 0 || static_cast<size_t>(linha) >= por_linha.size() ||
+        !por_linha[static_cast<size_t>(linha)].calculada)
+        return {};
+    const IncertezaLinha& r = por_linha[static_cast<size_t>(linha)];
+    const QString celula = resultados_->texto(linha, coluna);
+    if (!incerteza_sobrescrita(celula, r))
+        return papel == Qt::ToolTipRole && !celula.trimmed().isEmpty()
+                   ? QVariant(QStringLiteral("Do orçamento de incerteza"))
+                   : QVariant();
+    if (papel == Qt::ForegroundRole)
+        return QBrush(tema_.cor(QStringLiteral("danger")));
+    const QString u = QString(r.texto).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QStringLiteral("Digitada: difere do orçamento de incerteza (U = %1)").arg(u);
 }
 
 void Principal_ux::abrir_certificados_emitidos()

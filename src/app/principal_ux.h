@@ -88,6 +88,9 @@ public:
     void abrir_configuracoes();
     void abrir_sobre();
     void abrir_certificados_emitidos();
+    // "Incerteza de medição": the calibration's uncertainty budget.
+    void abrir_incerteza();
+    QPushButton* botao_incerteza() const { return botao_incerteza_; }
     // Beside "N° Certificado:": the number after the register's highest.
     QToolButton* botao_proximo_numero() const { return botao_proximo_numero_; }
     // Closes the window as its close box does: unsaved work is asked about
@@ -113,6 +116,7 @@ private:
     void mostrar_conexao(bool conectado);
     void mostrar_alteracao(bool alterado);
     void ux_arquivos_recentes();
+    QVariant adorno_incerteza(int linha, int coluna, int papel) const;
 
     // Where a field of a group stands: its label and an entry bound to
     // `chave` (a date entry for a date field); a blank row when `chave` is
@@ -162,6 +166,7 @@ private:
     QLineEdit* caixa_nome_arquivo_ = nullptr;
     QToolButton* botao_proximo_numero_ = nullptr;
     TabelaEditavel* tabela_ = nullptr;
+    QPushButton* botao_incerteza_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;
     QAction* acao_salvar_ = nullptr;

@@ -316,12 +316,13 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     auto* ux = root->findChild<Principal_ux*>();
     ASSERT_NE(ux, nullptr);
     const QList<QAction*> opcoes = ux->menu_opcoes()->actions();
-    ASSERT_EQ(opcoes.size(), 4);
+    ASSERT_EQ(opcoes.size(), 5);
     EXPECT_EQ(opcoes[0]->text(), glifo(0xE115) + " Configurações de Relatório");
     EXPECT_EQ(opcoes[1]->text(), "ⓘ Sobre...");
-    EXPECT_EQ(opcoes[2]->text(), glifo(0xE292) + " Certificados emitidos");
-    EXPECT_EQ(opcoes[3]->text(), glifo(0xE10A) + " Sair");
-    opcoes[3]->trigger();
+    EXPECT_EQ(opcoes[2]->text(), "± Incerteza de medição");
+    EXPECT_EQ(opcoes[3]->text(), glifo(0xE292) + " Certificados emitidos");
+    EXPECT_EQ(opcoes[4]->text(), glifo(0xE10A) + " Sair");
+    opcoes[4]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
 }
 

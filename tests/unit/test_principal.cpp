@@ -155,6 +155,53 @@ TEST_F(Sessao, DownloadFillsTheRecordAndReplacesTheRowsAtOnce)
     EXPECT_EQ(resultados.textos_linha(2), (QStringList{"50.00", "50.07", "0.07", ""}));
 }
 
+// U_p = 0.05 (k = 2) and a resolution of 0.01: u_c = √(0.025² + 0.01²/12)
+// = 0.025166, U = 2 × u_c = 0.050332 → 0.051 on every row.
+TEST_F(Sessao, TheBudgetGoesWithTheFileAndFillsTheIncertezaOfADownload)
+{
+    OrcamentoIncerteza orcamento;
+    orcamento.componentes.push_back(componente_padrao(EspecieComponente::padrao));
+    orcamento.componentes.back().valor = "0.05";
+    orcamento.componentes.push_back(componente_padrao(EspecieComponente::resolucao));
+    orcamento.componentes.back().valor = "0.01";
+
+    trabalho();
+    principal.orcamento().definir(orcamento);
+    dialogos.escolher(em("cal.qpcx"));
+    principal.salvar();
+    EXPECT_FALSE(principal.alterado());
+    EXPECT_TRUE(ler_arquivo(em("cal.qpcx")).contains("\n    },\n    \"orcamento_incerteza\": {"));
+
+    principal.orcamento().definir({});
+    EXPECT_TRUE(principal.alterado()) << "a budget edited is work to save";
+    dialogos.responder(Resposta::nao);
+    principal.novo();
+    EXPECT_FALSE(principal.orcamento().em_vigor());
+    EXPECT_FALSE(principal.ha_dados());
+    principal.orcamento().definir(orcamento);
+    EXPECT_TRUE(principal.ha_dados()) << "a budget alone is worth saving";
+    dialogos.responder(Resposta::nao);
+    principal.abrir(em("cal.qpcx"));
+    EXPECT_EQ(principal.orcamento().orcamento(), orcamento);
+    EXPECT_FALSE(principal.alterado());
+    principal.novo();
+    EXPECT_FALSE(principal.orcamento().em_vigor()) << "New drops the budget";
+
+    // A download with the budget in force: every row it computes gets its U.
+    principal.orcamento().definir(orcamento);
+    ASSERT_TRUE(teste::verificar_conexao(principal));
+    ficha.definir("mem_selecionada", "MEM1");
+    principal.iniciar_comunicacao();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !principal.em_descarga(); }, 20000));
+    ASSERT_EQ(resultados.numero_linhas(), 9);
+    EXPECT_EQ(resultados.textos_linha(2), (QStringList{"50.00", "50.07", "0.07", "0.051"}));
+    for (int i = 0; i < resultados.numero_linhas(); ++i)
+        EXPECT_EQ(resultados.texto(i, 3), "0.051") << i;
+    EXPECT_TRUE(principal.orcamento().sobrescritas().isEmpty());
+    resultados.definir_texto(4, 3, "0.04", ModeloResultados::Origem::usuario);
+    EXPECT_EQ(principal.orcamento().sobrescritas(), QList<int>{4});
+}
+
 TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
 {
     auto portas = std::make_shared<teste::PortasRoteirizadas>();
