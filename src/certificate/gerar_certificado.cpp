@@ -3,6 +3,7 @@
 #include "certificate/campos_impressos.h"
 #include "certificate/encaixe_pagina.h"
 #include "certificate/grafico_conformidade_pdf.h"
+#include "certificate/logo_reduzido.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
 #include "certificate/pdf/grupo_junto.h"
@@ -267,6 +268,15 @@ Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const E
     return itens;
 }
 
+QString Gerar_certificado::texto_local() const
+{
+    const QString local = ficha_.valor(chave_ficha::local_calibracao);
+    const QString endereco = ficha_.valor(chave_ficha::endereco_local).trimmed();
+    if (local == QString::fromUtf8(local_no_cliente) && !endereco.isEmpty())
+        return local + QStringLiteral(" (") + endereco + QLatin1Char(')');
+    return local;
+}
+
 Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estilo& corpo) const
 {
     std::vector<Tabela::Conteudo> dados;
@@ -274,6 +284,8 @@ Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estil
         if (c.lugar != LugarImpresso::dados || !impresso(c))
             continue;
         QString texto = ficha_.valor(c.chave);
+        if (QLatin1String(c.chave) == QLatin1String(chave_ficha::local_calibracao))
+            texto = texto_local();
         if (c.com_unidade)
             texto = virgula(texto) + " " + ficha_.valor(chave_ficha::unidade);
         dados.push_back(paragrafo(rotulo_negrito(c) + escapar_marcacao(texto), corpo));
@@ -495,9 +507,12 @@ QByteArray Gerar_certificado::montar() const
 
     Documento doc;
     ElementoPtr logo;
-    if (configuracoes_.logo)
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
-                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+    if (configuracoes_.logo) {
+        const LogoPagina pagina = logo_para_pagina(*configuracoes_.logo);
+        logo =
+            std::make_shared<Imagem>(configuracoes_.logo->caminho, pagina.png, configuracoes_.logo->largura,
+                                     configuracoes_.logo->altura, pagina.segura);
+    }
     // Every page has the same header and footer: laid out once.
     const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);
     const double h = cab.altura;

@@ -101,7 +101,9 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
             return parar(EtapaEmissao::configuracoes, texto_erro(e));
         }
     }
-    const std::vector<double> fatores_k = fatores_abrangencia(tabela.linhas);
+    const std::vector<double> fatores_k =
+        fatores_abrangencia(tabela.linhas, objetos.orcamento, ficha.valor(chave_ficha::resolucao),
+                            ficha.valor(chave_ficha::unidade));
     const bool com_dcc = dcc_sempre_ || lidas.flag(flag_relatorio::chk_dcc);
     // The composer takes the table; the DCC needs its own copy only when asked.
     const Matriz linhas_dcc = com_dcc ? tabela.linhas : Matriz{};

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace qpc {
 
 namespace {
@@ -152,13 +154,7 @@ DadosDcc dados_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
     d.umidade = v(PROVISORIO_umidade_relativa);
     d.unidade = v(c::unidade);
 
-    // The k of each row: the budget's where the cell holds the budget's U,
-    // otherwise 2 for a U typed at about 95 %.
-    const std::vector<IncertezaLinha> calculadas =
-        objetos.orcamento.componentes.empty()
-            ? std::vector<IncertezaLinha>{}
-            : calcular_incerteza(objetos.orcamento, linhas, d.resolucao, d.unidade);
-    std::vector<double> fatores_k;
+    const std::vector<double> fatores_k = fatores_abrangencia(linhas, objetos.orcamento, d.resolucao, d.unidade);
     for (size_t i = 0; i < linhas.size(); ++i) {
         PontoDcc p;
         p.linha = int(i) + 1;
@@ -166,12 +162,7 @@ DadosDcc dados_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
         p.leitura = celula(linhas[i], ColunaResultado::teste);
         p.erro = celula(linhas[i], ColunaResultado::erro);
         p.incerteza = celula(linhas[i], ColunaResultado::incerteza);
-        int k = 200;
-        if (i < calculadas.size() && calculadas[i].calculada &&
-            !incerteza_sobrescrita(p.incerteza, calculadas[i]))
-            k = calculadas[i].k_centesimos;
-        p.k = texto_k(k);
-        fatores_k.push_back(k / 100.0);
+        p.k = texto_k(i < fatores_k.size() ? int(std::lround(fatores_k[i] * 100)) : 200);
         d.pontos.push_back(p);
     }
 
