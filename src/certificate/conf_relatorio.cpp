@@ -51,10 +51,11 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis()
             {"end_emissor", T::texto, ""},
             {"info1", T::texto, ""},
             {"info2", T::texto, ""},
-            {"email_emissor", T::texto, ""},
         };
         for (const FlagRelatorio& f : flags_relatorio)
             t.push_back({f.chave, T::flag, 0});
+        // The laboratory's e-mail, which the digital certificate requires.
+        t.push_back({"email_emissor", T::texto, ""});
         return t;
     }();
     return tabela;

@@ -38,11 +38,8 @@ struct CampoEmissor {
 };
 
 const CampoEmissor campos_emissor[] = {
-    {"Nome", "nome_emissor"},
-    {"Endereço", "end_emissor"},
-    {"Informação 1", "info1"},
-    {"Informação 2", "info2"},
-    {"E-mail", "email_emissor"},
+    {"Nome", "nome_emissor"},  {"Endereço", "end_emissor"}, {"Informação 1", "info1"},
+    {"Informação 2", "info2"}, {"E-mail", "email_emissor"},
 };
 
 struct QuadroTexto {
@@ -408,8 +405,9 @@ void Relatorio_ux::ux_pasta(QVBoxLayout* coluna)
     auto* dcc = new Interruptor(QStringLiteral("Gerar DCC (XML)"), grupo);
     dcc->setObjectName(flag_relatorio::chk_dcc);
     definir_papel(dcc, QStringLiteral("success"));
-    dcc->setToolTip(QStringLiteral("Grava ao lado de cada PDF o certificado digital de calibração (DCC, XML do "
-                                   "esquema 3.1.2), com o mesmo nome e a extensão .xml."));
+    dcc->setToolTip(
+        QStringLiteral("Grava ao lado de cada PDF o certificado digital de calibração (DCC, XML do "
+                       "esquema 3.1.2), com o mesmo nome e a extensão .xml."));
     ligar(variavel(flag_relatorio::chk_dcc), dcc);
     coluna_com_margens(dentro, 20, 10, 0, 10)->addWidget(dcc, 0, Qt::AlignLeft);
 

@@ -81,7 +81,6 @@ inline constexpr FlagRelatorio flags_relatorio[] = {
     {flag_relatorio::chk_inctz_txt, "Texto sobre incerteza"},
     {flag_relatorio::chk_4ma, "4 mA"},
     {flag_relatorio::chk_20ma, "20 mA"},
-    {flag_relatorio::chk_dcc, nullptr},
     {flag_relatorio::chk_conformidade_pc, "Probabilidade de conformidade"},
     {flag_relatorio::chk_conformidade_grafico, "Gráfico de conformidade"},
     {flag_relatorio::chk_local, "Local da Calibração", true},
@@ -91,6 +90,7 @@ inline constexpr FlagRelatorio flags_relatorio[] = {
     {flag_relatorio::chk_email, "E-mail do Cliente", true},
     {flag_relatorio::chk_temperatura, "Temperatura Ambiente", true},
     {flag_relatorio::chk_umidade, "Umidade Relativa", true},
+    {flag_relatorio::chk_dcc, nullptr},
 };
 
 } // namespace qpc

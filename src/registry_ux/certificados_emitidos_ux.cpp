@@ -218,7 +218,8 @@ void CertificadosEmitidos_ux::verificar_integridade()
     }
     QString texto = texto_integridade(i) + QLatin1Char('\n') + c->caminho_pdf;
     if (dcc)
-        texto += QStringLiteral("\n\nDCC (XML): ") + texto_integridade(*dcc) + QLatin1Char('\n') + c->caminho_dcc;
+        texto +=
+            QStringLiteral("\n\nDCC (XML): ") + texto_integridade(*dcc) + QLatin1Char('\n') + c->caminho_dcc;
     if (i == Integridade::integro && (!dcc || *dcc == Integridade::integro))
         dialogos().informacao(janela_, titulo, texto);
     else

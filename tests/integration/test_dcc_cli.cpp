@@ -18,6 +18,7 @@
 using namespace qpc;
 using teste::BancoTemporario;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -53,14 +54,16 @@ protected:
                                 mais);
     }
 
-    // The example with one member of its 17025 object changed.
-    QString exemplo_com(const QString& chave, const QString& valor)
+    // The example with members of its 17025 object changed.
+    QString exemplo_com(const QString& chave, const QString& valor) { return exemplo_com({{chave, valor}}); }
+    QString exemplo_com(const std::vector<std::pair<QString, QString>>& membros)
     {
         QFile f(exemplo);
         f.open(QIODevice::ReadOnly);
         QJsonObject raiz = QJsonDocument::fromJson(f.readAll()).object();
         QJsonObject itens = raiz.value("itens_iso17025").toObject();
-        itens.insert(chave, valor);
+        for (const auto& [chave, valor] : membros)
+            itens.insert(chave, valor);
         raiz.insert("itens_iso17025", itens);
         const QString caminho = saidas.filePath("alterado.qpcx");
         QFile saida(caminho);
@@ -77,8 +80,9 @@ protected:
 
 TEST_F(DccCli, TheExampleWritesAValidDccBesideThePdfAndTheRegisterKeepsItsHash)
 {
-    const teste::SaidaCli r = certificado(exemplo, "c.pdf", {"--dcc", "--estrito"});
+    const teste::SaidaCli r = certificado(exemplo, "c.pdf", {"--dcc"});
     ASSERT_EQ(r.codigo, 0) << r.err.toStdString();
+    EXPECT_THAT(r.err.toStdString(), Not(HasSubstr("DCC:")));
     const QString xml = saidas.filePath("c.xml");
     ASSERT_TRUE(QFileInfo(xml).isFile());
     if (QFileInfo::exists(QStringLiteral(QPC80_ESQUEMA_DCC) + "/dcc.xsd")) {
@@ -119,7 +123,7 @@ TEST_F(DccCli, WithoutTheOptionOrTheFlagNoDccIsWritten)
 
 TEST_F(DccCli, AMissingRequiredItemIsNamedAndNoDccIsWritten)
 {
-    const QString sem_email = exemplo_com("email_cliente", "");
+    const QString sem_email = exemplo_com("email_cliente", " ");
     const teste::SaidaCli estrito = certificado(sem_email, "a.pdf", {"--dcc", "--estrito"});
     EXPECT_EQ(estrito.codigo, 6);
     EXPECT_THAT(estrito.err.toStdString(), HasSubstr("DCC: falta o e-mail do cliente"));

@@ -122,13 +122,14 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
     const QStringList linhas = csv.split("\r\n");
     ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
     EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
-    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado;DCC;SHA-256 do DCC"));
+    EXPECT_TRUE(
+        linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado;DCC;SHA-256 do DCC"));
     EXPECT_EQ(linhas[1], "0001/2025;;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
-                         "2025-12-30T09:00:00;emitido");
+                         "2025-12-30T09:00:00;emitido;;");
     EXPECT_EQ(linhas[2],
-              "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00;emitido");
+              "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00;emitido;;");
     EXPECT_EQ(linhas[3],
-              "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00;emitido");
+              "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00;emitido;;");
     EXPECT_EQ(linhas[4], "");
 
     struct Caso {

@@ -1,5 +1,9 @@
+#include "certificate/dcc/dados_dcc.h"
 #include "certificate/dcc/escritor_dcc.h"
 #include "certificate/dcc/unidades_dsi.h"
+#include "core/campos_ficha.h"
+#include "core/ficha_calibracao.h"
+#include "core/incerteza.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,4 +305,62 @@ TEST(Dcc, DatesAndTextsForXml)
               "a\tb\nc");
     const QString emoji = QString::fromUtf8("🔍");
     EXPECT_EQ(texto_para_xml(emoji), emoji);
+}
+
+TEST(DadosDcc, TheCalibrationsOwnKConformityAndRevisionReachTheDcc)
+{
+    FichaCalibracao ficha;
+    ficha.definir(chave_ficha::unidade, "bar");
+    ficha.definir(chave_ficha::resolucao, "0.001");
+    ficha.definir(chave_ficha::n_certificado, "0101/2026");
+    ficha.definir(chave_ficha::data_calibracao, "15/12/2026");
+    ficha.definir(chave_ficha::local_calibracao, QString::fromUtf8(locais_calibracao[1]));
+    ficha.definir(chave_ficha::email_cliente, "c@example.com");
+
+    OrcamentoIncerteza orcamento;
+    ComponenteIncerteza padrao = componente_padrao(EspecieComponente::padrao);
+    padrao.valor = "0.004";
+    padrao.k = "2";
+    ComponenteIncerteza repetibilidade = componente_padrao(EspecieComponente::repetibilidade);
+    repetibilidade.valor = "0.003";
+    repetibilidade.n = "4";
+    orcamento.componentes = {padrao, repetibilidade};
+
+    Matriz linhas = {ler_linha({"1.000", "1.002", "0.002", ""}),
+                     ler_linha({"5.000", "5.010", "0.010", "0.50"})};
+    const std::vector<IncertezaLinha> calculadas = calcular_incerteza(orcamento, linhas, "0.001", "bar");
+    ASSERT_TRUE(calculadas[0].calculada) << calculadas[0].motivo.toStdString();
+    ASSERT_NE(calculadas[0].k_centesimos, 200); // few degrees of freedom: k from Student's t
+    linhas[0][3] = ler_celula(calculadas[0].texto);
+
+    ObjetosCalibracao objetos;
+    objetos.orcamento = orcamento;
+    ConfiguracaoConformidade conformidade;
+    conformidade.valor = "0.005";
+    objetos.conformidade = conformidade;
+
+    RevisaoDcc revisao;
+    revisao.revisao.numero = 2;
+    revisao.revisao.n_substituido = "0101/2026";
+    revisao.sha256_substituido = "abc";
+
+    const DadosDcc d = dados_dcc(ficha, linhas, configuracoes_padrao(), objetos, revisao);
+    ASSERT_EQ(d.pontos.size(), 2u);
+    // The budget's k where the cell holds the budget's U; 2 for the typed one.
+    EXPECT_EQ(d.pontos[0].k, QString("%1.%2")
+                                 .arg(calculadas[0].k_centesimos / 100)
+                                 .arg(calculadas[0].k_centesimos % 100, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(d.pontos[1].k, "2.00");
+    EXPECT_EQ(d.pontos[0].incerteza, calculadas[0].texto);
+    EXPECT_EQ(d.pontos[0].conformidade, "pass");
+    EXPECT_EQ(d.pontos[1].conformidade, "fail");
+    EXPECT_FALSE(d.declaracao_conformidade.isEmpty());
+    EXPECT_EQ(d.local, "customer");
+    EXPECT_EQ(d.data_calibracao, "2026-12-15");
+    EXPECT_EQ(d.cliente.email, "c@example.com");
+    EXPECT_EQ(d.revisao, 2);
+    ASSERT_TRUE(d.anterior);
+    EXPECT_EQ(d.anterior->sha256, "abc");
+    EXPECT_EQ(caminho_dcc("/x/2026-12-15_10-00-00.pdf"), "/x/2026-12-15_10-00-00.xml");
+    EXPECT_EQ(caminho_dcc("/x/cert.PDF"), "/x/cert.xml");
 }

@@ -16,15 +16,6 @@ namespace qpc {
 
 namespace {
 
-#define PROVISORIO_telefone_cliente "telefone_cliente"
-#define PROVISORIO_email_cliente "email_cliente"
-#define PROVISORIO_local_calibracao "local_calibracao"
-#define PROVISORIO_endereco_local "endereco_local"
-#define PROVISORIO_data_recebimento "data_recebimento"
-#define PROVISORIO_temperatura_ambiente "temperatura_ambiente"
-#define PROVISORIO_umidade_relativa "umidade_relativa"
-const char* const locais_calibracao[] = {"Laboratório", "Instalações do cliente"};
-
 // A standard text of the settings without its mark-up: what the PDF shows.
 QString texto_simples(const QString& marcacao)
 {
@@ -82,10 +73,7 @@ DadosDcc dados_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
                    const std::optional<RevisaoDcc>& revisao)
 {
     namespace c = chave_ficha;
-    auto v = [&](const char* chave) {
-        const QString k = QString::fromLatin1(chave);
-        return FichaCalibracao::definicao(k) ? ficha.valor(k).trimmed() : QString();
-    };
+    auto v = [&](const char* chave) { return ficha.valor(QString::fromLatin1(chave)).trimmed(); };
 
     DadosDcc d;
     d.programa = QStringLiteral("QPC-80 Certificados");
@@ -95,18 +83,17 @@ DadosDcc dados_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
         d.revisao = revisao->revisao.numero;
         d.anterior = CertificadoAnteriorDcc{revisao->revisao.n_substituido, revisao->sha256_substituido};
     }
-    d.data_recebimento =
-        v(PROVISORIO_data_recebimento).isEmpty() ? QString() : data_xml(v(PROVISORIO_data_recebimento));
-    if (!v(PROVISORIO_data_recebimento).isEmpty() && d.data_recebimento.isEmpty())
-        d.data_recebimento = v(PROVISORIO_data_recebimento); // named as invalid by faltas_dcc
+    d.data_recebimento = v(c::data_recebimento).isEmpty() ? QString() : data_xml(v(c::data_recebimento));
+    if (!v(c::data_recebimento).isEmpty() && d.data_recebimento.isEmpty())
+        d.data_recebimento = v(c::data_recebimento); // named as invalid by faltas_dcc
     d.data_calibracao = data_xml(v(c::data_calibracao));
     d.data_emissao = data_xml(v(c::data_emissao));
-    const QString local = v(PROVISORIO_local_calibracao);
+    const QString local = v(c::local_calibracao);
     if (local == QString::fromUtf8(locais_calibracao[0]))
         d.local = QStringLiteral("laboratory");
     else if (local == QString::fromUtf8(locais_calibracao[1]))
         d.local = QStringLiteral("customer");
-    d.endereco_local = v(PROVISORIO_endereco_local);
+    d.endereco_local = v(c::endereco_local);
 
     d.tipo_instrumento =
         v(c::tipo_inst_calibrado).isEmpty() ? v(c::tipo_instrumento) : v(c::tipo_inst_calibrado);
@@ -126,8 +113,8 @@ DadosDcc dados_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
                                  v(c::endereco_cliente).isEmpty()
                              ? d.endereco_local
                              : v(c::endereco_cliente);
-    d.cliente.email = v(PROVISORIO_email_cliente);
-    d.cliente.telefone = v(PROVISORIO_telefone_cliente);
+    d.cliente.email = v(c::email_cliente);
+    d.cliente.telefone = v(c::telefone_cliente);
 
     const QString familia = familia_textos(v(c::tipo_inst_calibrado));
     d.metodo = texto_simples(configuracoes.texto_padrao(familia + QStringLiteral("proc_txts")));
@@ -150,11 +137,12 @@ DadosDcc dados_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
     d.padrao_serie = v(c::n_serie_ger);
     d.padrao_certificado = v(c::certificado_gerador);
     d.padrao_validade = data_xml(v(c::validade_certificado));
-    d.temperatura = v(PROVISORIO_temperatura_ambiente);
-    d.umidade = v(PROVISORIO_umidade_relativa);
+    d.temperatura = v(c::temperatura_ambiente);
+    d.umidade = v(c::umidade_relativa);
     d.unidade = v(c::unidade);
 
-    const std::vector<double> fatores_k = fatores_abrangencia(linhas, objetos.orcamento, d.resolucao, d.unidade);
+    const std::vector<double> fatores_k =
+        fatores_abrangencia(linhas, objetos.orcamento, d.resolucao, d.unidade);
     for (size_t i = 0; i < linhas.size(); ++i) {
         PontoDcc p;
         p.linha = int(i) + 1;
