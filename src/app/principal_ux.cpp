@@ -22,6 +22,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -202,7 +203,7 @@ void Principal_ux::mostrar_conexao(bool conectado)
 void Principal_ux::avisar_certificado(const QString& caminho)
 {
     OpcoesToast opcoes;
-    opcoes.title = QStringLiteral("Certificado salvo em: ") + caminho;
+    opcoes.title = QStringLiteral("Certificado salvo em: ") + QDir::toNativeSeparators(caminho);
     opcoes.message = QStringLiteral("Clique aqui para abrir");
     opcoes.icon = QString(QChar(0xE10B));
     opcoes.duration = 6000;

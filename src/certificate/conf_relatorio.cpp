@@ -4,6 +4,7 @@
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -256,7 +257,8 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
         if (!igual)
             gravar_atomico(logo.caminho, bytes);
     } catch (const std::runtime_error& e) {
-        throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
+        throw falha("Não foi possível gravar " + QDir::toNativeSeparators(logo.caminho) + ": " +
+                    QString::fromStdString(e.what()));
     }
     try {
         const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(bytes);

@@ -38,6 +38,8 @@ QString com_separador(QString pasta)
 
 // Windows files report through GetLastError, not errno: the C library's
 // number for the common causes keeps the "[Errno N]" text of every platform.
+// The failing call's own error comes first; errno, which the toolkit's
+// earlier look-ups may have left set, only where the system said nothing.
 void zerar_erro_sistema()
 {
     errno = 0;
@@ -49,22 +51,36 @@ void zerar_erro_sistema()
 int erro_sistema()
 {
 #ifdef _WIN32
-    if (errno != 0)
-        return errno;
     switch (GetLastError()) {
+    case ERROR_SUCCESS:
+        return errno;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY:
         return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY:
+        return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
     default:
         return 0;
     }

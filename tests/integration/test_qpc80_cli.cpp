@@ -82,7 +82,11 @@ protected:
 
 TEST_F(Cli, DownloadPrintsTheMapAndTheRowsAsJson)
 {
+#ifdef _WIN32
+    ASSERT_TRUE(porta.startsWith("COM")) << porta.toStdString();
+#else
     ASSERT_TRUE(porta.startsWith("/dev/")) << porta.toStdString();
+#endif
     const Saida s = descarregar("MEM1");
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const auto j = nlohmann::ordered_json::parse(s.out.toStdString());

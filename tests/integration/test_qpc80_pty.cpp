@@ -91,7 +91,7 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
     const std::pair<FalhasSimuladas, const char*> casos[] = {
         {silencio, nullptr},
         {curta, "Resposta incompleta: pontos_padrao, ponto 15"},
-        {queda, "A conexão com a porta /dev/"},
+        {queda, "A conexão com a porta %1"},
     };
     for (const auto& [falhas, descricao] : casos) {
         Linha l(falhas, false);
@@ -102,7 +102,8 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
             EXPECT_EQ(descricao, nullptr);
         } catch (const std::runtime_error& e) {
             ASSERT_NE(descricao, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(descricao), std::string::npos) << e.what();
+            const QString esperada = QString::fromUtf8(descricao).replace("%1", l.servidor.caminho());
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(esperada)) << e.what();
         }
         EXPECT_EQ(l.sim->pedidos("MEM1"), 1) << (descricao ? descricao : "silêncio");
     }

@@ -16,6 +16,8 @@
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
 
+#include <QDir>
+
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -149,10 +151,10 @@ int rodar(const QStringList& args)
         }
         calculo.join();
         qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
-        qpc::escrever_saida(stdout, saida + '\n');
+        qpc::escrever_saida(stdout, QDir::toNativeSeparators(saida) + '\n');
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {
-        qpc::escrever_saida(stderr, arquivo + ": " + e.texto() + '\n');
+        qpc::escrever_saida(stderr, QDir::toNativeSeparators(arquivo) + ": " + e.texto() + '\n');
     } catch (const std::exception& e) {
         qpc::escrever_saida(stderr, QString::fromUtf8(e.what()) + '\n');
     }

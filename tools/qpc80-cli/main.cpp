@@ -2,6 +2,7 @@
 
 #include "core/arquivos.h"
 #include "core/console.h"
+#include "core/instalacao_em_uso.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +46,7 @@ void ajuda_geral(FILE* saida)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    qpc::marcar_instalacao_em_uso();
     qpc::saida_utf8_no_console();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
