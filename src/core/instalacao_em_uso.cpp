@@ -30,10 +30,11 @@ QString nome_trava_instalacao(const QString& pasta)
     if (!caminho.empty())
         CharLowerBuffW(caminho.data(), static_cast<DWORD>(caminho.size()));
     unsigned char hash[4] = {};
-    HashData(reinterpret_cast<const BYTE*>(caminho.data()), static_cast<DWORD>(caminho.size() * sizeof(wchar_t)),
+    HashData(reinterpret_cast<BYTE*>(caminho.data()), static_cast<DWORD>(caminho.size() * sizeof(wchar_t)),
              hash, sizeof hash);
     const quint32 valor = hash[0] | (hash[1] << 8) | (hash[2] << 16) | (quint32(hash[3]) << 24);
-    return QStringLiteral("Local\\QPC80-") + QStringLiteral("%1").arg(valor, 8, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("Local\\QPC80-") +
+           QStringLiteral("%1").arg(valor, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 void marcar_instalacao_em_uso()

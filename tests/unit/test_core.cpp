@@ -1,18 +1,24 @@
 #include "core/arquivos.h"
 #include "core/celula.h"
 #include "core/console.h"
+#include "core/instalacao_em_uso.h"
 #include "core/registro.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace qpc;
 
@@ -101,6 +107,28 @@ TEST(Arquivos, InstallFolderIsTheProgramsFolderWhateverTheWorkingFolder)
     EXPECT_TRUE(QFile::exists(pasta + programa.fileName())) << pasta.toStdString();
     EXPECT_EQ(QFileInfo(pasta).canonicalFilePath(), programa.canonicalPath());
 }
+
+#ifdef _WIN32
+TEST(InstalacaoEmUso, TheMutexNameIsTheFoldersWhateverItsSpellingAndHeldWhileTheProgramRuns)
+{
+    QTemporaryDir dir;
+    const QString pasta = QDir::toNativeSeparators(dir.filePath("Instalação Ávila"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString nome = nome_trava_instalacao(pasta);
+    EXPECT_TRUE(QRegularExpression("^Local\\\\QPC80-[0-9A-F]{8}$").match(nome).hasMatch()) << nome.toStdString();
+    for (const QString& grafia : {pasta.toUpper(), pasta.toLower() + "\\", QDir::fromNativeSeparators(pasta)})
+        EXPECT_EQ(nome_trava_instalacao(grafia), nome) << grafia.toStdString();
+    EXPECT_NE(nome_trava_instalacao(pasta + " 2"), nome);
+
+    const std::wstring proprio = nome_trava_instalacao(QCoreApplication::applicationDirPath()).toStdWString();
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, proprio.c_str()), nullptr);
+    marcar_instalacao_em_uso();
+    const HANDLE trava = OpenMutexW(SYNCHRONIZE, FALSE, proprio.c_str());
+    EXPECT_NE(trava, nullptr);
+    if (trava)
+        CloseHandle(trava);
+}
+#endif
 
 // Output that is not a console (a file, a pipe) keeps its UTF-8 bytes exactly,
 // after whatever the stream already held, whichever overload wrote it.
