@@ -174,9 +174,9 @@ Function ${UN}TemPontoPontoOuDrive
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
-  Pop $1
   StrCpy $0 $2
   Pop $2
+  Pop $1
   Exch $0
 FunctionEnd
 !macroend

@@ -7,6 +7,12 @@
 #                                                 sobre essa versão
 set -euo pipefail
 
+# As janelas do instalador precisam de uma tela desde o primeiro programa do
+# Wine (o explorer.exe dele guarda a que achou).
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a "$0" "$@"
+fi
+
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OBRA="$RAIZ/build-windows"
 instalador=$(ls "$OBRA"/QPC80-Certificados-*-instalador.exe 2>/dev/null | head -1)
@@ -21,8 +27,10 @@ wineboot --init >/dev/null 2>&1
 wineserver --wait
 
 # Uma pasta com acentos: o nome do mutex sai dela em minúsculas, em UTF-16.
-PASTA_WIN='C:\Laboratório Ávila\QPC-80 Certificados'
-PASTA="$WINEPREFIX/drive_c/Laboratório Ávila/QPC-80 Certificados"
+# Sem espaços: o Wine põe entre aspas um argumento com espaços, e o _?= do
+# desinstalador não as aceita.
+PASTA_WIN='C:\Laboratório-Ávila\QPC-80-Certificados'
+PASTA="$WINEPREFIX/drive_c/Laboratório-Ávila/QPC-80-Certificados"
 CHAVE='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\QPC-80 Certificados'
 
 verificacoes=0 falhas=0
@@ -37,7 +45,10 @@ confere() { # descrição, depois o comando
     echo "FALHOU: $descricao"
   fi
 }
-instalar() { wine "$instalador" /S "/D=$PASTA_WIN"; }
+# A pasta vem de onde uma instalação anterior a deixou no registro, como numa
+# atualização.
+fixar_pasta() { wine reg add 'HKCU\Software\QPC-80 Certificados' /v Pasta /d "$PASTA_WIN" /f >/dev/null 2>&1; }
+instalar() { wine "$instalador" /S; }
 # O desinstalador em si se copia para a pasta temporária e volta na hora;
 # com _?= ele roda no lugar e o código de saída é o dele.
 desinstalar() { wine "$PASTA/desinstalar.exe" /S "_?=$PASTA_WIN"; }
@@ -65,12 +76,13 @@ fechar_programa() {
 trap '[ -z "$programa_aberto" ] || kill "$programa_aberto" 2>/dev/null || true' EXIT
 
 echo "== instalação nova"
+fixar_pasta
 confere "a instalação nova termina com 0" [ "$(codigo_de instalar)" = 0 ]
 confere "config.json é o de exemplo" cmp -s "$PASTA/config.json" "$RAIZ/examples/config-exemplo.json"
 confere "a lista dos arquivos instalados está na pasta" test -s "$PASTA/arquivos-instalados.txt"
 confere "Publisher na chave de desinstalação" sh -c "wine reg query '$CHAVE' /v Publisher 2>/dev/null | grep -q 'Projeto QPC-80 Certificados'"
 confere "EstimatedSize na chave de desinstalação" sh -c "wine reg query '$CHAVE' /v EstimatedSize 2>/dev/null | grep -q 'REG_DWORD'"
-wine reg query "$CHAVE" 2>/dev/null | tr -d '\r' | grep -E "Publisher|EstimatedSize|DisplayIcon" || true
+wine reg query "$CHAVE" 2>/dev/null | tr -d '\r' | grep -aE "Publisher|EstimatedSize|DisplayIcon" || true
 
 # Os dados de um laboratório: clientes, configurações, logotipo, um certificado.
 printf 'banco do laboratório' >"$PASTA/QPC80.db"
@@ -87,23 +99,20 @@ confere "/S com o programa aberto termina com código diferente de 0" [ "$(codig
 confere "/S com o programa aberto não muda nenhum arquivo" sh -c "cd '$PASTA' && find . -type f -print0 | sort -z | xargs -0 sha256sum | cmp -s - '$OBRA/retrato-aberto.txt'"
 confere "a desinstalação /S com o programa aberto termina com código diferente de 0" [ "$(codigo_de desinstalar)" != 0 ]
 confere "a desinstalação com o programa aberto não apaga nada" sh -c "cd '$PASTA' && find . -type f -print0 | sort -z | xargs -0 sha256sum | cmp -s - '$OBRA/retrato-aberto.txt'"
-# Sem /S, a pergunta aparece (o Wine conta as caixas de mensagem no canal
-# "dialog"); o instalador fica esperando e é encerrado aqui.
-if command -v xvfb-run >/dev/null; then
+# Sem /S, a pergunta aparece (o canal "win" do Wine mostra o texto que cada
+# janela recebe); o instalador fica esperando e é encerrado aqui.
+if [ -n "${DISPLAY:-}" ]; then
   rm -f "$OBRA/instalador-interativo.txt"
-  WINEDEBUG=+dialog timeout 60 xvfb-run -a wine "$instalador" >/dev/null 2>"$OBRA/instalador-interativo.txt" &
+  WINEDEBUG=+win timeout 60 wine "$instalador" >/dev/null 2>"$OBRA/instalador-interativo.txt" &
   interativo=$!
   for _ in $(seq 150); do
-    grep -q "Feche o QPC-80 Certificados para continuar" "$OBRA/instalador-interativo.txt" 2>/dev/null && break
+    grep -aq "Feche o QPC-80 Certificados para continuar" "$OBRA/instalador-interativo.txt" 2>/dev/null && break
     sleep 0.2
   done
   confere "sem /S, a pergunta \"Feche o QPC-80 Certificados para continuar\" aparece" \
-    grep -q "Feche o QPC-80 Certificados para continuar" "$OBRA/instalador-interativo.txt"
+    grep -aq "Feche o QPC-80 Certificados para continuar" "$OBRA/instalador-interativo.txt"
   kill "$interativo" 2>/dev/null || true
   wait "$interativo" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  sleep 1
-  programa_aberto=
 fi
 fechar_programa
 
@@ -135,7 +144,8 @@ if [ -n "${QPC80_INSTALADOR_ANTERIOR:-}" ]; then
   echo "== atualização sobre $(basename "$QPC80_INSTALADOR_ANTERIOR")"
   desinstalar >/dev/null 2>&1 || true
   rm -f "$PASTA/desinstalar.exe"
-  confere "o instalador anterior termina com 0" [ "$(codigo_de wine "$QPC80_INSTALADOR_ANTERIOR" /S "/D=$PASTA_WIN")" = 0 ]
+  fixar_pasta
+  confere "o instalador anterior termina com 0" [ "$(codigo_de wine "$QPC80_INSTALADOR_ANTERIOR" /S)" = 0 ]
   # Tudo o que ele pôs (fora os dados) está na lista conhecida da 1.0.
   (cd "$PASTA" && find . -type f ! -name QPC80.db ! -name config.json ! -name logo.png ! -path './Certificados/*' |
     sed 's|^\./||; s|/|\\|g' | sort) >"$OBRA/arquivos-anterior.txt"

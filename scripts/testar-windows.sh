@@ -69,8 +69,18 @@ if [ ! -x "$WINE_TESTE_PASTA/wine-teste" ]; then
   JOBS="$JOBS" $SUDO bash "$WINE_TESTE_FONTE/construir-wine-teste.sh" "$WINE_TESTE_PASTA"
 fi
 
+# Um servidor do Wine para toda a parte, com os serviços dele já de pé: os
+# que o primeiro programa de uma sessão inicia herdam a saída dele, e o ctest
+# esperaria por eles ao listar os testes.
+iniciar_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver --wait 2>/dev/null || true
+  wineserver --persistent >/dev/null 2>&1 || true
+  "${1:-wine}" cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
 cd "$OBRA"
-wineserver --persistent=60 >/dev/null 2>&1 || true
+iniciar_wine
 falhas=0
 resumos=()
 # Roda o ctest e guarda a linha do resumo; $1 é o nome da parte.
@@ -89,31 +99,34 @@ etapa "1. testes sob o Wine do Debian"
 rodar_ctest wine -j"$JOBS" --output-on-failure -LE "-(poppler|pty|sh)$" "$@"
 
 etapa "2. testes da porta serial sob o Wine de testes"
+rm -f "$OBRA/ponte-pty.txt"
 "$LINUX/bin/ponte-pty" "$WINEPREFIX/dosdevices" >"$OBRA/ponte-pty.txt" &
 ponte=$!
 trap 'kill "$ponte" 2>/dev/null || true' EXIT
-while [ ! -s "$OBRA/ponte-pty.txt" ]; do
+# A primeira linha, inteira, é a porta TCP.
+while ! grep -qx "[0-9][0-9]*" "$OBRA/ponte-pty.txt" 2>/dev/null; do
   kill -0 "$ponte" 2>/dev/null || { echo "testar-windows: ponte-pty não iniciou" >&2; exit 1; }
   sleep 0.1
 done
 export QPC80_PONTE_PTY="$(head -1 "$OBRA/ponte-pty.txt")"
 # O servidor do Wine é o mesmo; a biblioteca que fala com as portas, não.
-wineserver -k 2>/dev/null || true
+iniciar_wine "$WINE_TESTE_PASTA/wine-teste"
 QPC80_WINE="$WINE_TESTE_PASTA/wine-teste" rodar_ctest pty -j4 --output-on-failure -L "-pty$" "$@"
-wineserver -k 2>/dev/null || true
 kill "$ponte" 2>/dev/null || true
+iniciar_wine
 
 etapa "3. certificados do Windows lidos pelos testes do Linux"
 cli_wine="$OBRA/qpc80-cli-wine"
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$OBRA/QPC-80 Certificados/qpc80-cli.exe" >"$cli_wine"
 chmod +x "$cli_wine"
 cd "$LINUX"
-QPC80_CLI_WINDOWS="$cli_wine" rodar_ctest leitura -R "^CertificadoCli\\." --output-on-failure
+QPC80_CLI_WINDOWS="$cli_wine" rodar_ctest leitura -L "^integration-poppler$" --output-on-failure
 cd "$OBRA"
 # Os mesmos trabalhos pelos dois programas: as palavras com as caixas
 # (pdftotext -bbox) e as páginas em pixels (150 dpi) têm de ser iguais.
 pdfs="$OBRA/pdfs-comparados"
 rm -rf "$pdfs" && mkdir -p "$pdfs"
+mkdir -p "$pdfs/longo"
 "$LINUX/bin/bench_gerar_entrada" "$pdfs/longo" 300 >/dev/null
 exemplos="$RAIZ/examples" fixturas="$RAIZ/tests/fixtures"
 comparados=0 diferentes=0
@@ -160,5 +173,6 @@ set -e
 [ "$codigo" -eq 0 ] || falhas=$((falhas + 1))
 resumos+=("instalador: $(tail -1 "$OBRA/testar-windows-instalador.log")")
 
+wineserver -k 2>/dev/null || true
 printf '%s\n' "${resumos[@]}"
 [ $falhas -eq 0 ]

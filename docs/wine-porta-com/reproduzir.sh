@@ -40,3 +40,11 @@ for w in wine "$wine_teste"; do
   "$w" "$OBRA/leitura_win32.exe" COM7 02C103C0 || true
   "$w" "$OBRA/leitura_qt.exe" COM7 02C103C0 || true
 done
+# A listagem: um link feito à mão não aparece; declarado em
+# HKLM\Software\Wine\Ports, o Wine o registra ao iniciar, sem descrição,
+# fabricante nem identificação USB (não há aparelho por trás dele).
+wineserver -k 2>/dev/null || true
+wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$pty" /f >/dev/null
+wineserver -k 2>/dev/null || true
+wine "$OBRA/listar_portas.exe" || true
+wine reg delete 'HKLM\Software\Wine\Ports' /v COM7 /f >/dev/null

@@ -15,6 +15,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace qpc;
 
 namespace {
@@ -136,6 +140,12 @@ TEST(LinhaPty, BytesLeftOverFromAnEarlierAttemptNeverStartTheNextAnswer)
 
 TEST(LinhaPty, APortOpenElsewhereIsRefused)
 {
+#ifdef _WIN32
+    // Windows opens a COM port for one program only; Wine lets a second
+    // open of the same port through.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "o Wine não recusa uma segunda abertura da mesma porta COM";
+#endif
     Linha l({}, false);
     teste::em_qthread([&] {
         LinkSerialQt primeiro;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,7 @@ inline QString cli_windows()
 // A path as the tool shows it: with the separators of the system it runs on.
 inline QString como_a_cli_mostra(QString caminho)
 {
-    return cli_windows().isEmpty() ? caminho : caminho.replace('/', '\\');
+    return cli_windows().isEmpty() ? QDir::toNativeSeparators(caminho) : caminho.replace('/', '\\');
 }
 
 // Runs build/bin/qpc80-cli (or the Windows one) with `args` to its end.

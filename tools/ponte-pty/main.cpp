@@ -72,7 +72,8 @@ void atender(int conexao)
             }
         }
     }
-    if (!link.empty() && escrever_tudo(conexao, (porta + "\n").c_str(), static_cast<ssize_t>(porta.size() + 1))) {
+    if (!link.empty() &&
+        escrever_tudo(conexao, (porta + "\n").c_str(), static_cast<ssize_t>(porta.size() + 1))) {
         char buffer[512];
         for (;;) {
             pollfd fds[2] = {{conexao, POLLIN, 0}, {mestre, POLLIN, 0}};
