@@ -4,7 +4,7 @@
 
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <QTemporaryDir>
 
@@ -27,7 +27,7 @@ qpc::Matriz linhas(int quantas)
     return m;
 }
 
-void preencher(qpc::RegistroCalibracao& r)
+void preencher(qpc::FichaCalibracao& r)
 {
     r.definir("n_certificado", "123/2026");
     r.definir("data_calibracao", "05/03/2026");
@@ -40,7 +40,7 @@ void preencher(qpc::RegistroCalibracao& r)
 void salvar(benchmark::State& estado)
 {
     QTemporaryDir dir;
-    qpc::RegistroCalibracao r;
+    qpc::FichaCalibracao r;
     preencher(r);
     const qpc::Matriz m = linhas(static_cast<int>(estado.range(0)));
     const QString caminho = dir.filePath("calibracao.qpcx");
@@ -52,7 +52,7 @@ void salvar(benchmark::State& estado)
 void abrir(benchmark::State& estado)
 {
     QTemporaryDir dir;
-    qpc::RegistroCalibracao r;
+    qpc::FichaCalibracao r;
     preencher(r);
     const QString caminho = dir.filePath("calibracao.qpcx");
     qpc::gravar_atomico(caminho, qpc::gerar_arquivo_calibracao(r, linhas(static_cast<int>(estado.range(0)))));

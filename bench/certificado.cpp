@@ -9,7 +9,7 @@
 
 #include "certificate/conf_relatorio.h"
 #include "certificate/gerar_certificado.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <QTemporaryDir>
 
@@ -55,10 +55,9 @@ void emissao(benchmark::State& estado)
 {
     QTemporaryDir dir;
     const QByteArray logo = bench::logo_png();
-    qpc::RegistroCalibracao r;
-    bench::preencher_registro(r);
+    qpc::FichaCalibracao r;
+    bench::preencher_ficha(r);
     qpc::DadosTabela t;
-    t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     const int linhas = static_cast<int>(estado.range(0));
     for (int i = 0; i < linhas; ++i)
         t.linhas.push_back(qpc::ler_linha(bench::linha(i)));

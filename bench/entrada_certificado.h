@@ -7,7 +7,7 @@
 
 #include "certificate/conf_relatorio.h"
 #include "core/celula.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -53,9 +53,9 @@ inline void preencher_emissor(qpc::json& vars)
     vars["info2"] = "contato@laboratorio.example";
 }
 
-inline void preencher_registro(qpc::RegistroCalibracao& r)
+inline void preencher_ficha(qpc::FichaCalibracao& r)
 {
-    for (const QString& k : qpc::RegistroCalibracao::chaves())
+    for (const QString& k : qpc::FichaCalibracao::chaves())
         r.definir(k, "valor 1.5");
     r.definir("tipo_inst_calibrado", "Manômetro de pressão");
     r.definir("unidade", "bar");

@@ -37,14 +37,14 @@ int main(int argc, char** argv)
     qpc::Matriz matriz;
     for (int i = 0; i < linhas; ++i)
         matriz.push_back(qpc::ler_linha(bench::linha(i)));
-    qpc::RegistroCalibracao registro;
-    bench::preencher_registro(registro);
+    qpc::FichaCalibracao ficha;
+    bench::preencher_ficha(ficha);
     // More rows than a calibration file may hold, or a folder that cannot
     // be written, is said plainly.
     try {
         qpc::gravar_atomico(pasta + "config.json", qpc::serializar_configuracoes(config));
         qpc::gravar_atomico(pasta + "logo.png", logo);
-        qpc::gravar_atomico(pasta + "calibracao.qpcx", qpc::gerar_arquivo_calibracao(registro, matriz));
+        qpc::gravar_atomico(pasta + "calibracao.qpcx", qpc::gerar_arquivo_calibracao(ficha, matriz));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

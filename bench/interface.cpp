@@ -6,8 +6,8 @@
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
 #include "registry_ux/clientes_ux.h"
 #include "widgets/tabela_editavel.h"
 
@@ -165,11 +165,11 @@ constexpr int clientes_grande = 100000;
 void BM_ClientesAbrir(benchmark::State& estado)
 {
     BancoClientes banco(clientes_grande);
-    qpc::RegistroCalibracao registro;
+    qpc::FichaCalibracao ficha;
     QWidget principal;
     principal.show();
     for (auto _ : estado) {
-        qpc::Clientes_ux* d = qpc::abrir_clientes(&principal, registro);
+        qpc::Clientes_ux* d = qpc::abrir_clientes(&principal, ficha);
         pintar(d->janela());
         estado.PauseTiming();
         delete d->janela();
@@ -183,10 +183,10 @@ BENCHMARK(BM_ClientesAbrir)->Unit(benchmark::kMillisecond)->UseRealTime();
 void procurar(benchmark::State& estado, const QString& nome)
 {
     BancoClientes banco(clientes_grande);
-    qpc::RegistroCalibracao registro;
+    qpc::FichaCalibracao ficha;
     QWidget principal;
     principal.show();
-    qpc::Clientes_ux* d = qpc::abrir_clientes(&principal, registro);
+    qpc::Clientes_ux* d = qpc::abrir_clientes(&principal, ficha);
     pintar(d->janela());
     for (auto _ : estado) {
         estado.PauseTiming();

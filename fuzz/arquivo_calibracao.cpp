@@ -1,7 +1,7 @@
 // The .qpcx reader: any bytes give the content or a FalhaArquivoCalibracao;
-// an accepted file written back reads back to the same content, and writing
-// that again gives the same bytes. The JSON pass under it accepts what the
-// JSON library accepts, with the same events.
+// an accepted file written back (with the objects after the record) reads
+// back to the same content, and writing that again gives the same bytes. The JSON pass under it accepts what
+// the JSON library accepts, with the same events.
 
 #include "core/arquivo_calibracao.h"
 #include "support/eventos_json.h"
@@ -39,14 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     QByteArray escrito;
     try {
-        escrito = qpc::gerar_arquivo_calibracao(lido.registro, matriz(lido));
+        escrito = qpc::gerar_arquivo_calibracao(lido.ficha, matriz(lido), lido.objetos);
     } catch (const std::runtime_error&) {
         return 0; // over the size limit once written out
     }
     const qpc::ConteudoCalibracao relido = qpc::interpretar_arquivo_calibracao(escrito);
-    if (relido.registro != lido.registro || matriz(relido) != matriz(lido))
+    if (relido.ficha != lido.ficha || matriz(relido) != matriz(lido) ||
+        relido.objetos.orcamento != lido.objetos.orcamento ||
+        relido.objetos.conformidade != lido.objetos.conformidade)
         std::abort();
-    if (qpc::gerar_arquivo_calibracao(relido.registro, matriz(relido)) != escrito)
+    if (qpc::gerar_arquivo_calibracao(relido.ficha, matriz(relido), relido.objetos) != escrito)
         std::abort();
     return 0;
 }

@@ -10,7 +10,7 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libhpdf-dev libpng-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpoppler-cpp-dev poppler-utils
+  libpoppler-cpp-dev poppler-utils libxml2-utils
   qt6-translations-l10n
   xvfb xauth fonts-dejavu-core fonts-symbola
   locales-all

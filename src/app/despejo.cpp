@@ -1,27 +1,24 @@
 #include "app/despejo.h"
 
 #include "core/console.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 #include <cstdio>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 #else
 #include <unistd.h>
 #endif
 
 namespace qpc {
 
-QString texto_despejo(const RegistroCalibracao& registro, const Matriz& tabela)
+QString texto_despejo(const FichaCalibracao& ficha, const Matriz& tabela)
 {
     const QString tracos(20, QLatin1Char('-'));
     QString texto = tracos + QStringLiteral("Dados") + QString(28, QLatin1Char('-')) + QLatin1Char('\n');
-    for (const QString& chave : RegistroCalibracao::chaves())
-        texto += chave + QStringLiteral(": ") + registro.valor(chave) + QLatin1Char('\n');
+    for (const QString& chave : FichaCalibracao::chaves_campos())
+        texto += chave + QStringLiteral(": ") + ficha.valor(chave) + QLatin1Char('\n');
     texto += tracos + QStringLiteral("Tabela") + QString(27, QLatin1Char('-')) + QLatin1Char('\n');
     texto += formatar_matriz(tabela) + QLatin1Char('\n');
     return texto;

@@ -6,11 +6,11 @@
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 
 // The diagnostic dump (F1): every record key as "key: value" in record
 // order, then the results table's matrix on one line.
-QString texto_despejo(const RegistroCalibracao& registro, const Matriz& tabela);
+QString texto_despejo(const FichaCalibracao& ficha, const Matriz& tabela);
 
 // Clears the console that standard output writes to; nothing when standard
 // output is not a console (redirected, or a program without one).

@@ -1,13 +1,13 @@
 #include "app/principal.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 
 #include "app/descarga_trabalho.h"
 #include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
 #include "core/relogio.h"
 #include "instrument/linhas_resultado.h"
 #include "registry/registro_emissao.h"
@@ -34,10 +34,10 @@ const QString TITULO_COMUNICACAO = QStringLiteral("Erro de Comunicação");
 
 } // namespace
 
-Principal::Principal(RegistroCalibracao& registro, ModeloResultados& resultados, ValorTexto& nome_arquivo,
+Principal::Principal(FichaCalibracao& ficha, ModeloResultados& resultados, ValorTexto& nome_arquivo,
                      MeiosInstrumento meios, QWidget* dono, QObject* pai)
-    : QObject(pai), registro_(registro), resultados_(resultados), nome_arquivo_(nome_arquivo),
-      meios_(std::move(meios)), dono_(dono), vigia_(new QTimer(this))
+    : QObject(pai), ficha_(ficha), resultados_(resultados), nome_arquivo_(nome_arquivo),
+      meios_(std::move(meios)), dono_(dono), vigia_(new QTimer(this)), orcamento_(ficha, resultados)
 {
     // One-shot and re-armed at the end of each run, so a slow listing never
     // piles runs up; the connection dies with this controller.
@@ -92,10 +92,11 @@ void Principal::acompanhar_alteracoes()
     // The memory picked in the download menu is the download's command, not
     // work: a download that brings nothing leaves nothing to save, and one
     // that succeeds changes the record and the table anyway.
-    for (const QString& chave : RegistroCalibracao::chaves())
-        if (chave != chave_registro::mem_selecionada)
-            connect(&registro_.campo(chave), &ValorTexto::alterado, this, &Principal::marcar_alterado);
+    for (const QString& chave : FichaCalibracao::chaves_campos())
+        if (chave != chave_ficha::mem_selecionada)
+            connect(&ficha_.campo(chave), &ValorTexto::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::reiniciado, this, &Principal::marcar_alterado);
+    connect(&orcamento_, &OrcamentoSessao::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::inseridas, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::removidas, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::texto_alterado, this, &Principal::marcar_alterado);
@@ -163,10 +164,11 @@ void Principal::abrir(const QString& nome)
     }
     {
         const QScopedValueRollback<bool> carga(carregando_, true);
-        limpar_registro();
+        limpar_ficha();
         resultados_.substituir(QList<QStringList>(conteudo.linhas.begin(), conteudo.linhas.end()));
-        for (const auto& [chave, valor] : conteudo.registro)
-            registro_.definir(chave, valor);
+        for (const auto& [chave, valor] : conteudo.ficha)
+            ficha_.definir(chave, valor);
+        orcamento_.definir(std::move(conteudo.objetos.orcamento));
         nome_arquivo_.definir(caminho);
     }
     definir_alterado(false);
@@ -185,7 +187,9 @@ Principal::ResultadoSalvar Principal::salvar_como()
         return ResultadoSalvar::cancelado;
     const QString caminho = QDir::toNativeSeparators(QFileInfo(*escolhido).absoluteFilePath());
     try {
-        gravar_atomico(caminho, gerar_arquivo_calibracao(registro_, resultados_.matriz()));
+        ObjetosCalibracao objetos;
+        objetos.orcamento = orcamento_.orcamento();
+        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos));
     } catch (const std::exception& e) {
         dialogos().erro(dono_, QStringLiteral("Erro ao salvar as configurações"),
                         QString::fromUtf8(e.what()));
@@ -199,35 +203,37 @@ Principal::ResultadoSalvar Principal::salvar_como()
 
 bool Principal::ha_dados() const
 {
-    for (const QString& chave : RegistroCalibracao::chaves())
-        if (chave != chave_registro::data_calibracao && chave != chave_registro::data_emissao &&
-            !registro_.valor(chave).isEmpty())
+    // The dates that start as today are not the user's data.
+    for (const CampoFicha& c : campos_ficha)
+        if (!c.hoje_no_inicio && !ficha_.valor(c.chave).isEmpty())
             return true;
-    return resultados_.numero_linhas() > 0;
+    return resultados_.numero_linhas() > 0 || orcamento_.em_vigor();
 }
 
 void Principal::limpar_dados()
 {
-    limpar_registro();
+    limpar_ficha();
     resultados_.limpar();
+    orcamento_.definir({});
 }
 
-void Principal::limpar_registro()
+void Principal::limpar_ficha()
 {
-    for (const QString& chave : RegistroCalibracao::chaves())
-        registro_.definir(chave, QString());
+    for (const QString& chave : FichaCalibracao::chaves_campos())
+        ficha_.definir(chave, QString());
 }
 
 void Principal::carregar_dados_iniciais()
 {
     const QString hoje = formatar_data(relogio().hoje());
-    registro_.definir(chave_registro::data_calibracao, hoje);
-    registro_.definir(chave_registro::data_emissao, hoje);
+    for (const CampoFicha& c : campos_ficha)
+        if (c.hoje_no_inicio)
+            ficha_.definir(c.chave, hoje);
 }
 
 void Principal::emitir_certificados()
 {
-    const DadosTabela tabela{resultados_.colunas(), resultados_.matriz()};
+    const DadosTabela tabela{resultados_.matriz()};
     // The register sees only a complete PDF: its row is written after the
     // file, and a number issued before is confirmed first.
     const RegistroEmissao registro_emissao(local_instalado(), dono_);
@@ -235,15 +241,15 @@ void Principal::emitir_certificados()
     // changed since its save would reopen as another calibration.
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
     Gerar_certificado emissao(
-        registro_, tabela, dono_,
+        ficha_, tabela, dono_,
         [this, &registro_emissao, calibracao](const QString& caminho) {
-            registro_emissao.registrar(registro_, caminho, calibracao);
+            registro_emissao.registrar(ficha_, caminho, calibracao);
             emit certificado_gravado(caminho);
         },
         local_instalado());
     // The content checks first, then whether the number was issued before.
     if (emissao.confirmar(&erro_esperado) &&
-        registro_emissao.confirmar_numero(registro_.valor(chave_registro::n_certificado)))
+        registro_emissao.confirmar_numero(ficha_.valor(chave_ficha::n_certificado)))
         emissao.emitir();
 }
 
@@ -307,7 +313,7 @@ std::optional<AlvoDescarga> Principal::alvo_descarga()
         dialogos().erro(dono_, TITULO_COMUNICACAO, TEXTO_SEM_INSTRUMENTO);
         return std::nullopt;
     }
-    return AlvoDescarga{*porta_, registro_.valor(chave_registro::mem_selecionada)};
+    return AlvoDescarga{*porta_, ficha_.valor(chave_ficha::mem_selecionada)};
 }
 
 void Principal::erro_comunicacao(const QString& texto)
@@ -340,11 +346,13 @@ void Principal::concluir_descarga(std::optional<DadosQPC80> resultado)
 
 void Principal::aplicar_descarga(const DadosQPC80& dados)
 {
-    for (const auto& [chave, valor] : dados.valores_registro())
-        registro_.definir(chave, valor);
+    for (const auto& [chave, valor] : dados.valores_ficha())
+        ficha_.definir(chave, valor);
     const std::vector<QStringList> linhas = linhas_resultado(dados.pontos(QStringLiteral("pontos_padrao")),
                                                              dados.pontos(QStringLiteral("pontos_teste")));
     resultados_.substituir(QList<QStringList>(linhas.begin(), linhas.end()));
+    if (orcamento_.em_vigor())
+        orcamento_.aplicar();
 }
 
 } // namespace qpc

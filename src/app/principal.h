@@ -2,6 +2,7 @@
 
 #include "app/descarga_meios.h"
 #include "core/arquivos_recentes.h"
+#include "core/orcamento_sessao.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +18,7 @@ namespace qpc {
 
 class DadosQPC80;
 class ModeloResultados;
-class RegistroCalibracao;
+class FichaCalibracao;
 class ValorTexto;
 
 // The calibration session's controller: New, Open, Save, Emit, the port
@@ -28,7 +29,7 @@ class ValorTexto;
 class Principal : public QObject {
     Q_OBJECT
 public:
-    Principal(RegistroCalibracao& registro, ModeloResultados& resultados, ValorTexto& nome_arquivo,
+    Principal(FichaCalibracao& ficha, ModeloResultados& resultados, ValorTexto& nome_arquivo,
               MeiosInstrumento meios, QWidget* dono = nullptr, QObject* pai = nullptr);
     ~Principal() override;
 
@@ -40,6 +41,12 @@ public:
     // a message.
     void abrir_recente(const QString& caminho);
     QStringList arquivos_recentes() const { return recentes_.lista(); }
+
+    // The calibration's uncertainty budget: opened and saved with the file,
+    // cleared by New; a download with a budget in force fills the
+    // Incerteza of the rows it computes.
+    OrcamentoSessao& orcamento() { return orcamento_; }
+    const OrcamentoSessao& orcamento() const { return orcamento_; }
 
     // Whether the record or the results changed since the last New, Open or
     // Save (a download, an edit, a client copied in, rows added or deleted).
@@ -82,7 +89,7 @@ signals:
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
-    void limpar_registro();
+    void limpar_ficha();
     void acompanhar_alteracoes();
     void marcar_alterado();
     void definir_alterado(bool alterado);
@@ -97,7 +104,7 @@ private:
     void receber_portas(const std::vector<PortaListada>& portas);
     void aplicar_descarga(const DadosQPC80& dados);
 
-    RegistroCalibracao& registro_;
+    FichaCalibracao& ficha_;
     ModeloResultados& resultados_;
     ValorTexto& nome_arquivo_;
     const MeiosInstrumento meios_;
@@ -111,6 +118,7 @@ private:
     // While New or Open replace the work: a load is not a change.
     bool carregando_ = false;
     ArquivosRecentes recentes_;
+    OrcamentoSessao orcamento_;
 };
 
 } // namespace qpc

@@ -1,17 +1,21 @@
 #include "app/principal_ux.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 
 #include "app/despejo.h"
+#include "app/incerteza_ux.h"
 #include "app/principal.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "core/colunas_resultados.h"
 #include "core/modelo_resultados.h"
 #include "registry/registro_emissao.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
+#include "widgets/modelo_tabela.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/tabela_editavel.h"
 #include "widgets/toast.h"
@@ -21,6 +25,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBrush>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -32,12 +37,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
 
 namespace qpc {
@@ -77,7 +84,8 @@ public:
 
 Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
                            MeiosInstrumento meios)
-    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout)
+    : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout),
+      abrir_url_(&QDesktopServices::openUrl)
 {
     // Its children are locked one by one during a download, so the port
     // watch can still set the download button.
@@ -85,9 +93,12 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     variaveis();
     ux();
     atalhos();
-    principal_ =
-        std::make_unique<Principal>(*registro_, *resultados_, *nome_arquivo_, std::move(meios), root_);
+    principal_ = std::make_unique<Principal>(*ficha_, *resultados_, *nome_arquivo_, std::move(meios), root_);
     ligar_sessao();
+    tabela_->modelo_tabela().definir_adorno(
+        [this](int linha, int coluna, int papel) { return adorno_incerteza(linha, coluna, papel); });
+    connect(&principal_->orcamento(), &OrcamentoSessao::recalculado, this,
+            [this] { tabela_->modelo_tabela().adornos_mudaram(); });
     titulo_ = root_->windowTitle();
     // Every close of the root (its close box, "Sair", the system) is asked
     // about here.
@@ -103,6 +114,8 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
 
 Principal_ux::~Principal_ux()
 {
+    // The table outlives the session it asks about its cells.
+    tabela_->modelo_tabela().definir_adorno({});
     // A download still running goes on alone, without the wait cursor.
     if (principal_->em_descarga())
         QGuiApplication::restoreOverrideCursor();
@@ -111,7 +124,7 @@ Principal_ux::~Principal_ux()
 void Principal_ux::variaveis()
 {
     nome_arquivo_ = std::make_unique<ValorTexto>();
-    registro_ = std::make_unique<RegistroCalibracao>();
+    ficha_ = std::make_unique<FichaCalibracao>();
     resultados_ = std::make_unique<ModeloResultados>();
 }
 
@@ -170,7 +183,7 @@ void Principal_ux::ux_arquivos_recentes()
         a->setToolTip(caminho);
         a->setData(caminho);
         connect(a, &QAction::triggered, this, [this, caminho] {
-            if (!principal_->em_descarga())
+            if (!principal_->em_descarga() && tabela_->confirmar_edicao())
                 principal_->abrir_recente(caminho);
         });
         acoes_recentes_ << a;
@@ -181,8 +194,9 @@ void Principal_ux::ux_arquivos_recentes()
 
 bool Principal_ux::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // A value typed in the table without Enter counts as typed.
     if (objeto == root_ && evento->type() == QEvent::Close && principal_ &&
-        !principal_->confirmar_descarte()) {
+        (!tabela_->confirmar_edicao() || !principal_->confirmar_descarte())) {
         evento->ignore();
         return true;
     }
@@ -200,6 +214,11 @@ void Principal_ux::mostrar_conexao(bool conectado)
                   tema_.cor(QStringLiteral("secondary")));
 }
 
+void Principal_ux::definir_abrir_url(AbrirUrl abrir)
+{
+    abrir_url_ = abrir ? std::move(abrir) : AbrirUrl(&QDesktopServices::openUrl);
+}
+
 void Principal_ux::avisar_certificado(const QString& caminho)
 {
     OpcoesToast opcoes;
@@ -208,8 +227,11 @@ void Principal_ux::avisar_certificado(const QString& caminho)
     opcoes.icon = QString(QChar(0xE10B));
     opcoes.duration = 6000;
     opcoes.style = QStringLiteral("success");
-    // Whether the system could open it is not looked at: the toast fades as usual.
-    opcoes.on_click = [caminho] { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
+    // The toast fades as usual; a file no program opened is said, as the
+    // history's "Abrir PDF" says it.
+    opcoes.on_click = [dono = QPointer<QWidget>(root_), caminho, abrir = abrir_url_] {
+        abrir_com_programa(dono, QStringLiteral("Abrir PDF"), caminho, abrir);
+    };
     ToastNotification::exibir(std::move(opcoes));
 }
 
@@ -222,9 +244,11 @@ void Principal_ux::ux()
     };
     // The locked window of a download refuses these from its keys too: a
     // file opened or saved meanwhile would mix with what the download writes.
+    // A value typed in the table without Enter is stored first, so it is
+    // saved, emitted and asked about as typed.
     const auto fora_da_descarga = [this, comando](auto funcao) {
         return comando([this, funcao] {
-            if (!principal_->em_descarga())
+            if (!principal_->em_descarga() && tabela_->confirmar_edicao())
                 funcao();
         });
     };
@@ -299,6 +323,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &QAction::triggered, this, &Principal_ux::abrir_configuracoes);
     connect(menu_opcoes_->addAction(QStringLiteral("ⓘ Sobre...")), &QAction::triggered, this,
             &Principal_ux::abrir_sobre);
+    connect(menu_opcoes_->addAction(QStringLiteral("± Incerteza de medição")), &QAction::triggered, this,
+            &Principal_ux::abrir_incerteza);
     connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")),
             &QAction::triggered, this, &Principal_ux::abrir_certificados_emitidos);
     acao_menu_sair_ = menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair"));
@@ -336,7 +362,7 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
         a->setData(QStringLiteral("MEM%1").arg(m));
         memorias_->addAction(a);
     }
-    vincular(memorias_, registro_->campo(chave_registro::mem_selecionada));
+    vincular(memorias_, ficha_->campo(chave_ficha::mem_selecionada));
     // After the binding, so the memory is recorded before the download starts.
     connect(memorias_, &QActionGroup::triggered, this, [this] { principal_->iniciar_comunicacao(); });
     botao_descarregar_->setMenu(menu_memorias_);
@@ -360,6 +386,9 @@ QPushButton* Principal_ux::botao_barra(const QString& texto, const QString& dica
 {
     auto* b = new QPushButton(texto);
     b->setProperty("papel", "secondary");
+    // A click leaves the focus where it is, so an editor open in the table
+    // is still there for the command to store.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setToolTip(dica);
     barra_de_altura_total(b);
     if (acao)
@@ -397,7 +426,7 @@ QLineEdit* Principal_ux::entrada(QGridLayout* grade, int linha, int coluna, cons
     else
         e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     e->setObjectName(chave);
-    vincular(e, registro_->campo(chave));
+    vincular(e, ficha_->campo(chave));
     grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
     return e;
 }
@@ -408,48 +437,65 @@ EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int colun
     rotulo(grade, linha, coluna, texto);
     auto* e = new EntradaData(grade->parentWidget(), 16);
     e->setObjectName(chave);
-    vincular(e, registro_->campo(chave));
+    vincular(e, ficha_->campo(chave));
     grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
     return e;
 }
 
-void Principal_ux::campos(QGridLayout* grade, std::initializer_list<Campo> lista)
+void Principal_ux::campos(QGridLayout* grade, GrupoFicha grupo, std::initializer_list<Campo> lista)
 {
+    const auto colocar = [this, grade](int linha, int coluna, const char* chave, int largura,
+                                       const char* rotulo_tela) {
+        const CampoFicha& c = *FichaCalibracao::definicao(QLatin1String(chave));
+        const QString texto = QString::fromUtf8(rotulo_tela ? rotulo_tela
+                                                : c.rotulo  ? c.rotulo
+                                                            : c.nome) +
+                              QLatin1Char(':');
+        if (c.tipo == TipoCampo::data)
+            entrada_data(grade, linha, coluna, texto, QLatin1String(chave));
+        else
+            entrada(grade, linha, coluna, texto, QLatin1String(chave), largura);
+    };
+    int proxima_linha = 0;
+    QStringList postos;
     for (const Campo& c : lista) {
+        proxima_linha = std::max(proxima_linha, c.linha + 1);
         if (!c.chave) {
             grade->setRowMinimumHeight(c.linha, fontMetrics().height());
             continue;
         }
-        const QString texto = QString::fromUtf8(c.rotulo);
-        const QString chave = QString::fromLatin1(c.chave);
-        if (c.data)
-            entrada_data(grade, c.linha, c.coluna, texto, chave);
-        else
-            entrada(grade, c.linha, c.coluna, texto, chave, c.largura);
+        colocar(c.linha, c.coluna, c.chave, c.largura, c.rotulo);
+        postos << QLatin1String(c.chave);
     }
+    for (const CampoFicha& c : campos_ficha)
+        if (c.grupo == grupo && !postos.contains(QLatin1String(c.chave)))
+            colocar(proxima_linha++, 0, c.chave, 0, nullptr);
 }
 
 void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
-    campos(g, {
-                  {0, 0, "N° Certificado:", chave_registro::n_certificado, 20},
-                  {1, 0, "Resp. Técnico:", chave_registro::resp_tecnico, 20},
-                  {2, 0, nullptr, nullptr},
-                  {3, 0, "Data de Calibração:", chave_registro::data_calibracao, 0, true},
-                  {4, 0, "Data de Emissão:", chave_registro::data_emissao, 0, true},
-              });
+    campos(g, GrupoFicha::certificado,
+           {
+               {0, 0, chave_ficha::n_certificado, 20},
+               {1, 0, chave_ficha::resp_tecnico, 20},
+               {2, 0, nullptr},
+               {3, 0, chave_ficha::data_calibracao},
+               {4, 0, chave_ficha::data_emissao},
+           });
     // Small, beside the field, like the date entries' calendar buttons.
     botao_proximo_numero_ = new QToolButton(caixa);
     botao_proximo_numero_->setText(QStringLiteral("+1"));
     botao_proximo_numero_->setToolTip(QStringLiteral("Próximo número"));
     botao_proximo_numero_->setFocusPolicy(Qt::NoFocus);
     botao_proximo_numero_->setFixedHeight(
-        caixa->findChild<QLineEdit*>(chave_registro::n_certificado)->sizeHint().height());
+        caixa->findChild<QLineEdit*>(chave_ficha::n_certificado)->sizeHint().height());
     g->addWidget(botao_proximo_numero_, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(botao_proximo_numero_, &QToolButton::clicked, this,
-            [this] { RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*registro_); });
+    connect(botao_proximo_numero_, &QToolButton::clicked, this, [this] {
+        const ProximoNumero p = RegistroEmissao(local_instalado(), root_).preencher_proximo_numero(*ficha_);
+        botao_proximo_numero_->setToolTip(dica_proximo_numero(p));
+    });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
     linha->addSpacing(folga_grupo);
@@ -459,18 +505,18 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
-    campos(g,
+    campos(g, GrupoFicha::dados_obtidos,
            {
-               {0, 0, "N° Série do Gerador:", chave_registro::n_serie_ger},
-               {1, 0, "Certificado do Gerador:", chave_registro::certificado_gerador},
-               {2, 0, "Validade do Certificado do Gerador:", chave_registro::validade_certificado, 0, true},
-               {3, 0, "Tag do Procedimento:", chave_registro::tag_procedimento},
-               {4, 0, "Tipo do Instrumento Calibrado:", chave_registro::tipo_inst_calibrado},
-               {0, 2, "Unidade:", chave_registro::unidade},
-               {1, 2, "Pressão Low:", chave_registro::pressao_low},
-               {2, 2, "Pressão High:", chave_registro::pressao_high},
-               {3, 2, "4 mA:", chave_registro::ma4},
-               {4, 2, "20 mA:", chave_registro::ma20},
+               {0, 0, chave_ficha::n_serie_ger},
+               {1, 0, chave_ficha::certificado_gerador},
+               {2, 0, chave_ficha::validade_certificado},
+               {3, 0, chave_ficha::tag_procedimento},
+               {4, 0, chave_ficha::tipo_inst_calibrado},
+               {0, 2, chave_ficha::unidade},
+               {1, 2, chave_ficha::pressao_low},
+               {2, 2, chave_ficha::pressao_high},
+               {3, 2, chave_ficha::ma4},
+               {4, 2, chave_ficha::ma20},
            });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     linha->addWidget(caixa, 1);
@@ -481,13 +527,14 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
-    campos(g, {
-                  {0, 0, "Nome do Cliente:", chave_registro::nome_cliente, 40},
-                  {1, 0, "Endereço:", chave_registro::endereco_cliente, 40},
-                  {2, 0, nullptr, nullptr},
-                  {3, 0, "Solicitante:", chave_registro::solicitante, 40},
-                  {4, 0, "Endereço:", chave_registro::endereco_solicitante, 40},
-              });
+    campos(g, GrupoFicha::cliente,
+           {
+               {0, 0, chave_ficha::nome_cliente, 40},
+               {1, 0, chave_ficha::endereco_cliente, 40},
+               {2, 0, nullptr},
+               {3, 0, chave_ficha::solicitante, 40},
+               {4, 0, chave_ficha::endereco_solicitante, 40},
+           });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
 }
@@ -499,15 +546,18 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     coluna->setContentsMargins(0, 0, folga_grupo, 0);
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
-    campos(g, {
-                  {0, 0, "Tipo do Instrumento:", chave_registro::tipo_inst_calibrado},
-                  {1, 0, "Fabricante:", chave_registro::fabricante},
-                  {2, 0, "Modelo:", chave_registro::modelo},
-                  {3, 0, "N° de Série:", chave_registro::n_serie},
-                  {4, 0, "N° de Identificação:", chave_registro::n_identificacao},
-                  {5, 0, "Faixa de Indicação:", chave_registro::faixa_indicacao},
-                  {6, 0, "Resolução:", chave_registro::resolucao},
-              });
+    campos(g, GrupoFicha::instrumento,
+           {
+               // The type the download fills, bound a second time under the
+               // group's own words.
+               {0, 0, chave_ficha::tipo_inst_calibrado, 0, "Tipo do Instrumento"},
+               {1, 0, chave_ficha::fabricante},
+               {2, 0, chave_ficha::modelo},
+               {3, 0, chave_ficha::n_serie},
+               {4, 0, chave_ficha::n_identificacao},
+               {5, 0, chave_ficha::faixa_indicacao},
+               {6, 0, chave_ficha::resolucao},
+           });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
     coluna->addSpacing(folga_grupo);
@@ -541,14 +591,18 @@ void Principal_ux::ux_tabela(QBoxLayout* area)
     opcoes.papel_cor = QStringLiteral("primary");
     opcoes.linhas_visiveis = 16;
     tabela_ = new TabelaEditavel(caixa, *resultados_, opcoes);
-    const QStringList titulos = {QStringLiteral("Padrão"), QStringLiteral("Mensurando"),
-                                 QStringLiteral("Erro"), QStringLiteral("Incerteza")};
-    const QStringList& colunas = resultados_->colunas();
-    for (int c = 0; c < colunas.size(); ++c) {
-        tabela_->definir_titulo(colunas[c], titulos[c]);
-        tabela_->definir_alinhamento(colunas[c], Qt::AlignCenter);
+    for (const QString& coluna : resultados_->colunas()) {
+        for (const DefinicaoColuna& d : definicoes_colunas())
+            if (coluna == QString::fromUtf8(d.chave))
+                tabela_->definir_titulo(coluna, QString::fromUtf8(d.titulo_janela));
+        tabela_->definir_alinhamento(coluna, Qt::AlignCenter);
     }
     v->addWidget(tabela_->moldura(), 1);
+    botao_incerteza_ = new QPushButton(QStringLiteral("± Incerteza de medição"), caixa);
+    botao_incerteza_->setToolTip(QStringLiteral("O orçamento de incerteza da calibração"));
+    fazer_link(botao_incerteza_);
+    connect(botao_incerteza_, &QPushButton::clicked, this, &Principal_ux::abrir_incerteza);
+    v->addWidget(botao_incerteza_, 0, Qt::AlignRight);
     auto* com_folga = new QVBoxLayout;
     com_folga->setContentsMargins(0, 0, 0, folga_grupo);
     com_folga->addWidget(caixa, 1);
@@ -584,7 +638,7 @@ void Principal_ux::definir_saida_despejo(std::ostream* saida)
 
 void Principal_ux::despejar()
 {
-    const QString texto = texto_despejo(*registro_, resultados_->matriz());
+    const QString texto = texto_despejo(*ficha_, resultados_->matriz());
     if (saida_despejo_ == &std::cout) {
         limpar_console();
         despejar_no_console(texto);
@@ -598,7 +652,7 @@ void Principal_ux::despejar()
 // once they exist.
 void Principal_ux::abrir_clientes()
 {
-    qpc::abrir_clientes(this, *registro_);
+    qpc::abrir_clientes(this, *ficha_);
 }
 void Principal_ux::abrir_configuracoes()
 {
@@ -610,10 +664,37 @@ void Principal_ux::abrir_sobre()
     qpc::abrir_sobre(this);
 }
 
+void Principal_ux::abrir_incerteza()
+{
+    qpc::abrir_incerteza(this, principal_->orcamento(), *ficha_, *resultados_);
+}
+
+QVariant Principal_ux::adorno_incerteza(int linha, int coluna, int papel) const
+{
+    const OrcamentoSessao& sessao = principal_->orcamento();
+    if (coluna != OrcamentoSessao::coluna_incerteza || !sessao.em_vigor() ||
+        (papel != Qt::ToolTipRole && papel != Qt::ForegroundRole))
+        return {};
+    const auto& por_linha = sessao.por_linha();
+    if (linha < 0 || static_cast<size_t>(linha) >= por_linha.size() ||
+        !por_linha[static_cast<size_t>(linha)].calculada)
+        return {};
+    const IncertezaLinha& r = por_linha[static_cast<size_t>(linha)];
+    const QString celula = resultados_->texto(linha, coluna);
+    if (!incerteza_sobrescrita(celula, r))
+        return papel == Qt::ToolTipRole && !celula.trimmed().isEmpty()
+                   ? QVariant(QStringLiteral("Do orçamento de incerteza"))
+                   : QVariant();
+    if (papel == Qt::ForegroundRole)
+        return QBrush(tema_.cor(QStringLiteral("danger")));
+    const QString u = QString(r.texto).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QStringLiteral("Digitada: difere do orçamento de incerteza (U = %1)").arg(u);
+}
+
 void Principal_ux::abrir_certificados_emitidos()
 {
     qpc::abrir_certificados_emitidos(
-        this, [this](const QString& caminho) { principal_->abrir(caminho); }, &QDesktopServices::openUrl);
+        this, [this](const QString& caminho) { principal_->abrir(caminho); }, abrir_url_);
 }
 
 void Principal_ux::sair()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/campos_ficha.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/util_ux.h"
 
 #include <QWidget>
@@ -48,7 +50,7 @@ public:
 
     QWidget* root() const { return root_; }
     const DefinicaoTema& tema() const { return tema_; }
-    RegistroCalibracao& registro() { return *registro_; }
+    FichaCalibracao& ficha() { return *ficha_; }
     ModeloResultados& resultados() { return *resultados_; }
     ValorTexto& nome_arquivo() { return *nome_arquivo_; }
     QLabel* rotulo_conexao() const { return rotulo_conexao_; }
@@ -76,12 +78,18 @@ public:
     void despejar();
 
     // The toast after a certificate is written; its click opens the PDF.
-    static void avisar_certificado(const QString& caminho);
+    void avisar_certificado(const QString& caminho);
+    // How files are handed to the programs that open them (the system's,
+    // unless told otherwise): the toast's PDF, the history's files.
+    void definir_abrir_url(AbrirUrl abrir);
 
     void abrir_clientes();
     void abrir_configuracoes();
     void abrir_sobre();
     void abrir_certificados_emitidos();
+    // "Incerteza de medição": the calibration's uncertainty budget.
+    void abrir_incerteza();
+    QPushButton* botao_incerteza() const { return botao_incerteza_; }
     // Beside "N° Certificado:": the number after the register's highest.
     QToolButton* botao_proximo_numero() const { return botao_proximo_numero_; }
     // Closes the window as its close box does: unsaved work is asked about
@@ -106,18 +114,21 @@ private:
     void mostrar_conexao(bool conectado);
     void mostrar_alteracao(bool alterado);
     void ux_arquivos_recentes();
+    QVariant adorno_incerteza(int linha, int coluna, int papel) const;
 
-    // One field of a group: a label and an entry bound to `chave` (a date
-    // entry when `data`); a blank row when `chave` is null.
+    // Where a field of a group stands: its label and an entry bound to
+    // `chave` (a date entry for a date field); a blank row when `chave` is
+    // null.
     struct Campo {
         int linha;
         int coluna;
-        const char* rotulo;
         const char* chave;
-        int largura = 0; // characters; 0: the toolkit's default
-        bool data = false;
+        int largura = 0;              // characters; 0: the toolkit's default
+        const char* rotulo = nullptr; // null: the field's own label
     };
-    void campos(QGridLayout* grade, std::initializer_list<Campo> lista);
+    // The fields of `grupo` that `lista` does not place follow in rows of
+    // their own under the others.
+    void campos(QGridLayout* grade, GrupoFicha grupo, std::initializer_list<Campo> lista);
     QGroupBox* grupo(const QString& titulo, int espacamento, QGridLayout*& grade);
     QLineEdit* entrada(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const QString& chave,
                        int largura = 0);
@@ -129,10 +140,11 @@ private:
     QWidget* root_;
     QScrollArea* area_rolagem_ = nullptr;
     const DefinicaoTema tema_;
-    std::unique_ptr<RegistroCalibracao> registro_;
+    std::unique_ptr<FichaCalibracao> ficha_;
     std::unique_ptr<ModeloResultados> resultados_;
     std::unique_ptr<ValorTexto> nome_arquivo_;
     std::ostream* saida_despejo_;
+    AbrirUrl abrir_url_;
 
     QToolButton* botao_opcoes_ = nullptr;
     QMenu* menu_opcoes_ = nullptr;
@@ -148,6 +160,7 @@ private:
     QLineEdit* caixa_nome_arquivo_ = nullptr;
     QToolButton* botao_proximo_numero_ = nullptr;
     TabelaEditavel* tabela_ = nullptr;
+    QPushButton* botao_incerteza_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;
     QAction* acao_salvar_ = nullptr;

@@ -3,11 +3,13 @@
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
+#include "core/flags_relatorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -50,13 +52,8 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis()
             {"info1", T::texto, ""},
             {"info2", T::texto, ""},
         };
-        for (const char* flag :
-             {"chk_pasta",     "chk_inctz",   "chk_cli",       "chk_solicitante", "chk_tag",
-              "chk_tipo",      "chk_unidade", "chk_low",       "chk_high",        "chk_fab",
-              "chk_mod",       "chk_num_ser", "chk_num_ident", "chk_faixa_ind",   "chk_res",
-              "chk_proc",      "chk_resul_1", "chk_resul_2",   "chk_notas",       "chk_pad",
-              "chk_inctz_txt", "chk_4ma",     "chk_20ma"})
-            t.push_back({flag, T::flag, 0});
+        for (const FlagRelatorio& f : flags_relatorio)
+            t.push_back({f.chave, T::flag, 0});
         return t;
     }();
     return tabela;
@@ -88,7 +85,8 @@ std::pair<int, int> maniplogo(int altura_px, int largura_px)
         h = std::trunc(g * h);
         w = std::trunc(g * w);
     }
-    return {static_cast<int>(h), static_cast<int>(w)};
+    // A very thin logo truncates one side to 0 and would vanish.
+    return {std::max(1, static_cast<int>(h)), std::max(1, static_cast<int>(w))};
 }
 
 // ---- Values ----
@@ -189,6 +187,11 @@ void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
         dialogos().erro(dono, "", texto_configuracoes_grandes());
 }
 
+ConfiguracoesGrandesDemais::ConfiguracoesGrandesDemais()
+    : std::runtime_error(texto_configuracoes_grandes().toStdString())
+{
+}
+
 QString texto_configuracoes_grandes()
 {
     return "O arquivo config.json passa de " + texto_megabytes(TAMANHO_MAXIMO_CONFIGURACOES) +
@@ -260,26 +263,35 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
         throw falha("Não foi possível gravar " + QDir::toNativeSeparators(logo.caminho) + ": " +
                     QString::fromStdString(e.what()));
     }
+    return logo_certificado(logo.caminho, bytes);
+}
+
+} // namespace
+
+LogoCertificado logo_certificado(const QString& caminho, const QByteArray& png)
+{
+    LogoCertificado logo;
+    logo.caminho = caminho;
     try {
-        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(bytes);
+        const pdf::CabecalhoPng cabecalho = pdf::ler_cabecalho_png(png);
         logo.largura_px = cabecalho.largura;
         logo.altura_px = cabecalho.altura;
     } catch (const std::runtime_error& e) {
         throw falha("A imagem não pôde ser lida: " + QString::fromUtf8(e.what()));
     }
-    logo.png = bytes;
+    logo.png = png;
     const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
     logo.altura = altura;
     logo.largura = largura;
     return logo;
 }
 
-} // namespace
-
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
     ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao);
+    if (arquivo.estado == EstadoConfiguracoes::grande_demais)
+        throw ConfiguracoesGrandesDemais();
     if (arquivo.estado != EstadoConfiguracoes::lido) {
         avisar_leitura_configuracoes(arquivo.estado, dono);
         return c;

@@ -34,8 +34,9 @@ const std::vector<ChaveConfiguracao>& chaves_variaveis();
 const QStringList& chaves_textos();
 
 // Drawn size of the logo in points from its pixel size, with the truncating
-// arithmetic the certificate has always used. Returns {H, W}. Throws
-// std::runtime_error for a size that is not positive.
+// arithmetic the certificate has always used; a side that comes out 0 is
+// 1 pt. Returns {H, W}. Throws std::runtime_error for a size that is not
+// positive.
 std::pair<int, int> maniplogo(int altura_px, int largura_px);
 
 // Logo of a certificate: logo.png in the install folder, at its drawn size.
@@ -49,6 +50,10 @@ struct LogoCertificado {
     int largura_px = 0;
     int altura_px = 0;
 };
+
+// The logo of PNG bytes known as `caminho`, with its sizes; throws
+// std::runtime_error when the bytes are not a PNG.
+LogoCertificado logo_certificado(const QString& caminho, const QByteArray& png);
 
 // The settings as the certificate composer reads them.
 struct ConfiguracoesCertificado {
@@ -69,10 +74,18 @@ struct ConfiguracoesCertificado {
 
 ConfiguracoesCertificado configuracoes_padrao();
 
+// A config.json over TAMANHO_MAXIMO_CONFIGURACOES: a certificate is never
+// made from the defaults in its place. The text names the limit.
+class ConfiguracoesGrandesDemais : public std::runtime_error {
+public:
+    ConfiguracoesGrandesDemais();
+};
+
 // Reads `pasta_instalacao` + "config.json". A missing file or invalid JSON
-// shows its box (owned by `dono`) and gives the defaults; every other failure
-// throws std::runtime_error with its description. Writes logo.png beside the
-// file when the settings hold a logo.
+// shows its box (owned by `dono`) and gives the defaults; a file over the
+// size limit throws ConfiguracoesGrandesDemais, every other failure
+// std::runtime_error with its description. Writes logo.png beside the file
+// when the settings hold a logo.
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono);
 
 // ---- Shared by both readers and the dialog's writer ----

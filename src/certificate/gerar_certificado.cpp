@@ -1,5 +1,8 @@
 #include "certificate/gerar_certificado.h"
-#include "core/chaves_registro.h"
+
+#include "certificate/campos_impressos.h"
+
+#include "certificate/encaixe_pagina.h"
 
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
@@ -12,8 +15,9 @@
 #include "certificate/pdf/tela.h"
 #include "certificate/pdf/winansi.h"
 #include "core/arquivos.h"
+#include "core/colunas_resultados.h"
 #include "core/dialogos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "core/relogio.h"
 
 #include <QFileInfo>
@@ -35,32 +39,36 @@ constexpr double LARGURA_UTIL = LARGURA_A4 - 2 * MARGEM_LADO;
 constexpr double ALTURA_UTIL = ALTURA_A4 - MARGEM_TOPO - MARGEM_BASE;
 constexpr double ESPACO = 7.2;
 
-struct ItemDados {
-    const char* flag;
-    const char* rotulo;
+// The results columns are 1.1 in wide, the standards table's 1.32 in.
+constexpr double LARGURA_COLUNA_RESULTADOS_PT = 79.2;
+constexpr double LARGURA_COLUNA_PADROES_PT = 95.04;
+
+// The issuer's footer, by the dialog's labels; baselines below the header's
+// height.
+struct LinhaRodape {
     const char* chave;
-    bool unidade;
+    const char* rotulo;
+    const char* fonte;
+    double tamanho;
+    double abaixo;
 };
 
-const ItemDados itens_dados[] = {
-    {"chk_tag", "<b>Tag do Procedimento: </b>", "tag_procedimento", false},
-    {"chk_tipo", "<b>Tipo do Instrumento Calibrado: </b>", "tipo_inst_calibrado", false},
-    {"chk_unidade", "<b>Unidade: </b>", "unidade", false},
-    {"chk_low", "<b>Pressão Low: </b>", "pressao_low", true},
-    {"chk_high", "<b>Pressão High: </b>", "pressao_high", true},
-    {"chk_fab", "<b>Fabricante: </b>", "fabricante", false},
-    {"chk_mod", "<b>Modelo: </b>", "modelo", false},
-    {"chk_num_ser", "<b>N° de Série: </b>", "n_serie", false},
-    {"chk_num_ident", "<b>N° de Identificação: </b>", "n_identificacao", false},
-    {"chk_faixa_ind", "<b>Faixa de Indicação: </b>", "faixa_indicacao", true},
-    {"chk_res", "<b>Resolução: </b>", "resolucao", true},
-    {"chk_4ma", "<b>4 mA: </b>", "4ma", true},
-    {"chk_20ma", "<b>20 mA: </b>", "20ma", true},
+const LinhaRodape linhas_rodape[] = {
+    {"nome_emissor", "Nome", "Helvetica-Bold", 14, 0},
+    {"end_emissor", "Endereço", "Helvetica", 9, 12},
+    {"info1", "Informação 1", "Helvetica", 9, 21},
+    {"info2", "Informação 2", "Helvetica", 9, 30},
 };
 
 QString virgula(QString texto)
 {
     return texto.replace('.', ',');
+}
+
+// "<b>Rótulo: </b>", before the value.
+QString rotulo_negrito(const CampoImpresso& c)
+{
+    return "<b>" + QString::fromUtf8(c.rotulo) + ": </b>";
 }
 
 std::shared_ptr<Paragrafo> paragrafo(const QString& marcacao, const Estilo& estilo)
@@ -75,9 +83,9 @@ QString texto_erro(const std::exception& e)
 
 } // namespace
 
-Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela, QWidget* dono,
+Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono,
                                      AoSalvar ao_salvar, const QString& pasta_instalacao)
-    : registro_(registro), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
+    : ficha_(ficha), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
 {
     try {
         configuracoes_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
@@ -87,10 +95,10 @@ Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTa
     }
 }
 
-Gerar_certificado::Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela,
+Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
                                      ConfiguracoesCertificado configuracoes, QWidget* dono,
                                      AoSalvar ao_salvar)
-    : registro_(registro), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
+    : ficha_(ficha), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
       ao_salvar_(std::move(ao_salvar))
 {
 }
@@ -114,9 +122,14 @@ QString Gerar_certificado::caminho_destino(const QString& pasta, const QString& 
     return pasta + "/" + nome;
 }
 
+bool Gerar_certificado::impresso(const CampoImpresso& campo) const
+{
+    return !campo.flag || configuracoes_.flag(campo.flag);
+}
+
 QString Gerar_certificado::valor(const QString& chave) const
 {
-    return escapar_marcacao(registro_.valor(chave));
+    return escapar_marcacao(ficha_.valor(chave));
 }
 
 std::optional<QString> Gerar_certificado::solicita_pasta() const
@@ -137,7 +150,7 @@ void Gerar_certificado::emitir()
     }
     // An empty folder would put the file at the root of the drive; ask as if
     // the settings said to.
-    if (configuracoes_.flag("chk_pasta") || configuracoes_.texto("pasta").isEmpty()) {
+    if (configuracoes_.flag(flag_relatorio::chk_pasta) || configuracoes_.texto("pasta").isEmpty()) {
         const auto escolha = solicita_pasta();
         if (!escolha)
             return;
@@ -185,12 +198,7 @@ bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    return verificar_emissao(registro_, tabela_, configuracoes_, regra_erro);
-}
-
-void Gerar_certificado::gravar(const QString& caminho) const
-{
-    gravar_atomico(caminho, montar());
+    return verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
 }
 
 std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
@@ -211,14 +219,13 @@ std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
     return {titulo, corpo};
 }
 
-std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
+std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo, const ElementoPtr& logo_item) const
 {
     const QString texto = QString("%1<br/><font size=14><b>N° %2</b></font>")
-                              .arg(configuracoes_.texto("titulo_txt"), valor(chave_registro::n_certificado));
+                              .arg(configuracoes_.texto("titulo_txt"), valor(chave_ficha::n_certificado));
     Tabela::Conteudo logo = QString();
-    if (configuracoes_.logo)
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
-                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+    if (logo_item)
+        logo = logo_item;
     Estilo vazio = titulo;
     auto t = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{
@@ -234,19 +241,89 @@ std::shared_ptr<Tabela> Gerar_certificado::cabecalho(const Estilo& titulo) const
     return t;
 }
 
+Gerar_certificado::Cabecalho Gerar_certificado::cabecalho_ajustado(Documento& doc, Estilo titulo,
+                                                                   const ElementoPtr& logo) const
+{
+    // The row stays 60 pt: a title that would push the number onto the rule
+    // is set smaller instead.
+    Cabecalho c;
+    c.titulo = ajustar_titulo(static_cast<int>(titulo.tamanho), [&](int tamanho) {
+        titulo.tamanho = tamanho;
+        titulo.entrelinha = 1.2 * tamanho;
+        c.tabela = cabecalho(titulo, logo);
+        c.altura = c.tabela->dispor(doc, LARGURA_UTIL).altura;
+        return !c.tabela->transborda(0, 1);
+    });
+    return c;
+}
+
+std::vector<TamanhoAjustado> Gerar_certificado::rodape_ajustado(Documento& doc) const
+{
+    std::vector<TamanhoAjustado> tamanhos;
+    for (const LinhaRodape& l : linhas_rodape)
+        tamanhos.push_back(
+            ajustar_linha_rodape(doc, configuracoes_.texto(l.chave), l.fonte, l.tamanho, LARGURA_UTIL));
+    return tamanhos;
+}
+
+QStringList Gerar_certificado::avisos_pagina() const
+{
+    QStringList avisos;
+    Documento doc;
+    // The logo's room, without decoding it: only its size shapes the row.
+    ElementoPtr logo;
+    if (configuracoes_.logo) {
+        auto caixa =
+            std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}},
+                                     std::vector<std::optional<double>>{configuracoes_.logo->largura},
+                                     std::vector<std::optional<double>>{configuracoes_.logo->altura});
+        for (Lado l : {Lado::esquerda, Lado::direita, Lado::cima, Lado::baixo})
+            caixa->espacamento({}, l, 0);
+        logo = caixa;
+    }
+    // A size that cannot be read at all is the emission's to report.
+    try {
+        const QString titulo = aviso_titulo(cabecalho_ajustado(doc, define_estilos().first, logo).titulo);
+        if (!titulo.isEmpty())
+            avisos << titulo;
+    } catch (const std::runtime_error&) {
+    }
+    const std::vector<TamanhoAjustado> rodape = rodape_ajustado(doc);
+    for (size_t i = 0; i < rodape.size(); ++i) {
+        const QString aviso = aviso_linha_rodape(QString::fromUtf8(linhas_rodape[i].rotulo), rodape[i]);
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    if (configuracoes_.logo) {
+        const QString aviso = aviso_logo(*configuracoes_.logo);
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    return avisos;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::frase_revisao(Itens& itens, const Estilo& corpo) const
+{
+    if (!revisao_)
+        return itens;
+    const QString frase = qpc::frase_revisao(*revisao_);
+    const QString inicio = QStringLiteral("Revisão %1").arg(revisao_->numero);
+    itens.push_back(paragrafo(
+        "<b>" + escapar_marcacao(inicio) + "</b>" + escapar_marcacao(frase.mid(inicio.size())), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
 Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const Estilo& corpo) const
 {
-    const bool cli = configuracoes_.flag("chk_cli");
-    const bool sol = configuracoes_.flag("chk_solicitante");
-    if (cli) {
-        itens.push_back(paragrafo("<b>Cliente: </b>" + valor(chave_registro::nome_cliente), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_registro::endereco_cliente), corpo));
+    bool algum = false;
+    for (const CampoImpresso& c : campos_impressos) {
+        if (c.lugar != LugarImpresso::cliente || !impresso(c))
+            continue;
+        itens.push_back(paragrafo(rotulo_negrito(c) + valor(c.chave), corpo));
+        algum = true;
     }
-    if (sol) {
-        itens.push_back(paragrafo("<b>Solicitante: </b>" + valor(chave_registro::solicitante), corpo));
-        itens.push_back(paragrafo("<b>Endereço: </b>" + valor(chave_registro::endereco_solicitante), corpo));
-    }
-    if (cli || sol)
+    if (algum)
         itens.push_back(std::make_shared<Espaco>(ESPACO));
     return itens;
 }
@@ -254,13 +331,13 @@ Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const E
 Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estilo& corpo) const
 {
     std::vector<Tabela::Conteudo> dados;
-    for (const ItemDados& d : itens_dados) {
-        if (!configuracoes_.flag(d.flag))
+    for (const CampoImpresso& c : campos_impressos) {
+        if (c.lugar != LugarImpresso::dados || !impresso(c))
             continue;
-        QString texto = registro_.valor(d.chave);
-        if (d.unidade)
-            texto = virgula(texto) + " " + registro_.valor(chave_registro::unidade);
-        dados.push_back(paragrafo(QString::fromUtf8(d.rotulo) + escapar_marcacao(texto), corpo));
+        QString texto = ficha_.valor(c.chave);
+        if (c.com_unidade)
+            texto = virgula(texto) + " " + ficha_.valor(chave_ficha::unidade);
+        dados.push_back(paragrafo(rotulo_negrito(c) + escapar_marcacao(texto), corpo));
     }
     if (dados.empty())
         return itens;
@@ -297,15 +374,19 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
 
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
 {
-    const int todas = static_cast<int>(tabela_.colunas.size());
-    const int n = configuracoes_.flag("chk_inctz") ? todas : std::max(0, todas - 1);
-    const QString unidade = registro_.valor(chave_registro::unidade);
+    std::vector<const DefinicaoColuna*> colunas;
+    for (const DefinicaoColuna& c : definicoes_colunas())
+        if (!c.flag || configuracoes_.flag(c.flag))
+            colunas.push_back(&c);
+    const int n = static_cast<int>(colunas.size());
+    const QString unidade = ficha_.valor(chave_ficha::unidade);
 
     std::vector<std::vector<Tabela::Conteudo>> linhas;
     linhas.reserve(tabela_.linhas.size() + 1);
     std::vector<Tabela::Conteudo> cabeca;
-    for (int c = 0; c < n; ++c)
-        cabeca.push_back(tabela_.colunas[c] + " (" + unidade + ")");
+    for (const DefinicaoColuna* c : colunas)
+        cabeca.push_back(QString::fromUtf8(c->titulo_certificado) +
+                         (c->unidade_no_titulo ? " (" + unidade + ")" : QString()));
     linhas.push_back(std::move(cabeca));
     // A row shorter than the header (a hand-edited file) gets empty cells.
     // The decimal comma goes in after the conversion: no character of the
@@ -313,15 +394,16 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     for (const Linha& l : tabela_.linhas) {
         std::vector<Tabela::Conteudo> linha;
         linha.reserve(n);
-        for (int c = 0; c < n; ++c) {
+        for (const DefinicaoColuna* c : colunas) {
             QByteArray bytes;
-            if (c < static_cast<int>(l.size()))
-                bytes = pdf::para_winansi(l[c].texto).replace('.', ',');
+            if (c->posicao < 0 || c->posicao < static_cast<int>(l.size()))
+                bytes = pdf::para_winansi(texto_coluna(*c, l)).replace('.', ',');
             linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
         }
         linhas.push_back(std::move(linha));
     }
-    auto t = std::make_shared<Tabela>(std::move(linhas), std::vector<std::optional<double>>(n, 79.2));
+    auto t = std::make_shared<Tabela>(std::move(linhas),
+                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_RESULTADOS_PT));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
@@ -335,16 +417,16 @@ Gerar_certificado::Itens& Gerar_certificado::rastreabilidade_padroes(Itens& iten
 {
     itens.push_back(paragrafo("<b>PADRÕES UTILIZADOS:</b>", corpo));
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    std::vector<Tabela::Conteudo> rotulos;
     std::vector<Tabela::Conteudo> valores;
-    for (const char* chave :
-         {"n_serie_ger", "modelo_gerador", "validate_certificado", "certificado_gerador", "memoria"})
-        valores.push_back(registro_.valor(chave));
-    auto t = std::make_shared<Tabela>(
-        std::vector<std::vector<Tabela::Conteudo>>{{QString("N° Série"), QString("Modelo"),
-                                                    QString("Validade"), QString("Certificado"),
-                                                    QString("Memória")},
-                                                   valores},
-        std::vector<std::optional<double>>(5, 95.04));
+    for (const CampoImpresso& c : campos_impressos)
+        if (c.lugar == LugarImpresso::rastreabilidade) {
+            rotulos.push_back(QString::fromUtf8(c.rotulo));
+            valores.push_back(ficha_.valor(c.chave));
+        }
+    const size_t n = valores.size();
+    auto t = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{rotulos, valores},
+                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_PADROES_PT));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
@@ -371,45 +453,52 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     auto vazia = std::make_shared<Tabela>(std::vector<std::vector<Tabela::Conteudo>>{{QString()}}, largura);
     sem_espaco(*vazia);
 
-    const QString texto =
-        QString("<b>%1</b><br/>Responsável Técnico<br/>Data de Calibração: %2<br/>"
-                "Data de Emissão: %3")
-            .arg(valor(chave_registro::resp_tecnico), valor(chave_registro::data_calibracao),
-                 valor(chave_registro::data_emissao));
+    // The technician's name in bold over the role, then the dated lines.
+    QString texto;
+    for (const CampoImpresso& c : campos_impressos) {
+        if (c.lugar != LugarImpresso::assinatura)
+            continue;
+        if (!c.rotulo)
+            texto += "<b>" + valor(c.chave) + "</b><br/>Responsável Técnico";
+        else
+            texto += "<br/>" + QString::fromUtf8(c.rotulo) + ": " + valor(c.chave);
+    }
     auto nome = std::make_shared<Tabela>(
         std::vector<std::vector<Tabela::Conteudo>>{{paragrafo(texto, corpo)}}, largura);
     sem_espaco(*nome);
     nome->linha_acima({}, 1);
 
-    itens.push_back(std::make_shared<GrupoJunto>(Itens{vazia, nome}));
+    // The space above the line travels with it: a signature that moves to
+    // the next page still has its room to sign.
+    itens.push_back(std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(43.2), vazia, nome}));
     return itens;
 }
 
 QByteArray Gerar_certificado::montar() const
 {
     auto [titulo, corpo] = define_estilos();
-    const auto cab = cabecalho(titulo);
 
     Itens itens;
+    frase_revisao(itens, corpo);
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
     const QString familia =
-        registro_.valor(chave_registro::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
-    if (configuracoes_.flag("chk_proc"))
+        ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
+    using namespace flag_relatorio;
+    if (configuracoes_.flag(chk_proc))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
-    if (configuracoes_.flag("chk_resul_1"))
+    if (configuracoes_.flag(chk_resul_1))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
     tabela_resultados(itens);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
-    if (configuracoes_.flag("chk_resul_2"))
+    if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
-    if (configuracoes_.flag("chk_inctz_txt"))
+    if (configuracoes_.flag(chk_inctz_txt))
         texto_com_titulo(QString(), familia + "inctz_txts", itens, corpo);
-    if (configuracoes_.flag("chk_notas"))
+    if (configuracoes_.flag(chk_notas))
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
-    if (configuracoes_.flag("chk_pad"))
+    if (configuracoes_.flag(chk_pad))
         rastreabilidade_padroes(itens, corpo);
-    itens.push_back(std::make_shared<Espaco>(43.2));
     assinatura(itens, corpo);
 
     Geometria g;
@@ -418,20 +507,24 @@ QByteArray Gerar_certificado::montar() const
     g.quadro_largura = LARGURA_UTIL;
     g.quadro_altura = ALTURA_UTIL - 28.8;
 
-    const QString emissor[4] = {configuracoes_.texto("nome_emissor"), configuracoes_.texto("end_emissor"),
-                                configuracoes_.texto("info1"), configuracoes_.texto("info2")};
     Documento doc;
-    // Every page has the same header: laid out once.
-    const double h = cab->dispor(doc, LARGURA_UTIL).altura;
+    ElementoPtr logo;
+    if (configuracoes_.logo)
+        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
+                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+    // Every page has the same header and footer: laid out once.
+    const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);
+    const double h = cab.altura;
+    const std::vector<TamanhoAjustado> rodape = rodape_ajustado(doc);
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         pdf::EstadoSalvo estado(tela);
-        cab->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
+        cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
         const double meio = LARGURA_A4 / 2;
-        tela.texto_centro(meio, h, "Helvetica-Bold", 14, emissor[0]);
-        tela.texto_centro(meio, h - 12, "Helvetica", 9, emissor[1]);
-        tela.texto_centro(meio, h - 21, "Helvetica", 9, emissor[2]);
-        tela.texto_centro(meio, h - 30, "Helvetica", 9, emissor[3]);
+        for (size_t i = 0; i < rodape.size(); ++i) {
+            const LinhaRodape& l = linhas_rodape[i];
+            tela.texto_centro(meio, h - l.abaixo, l.fonte, rodape[i].impresso, configuracoes_.texto(l.chave));
+        }
         tela.linha(MARGEM_LADO, h + 14, LARGURA_A4 - MARGEM_LADO, h + 14, 0.5);
         estado.restaurar();
     });

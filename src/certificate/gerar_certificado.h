@@ -1,8 +1,10 @@
 #pragma once
 
 #include "certificate/conf_relatorio.h"
+#include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/revisao_certificado.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,9 +19,11 @@ class QWidget;
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
+struct CampoImpresso;
 
 namespace pdf {
+class Documento;
 class Elemento;
 class Tabela;
 struct Estilo;
@@ -34,10 +38,10 @@ public:
     using AoSalvar = std::function<void(const QString& caminho)>;
 
     // Reads `pasta_instalacao` + "config.json" now, so its boxes come first.
-    Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela, QWidget* dono,
-                      AoSalvar ao_salvar, const QString& pasta_instalacao);
+    Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono, AoSalvar ao_salvar,
+                      const QString& pasta_instalacao);
     // With settings already at hand.
-    Gerar_certificado(const RegistroCalibracao& registro, DadosTabela tabela,
+    Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
                       ConfiguracoesCertificado configuracoes, QWidget* dono = nullptr,
                       AoSalvar ao_salvar = {});
     ~Gerar_certificado();
@@ -56,11 +60,17 @@ public:
     // thread while `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
 
+    // What the page prints otherwise than the settings ask: a title or a
+    // footer line set smaller to fit, a logo too thin to be seen. One
+    // sentence each; part of `verificar`.
+    QStringList avisos_pagina() const;
+
     // The certificate's bytes; throws std::runtime_error.
     QByteArray montar() const;
-    // Writes the certificate at `caminho` as a whole (an earlier file there
-    // survives a failure); throws std::runtime_error.
-    void gravar(const QString& caminho) const;
+
+    // A re-issue of a number says so before the client section; a first
+    // issue prints nothing of it.
+    void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
 
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
@@ -73,7 +83,17 @@ private:
 
     std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
-    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo) const;
+    struct Cabecalho {
+        std::shared_ptr<pdf::Tabela> tabela;
+        double altura = 0;
+        TamanhoAjustado titulo;
+    };
+    std::shared_ptr<pdf::Tabela> cabecalho(const pdf::Estilo& titulo,
+                                           const std::shared_ptr<pdf::Elemento>& logo) const;
+    Cabecalho cabecalho_ajustado(pdf::Documento& doc, pdf::Estilo titulo,
+                                 const std::shared_ptr<pdf::Elemento>& logo) const;
+    std::vector<TamanhoAjustado> rodape_ajustado(pdf::Documento& doc) const;
+    Itens& frase_revisao(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
@@ -82,13 +102,15 @@ private:
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
+    bool impresso(const CampoImpresso& campo) const;
 
-    const RegistroCalibracao& registro_;
+    const FichaCalibracao& ficha_;
     DadosTabela tabela_;
     ConfiguracoesCertificado configuracoes_;
     QWidget* dono_;
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts
+    std::optional<RevisaoCertificado> revisao_;
 };
 
 } // namespace qpc

@@ -1,67 +1,50 @@
 #include "certificate/verificacao_emissao.h"
 
+#include "certificate/campos_impressos.h"
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
+#include "certificate/verificacao_conteudo.h"
+#include "core/colunas_resultados.h"
 #include "core/dialogos.h"
+#include "core/ficha_calibracao.h"
 #include "core/numeros.h"
-#include "core/registro.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace qpc {
 
 namespace {
 
-struct CampoVisivel {
-    const char* chave;
-    const char* rotulo;
-    const char* flag; // the setting that prints it; none when always printed
-};
+// The groups in the order the window shows them; fields without one last.
+constexpr GrupoFicha ordem_grupos[] = {GrupoFicha::certificado, GrupoFicha::dados_obtidos,
+                                       GrupoFicha::cliente, GrupoFicha::instrumento, GrupoFicha::nenhum};
 
-// The record fields the window shows, by the label the technician reads.
-const CampoVisivel campos_visiveis[] = {
-    {"n_certificado", "N° Certificado", nullptr},
-    {"resp_tecnico", "Resp. Técnico", nullptr},
-    {"data_calibracao", "Data de Calibração", nullptr},
-    {"data_emissao", "Data de Emissão", nullptr},
-    {"n_serie_ger", "N° Série do Gerador", "chk_pad"},
-    {"certificado_gerador", "Certificado do Gerador", "chk_pad"},
-    {"validate_certificado", "Validade do Certificado do Gerador", "chk_pad"},
-    {"tag_procedimento", "Tag do Procedimento", "chk_tag"},
-    {"tipo_inst_calibrado", "Tipo do Instrumento Calibrado", "chk_tipo"},
-    // The results table's headings carry the unit.
-    {"unidade", "Unidade", nullptr},
-    {"pressao_low", "Pressão Low", "chk_low"},
-    {"pressao_high", "Pressão High", "chk_high"},
-    {"4ma", "4 mA", "chk_4ma"},
-    {"20ma", "20 mA", "chk_20ma"},
-    {"nome_cliente", "Nome do Cliente", "chk_cli"},
-    {"endereco_cliente", "Endereço do Cliente", "chk_cli"},
-    {"solicitante", "Solicitante", "chk_solicitante"},
-    {"endereco_solicitante", "Endereço do Solicitante", "chk_solicitante"},
-    {"fabricante", "Fabricante", "chk_fab"},
-    {"modelo", "Modelo", "chk_mod"},
-    {"n_serie", "N° de Série", "chk_num_ser"},
-    {"n_identificacao", "N° de Identificação", "chk_num_ident"},
-    {"faixa_indicacao", "Faixa de Indicação", "chk_faixa_ind"},
-    {"resolucao", "Resolução", "chk_res"},
-    {"modelo_gerador", "Modelo do Gerador", "chk_pad"},
-    {"memoria", "Memória", "chk_pad"},
-};
+// Whether the certificate prints the field with these settings, somewhere.
+bool campo_impresso(const char* chave, const ConfiguracoesCertificado& configuracoes)
+{
+    for (const CampoImpresso& c : campos_impressos)
+        if (QLatin1String(c.chave) == QLatin1String(chave) && (!c.flag || configuracoes.flag(c.flag)))
+            return true;
+    return false;
+}
 
-const char* const colunas_visiveis[] = {"Padrão", "Mensurando", "Erro", "Incerteza"};
+QString nome_campo(const char* chave)
+{
+    return QString::fromUtf8(FichaCalibracao::definicao(QLatin1String(chave))->nome);
+}
 
 // The error written agrees with the expected one when both are the same
 // number ("0.5" and "0.50"); whole numbers compare digit by digit (no
 // rounding of long ones) and texts that are not numbers must be equal.
-bool mesmo_erro(const QString& esperado, const Celula& escrito)
+bool mesmo_erro(const QString& esperado, const ValorCelula& escrito)
 {
-    const Celula celula_esperada = ler_celula(esperado);
+    const ValorCelula celula_esperada = ler_celula(esperado);
     double a = 0;
     double b = 0;
     if (!(celula_esperada.inteiro && escrito.inteiro) && ler_decimal(esperado, a) &&
@@ -87,17 +70,16 @@ std::optional<QDate> ler_data(const QString& texto)
     return d;
 }
 
-std::optional<QDate> data_do_campo(const RegistroCalibracao& registro, const char* chave, const char* rotulo,
-                                   QStringList& avisos)
+std::optional<QDate> data_do_campo(const FichaCalibracao& ficha, const char* chave, QStringList& avisos)
 {
-    const QString texto = registro.valor(QLatin1String(chave));
+    const QString texto = ficha.valor(QLatin1String(chave));
     const auto d = ler_data(texto);
     if (!d) {
         if (texto.trimmed().isEmpty())
-            avisos << QStringLiteral("%1 está vazia.").arg(QLatin1String(rotulo));
+            avisos << QStringLiteral("%1 está vazia.").arg(nome_campo(chave));
         else
             avisos << QStringLiteral("%1 %2 não é uma data válida (dd/mm/aaaa).")
-                          .arg(QString::fromUtf8(rotulo), entre_aspas(texto));
+                          .arg(nome_campo(chave), entre_aspas(texto));
     }
     return d;
 }
@@ -124,58 +106,79 @@ template <typename Onde> QString aviso_caracteres(const Onde& onde, const QStrin
 
 } // namespace
 
-QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
+QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& tabela,
                               const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro)
 {
     QStringList avisos;
-    if (registro.valor(QStringLiteral("n_certificado")).trimmed().isEmpty())
-        avisos << QStringLiteral("N° Certificado está vazio.");
+    using namespace chave_ficha;
+    if (ficha.valor(n_certificado).trimmed().isEmpty())
+        avisos << QStringLiteral("%1 está vazio.").arg(nome_campo(n_certificado));
 
-    const auto calibracao = data_do_campo(registro, "data_calibracao", "Data de Calibração", avisos);
-    const auto emissao = data_do_campo(registro, "data_emissao", "Data de Emissão", avisos);
-    const auto validade =
-        data_do_campo(registro, "validate_certificado", "Validade do Certificado do Gerador", avisos);
+    const auto calibracao = data_do_campo(ficha, data_calibracao, avisos);
+    const auto emissao = data_do_campo(ficha, data_emissao, avisos);
+    const auto validade = data_do_campo(ficha, validade_certificado, avisos);
     if (calibracao && emissao && *emissao < *calibracao)
-        avisos << QStringLiteral("Data de Emissão (%1) é anterior à Data de Calibração (%2).")
-                      .arg(registro.valor(QStringLiteral("data_emissao")),
-                           registro.valor(QStringLiteral("data_calibracao")));
+        avisos << QStringLiteral("%1 (%2) é anterior à %3 (%4).")
+                      .arg(nome_campo(data_emissao), ficha.valor(data_emissao), nome_campo(data_calibracao),
+                           ficha.valor(data_calibracao));
     if (calibracao && validade && *validade < *calibracao)
-        avisos << QStringLiteral("O certificado do gerador venceu em %1, antes da Data de Calibração (%2).")
-                      .arg(registro.valor(QStringLiteral("validate_certificado")),
-                           registro.valor(QStringLiteral("data_calibracao")));
+        avisos << QStringLiteral("O certificado do gerador venceu em %1, antes da %2 (%3).")
+                      .arg(ficha.valor(validade_certificado), nome_campo(data_calibracao),
+                           ficha.valor(data_calibracao));
+
+    avisos << verificar_cliente_instrumento(ficha, configuracoes);
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
+    const DefinicaoColuna& col_padrao = definicao_coluna(ColunaResultado::padrao);
+    const DefinicaoColuna& col_teste = definicao_coluna(ColunaResultado::teste);
+    const DefinicaoColuna& col_erro = definicao_coluna(ColunaResultado::erro);
+    const size_t largura_regra =
+        static_cast<size_t>(std::max({col_padrao.posicao, col_teste.posicao, col_erro.posicao})) + 1;
     for (size_t i = 0; i < tabela.linhas.size(); ++i) {
         const Linha& linha = tabela.linhas[i];
-        if (linha.size() < 3)
+        if (linha.size() < largura_regra)
             continue;
-        // Only a row whose readings are numbers has an error to compare.
-        const std::optional<QString> esperado = regra_erro(linha[0].texto, linha[1].texto);
-        if (!esperado || mesmo_erro(*esperado, linha[2]))
+        const ValorCelula& padrao = linha[static_cast<size_t>(col_padrao.posicao)];
+        const ValorCelula& teste = linha[static_cast<size_t>(col_teste.posicao)];
+        const ValorCelula& erro = linha[static_cast<size_t>(col_erro.posicao)];
+        // Only a row whose readings are numbers has an error to compare; a
+        // reading with a decimal comma (a file from elsewhere) is one.
+        const std::optional<QString> esperado =
+            regra_erro(com_ponto_decimal(padrao.texto), com_ponto_decimal(teste.texto));
+        if (!esperado || mesmo_erro(*esperado, erro))
             continue;
-        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5).")
-                      .arg(QString::number(i + 1), entre_aspas(linha[2].texto), entre_aspas(linha[0].texto),
-                           entre_aspas(linha[1].texto), entre_aspas(*esperado));
+        avisos << QStringLiteral("Linha %1: Erro %2 não confere com Padrão %3 e Mensurando %4 (seria %5). "
+                                 "Digite de novo Padrão ou Mensurando na tabela para recalcular o Erro.")
+                      .arg(QString::number(i + 1), entre_aspas(erro.texto), entre_aspas(padrao.texto),
+                           entre_aspas(teste.texto), entre_aspas(*esperado));
     }
+    avisos << verificar_resultados(tabela, ficha, configuracoes);
 
     // Only what the certificate prints can come out as "?".
-    for (const CampoVisivel& c : campos_visiveis) {
-        if (c.flag && !configuracoes.flag(QLatin1String(c.flag)))
-            continue;
-        const QString aviso = aviso_caracteres([&c] { return QString::fromUtf8(c.rotulo); },
-                                               registro.valor(QLatin1String(c.chave)));
-        if (!aviso.isEmpty())
-            avisos << aviso;
-    }
-    // The uncertainty, the last column, is printed only when asked for.
-    const size_t colunas_impressas =
-        std::size(colunas_visiveis) - (configuracoes.flag(QStringLiteral("chk_inctz")) ? 0 : 1);
+    // In the order the window shows the fields.
+    for (const GrupoFicha grupo : ordem_grupos)
+        for (const CampoFicha& c : campos_ficha) {
+            if (c.grupo != grupo || !campo_impresso(c.chave, configuracoes))
+                continue;
+            const QString aviso =
+                aviso_caracteres([&c] { return QString::fromUtf8(c.nome); }, ficha.valor(c.chave));
+            if (!aviso.isEmpty())
+                avisos << aviso;
+        }
+    std::vector<const DefinicaoColuna*> colunas_impressas;
+    for (const DefinicaoColuna& c : definicoes_colunas())
+        if (!c.flag || configuracoes.flag(c.flag))
+            colunas_impressas.push_back(&c);
     for (size_t i = 0; i < tabela.linhas.size(); ++i)
-        for (size_t c = 0; c < tabela.linhas[i].size() && c < colunas_impressas; ++c) {
+        for (const DefinicaoColuna* c : colunas_impressas) {
+            if (c->posicao >= static_cast<int>(tabela.linhas[i].size()))
+                continue;
             const QString aviso = aviso_caracteres(
-                [i, c] { return QStringLiteral("Linha %1, %2").arg(i + 1).arg(colunas_visiveis[c]); },
-                tabela.linhas[i][c].texto);
+                [i, c] {
+                    return QStringLiteral("Linha %1, %2").arg(i + 1).arg(QString::fromUtf8(c->titulo_janela));
+                },
+                texto_coluna(*c, tabela.linhas[i]));
             if (!aviso.isEmpty())
                 avisos << aviso;
         }

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 struct ConfiguracoesCertificado;
 
 // The error a row's readings give (the download's rule, which belongs to the
@@ -23,7 +23,7 @@ using RegraErro = std::function<std::optional<QString>(const QString& padrao, co
 // in the order the form shows the fields; empty when nothing does. Nothing
 // here stops an emission: the caller decides (the window asks, the command
 // line goes on unless told to be strict).
-QStringList verificar_emissao(const RegistroCalibracao& registro, const DadosTabela& tabela,
+QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& tabela,
                               const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro);
 
 // The texts of the settings that hold characters the certificate prints as

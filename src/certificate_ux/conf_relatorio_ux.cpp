@@ -3,6 +3,7 @@
 #include "certificate_ux/caixa_texto.h"
 #include "certificate_ux/rotulo_imagem.h"
 #include "certificate_ux/variavel_widget.h"
+#include "core/flags_relatorio.h"
 #include "resources/imgs.h"
 #include "widgets/glifos.h"
 #include "widgets/interruptor.h"
@@ -23,7 +24,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace qpc {
 
@@ -56,37 +59,56 @@ const QuadroTexto quadros_texto[] = {
 // The results table sits between the second and the third text.
 constexpr int quadros_antes_da_tabela = 2;
 
-struct MarcaCertificado {
+// Where each flag of the certificate grid stands; one the grid does not
+// place goes into the next free cell.
+struct PosicaoMarca {
     int linha;
     int coluna;
-    const char* texto;
-    const char* chave;
+    const char* flag;
 };
 
-const MarcaCertificado marcas_certificado[] = {
-    {0, 0, "Incerteza Tabela", "chk_inctz"},
-    {0, 1, "Cliente", "chk_cli"},
-    {0, 2, "Solicitante", "chk_solicitante"},
-    {1, 0, "Tag do Procedimento", "chk_tag"},
-    {1, 1, "Tipo do Instrumento Calibrado", "chk_tipo"},
-    {1, 2, "Unidade", "chk_unidade"},
-    {2, 0, "Pressão Low", "chk_low"},
-    {2, 1, "Pressão High", "chk_high"},
-    {2, 2, "Fabricante", "chk_fab"},
-    {3, 0, "Modelo", "chk_mod"},
-    {3, 1, "N\u00b0 de Série", "chk_num_ser"},
-    {3, 2, "N\u00b0 de Identificação", "chk_num_ident"},
-    {4, 0, "Faixa de Indicação", "chk_faixa_ind"},
-    {4, 1, "Resolução", "chk_res"},
-    {4, 2, "Procedimento da Calibração", "chk_proc"},
-    {5, 0, "Resultados da Calibração 1", "chk_resul_1"},
-    {5, 1, "Resultados da Calibração 2", "chk_resul_2"},
-    {5, 2, "Notas", "chk_notas"},
-    {6, 0, "Texto sobre incerteza", "chk_inctz_txt"},
-    {6, 1, "Padrões Utilizados", "chk_pad"},
-    {6, 2, "4 mA", "chk_4ma"},
-    {7, 0, "20 mA", "chk_20ma"},
+constexpr int colunas_marcas = 3;
+
+const PosicaoMarca posicoes_marcas[] = {
+    {0, 0, flag_relatorio::chk_inctz},       {0, 1, flag_relatorio::chk_cli},
+    {0, 2, flag_relatorio::chk_solicitante}, {1, 0, flag_relatorio::chk_tag},
+    {1, 1, flag_relatorio::chk_tipo},        {1, 2, flag_relatorio::chk_unidade},
+    {2, 0, flag_relatorio::chk_low},         {2, 1, flag_relatorio::chk_high},
+    {2, 2, flag_relatorio::chk_fab},         {3, 0, flag_relatorio::chk_mod},
+    {3, 1, flag_relatorio::chk_num_ser},     {3, 2, flag_relatorio::chk_num_ident},
+    {4, 0, flag_relatorio::chk_faixa_ind},   {4, 1, flag_relatorio::chk_res},
+    {4, 2, flag_relatorio::chk_proc},        {5, 0, flag_relatorio::chk_resul_1},
+    {5, 1, flag_relatorio::chk_resul_2},     {5, 2, flag_relatorio::chk_notas},
+    {6, 0, flag_relatorio::chk_inctz_txt},   {6, 1, flag_relatorio::chk_pad},
+    {6, 2, flag_relatorio::chk_4ma},         {7, 0, flag_relatorio::chk_20ma},
 };
+
+// Every check box of the grid in its cell, in the order the grid places them.
+std::vector<PosicaoMarca> marcas_certificado()
+{
+    std::vector<PosicaoMarca> marcas(std::begin(posicoes_marcas), std::end(posicoes_marcas));
+    int proxima = 0;
+    for (const PosicaoMarca& m : marcas)
+        proxima = std::max(proxima, m.linha * colunas_marcas + m.coluna + 1);
+    for (const FlagRelatorio& f : flags_relatorio) {
+        const bool posta = std::any_of(marcas.begin(), marcas.end(), [&f](const PosicaoMarca& m) {
+            return QLatin1String(m.flag) == QLatin1String(f.chave);
+        });
+        if (f.rotulo && !posta) {
+            marcas.push_back({proxima / colunas_marcas, proxima % colunas_marcas, f.chave});
+            ++proxima;
+        }
+    }
+    return marcas;
+}
+
+QString rotulo_flag(const char* flag)
+{
+    for (const FlagRelatorio& f : flags_relatorio)
+        if (QLatin1String(f.chave) == QLatin1String(flag))
+            return QString::fromUtf8(f.rotulo);
+    return QString::fromLatin1(flag);
+}
 
 const int tamanhos_titulo[] = {16, 18, 20, 22, 24, 26};
 
@@ -354,9 +376,9 @@ void Relatorio_ux::ux_pasta(QVBoxLayout* coluna)
     dentro->setSpacing(0);
 
     auto* perguntar = new Interruptor(QStringLiteral("Perguntar onde salvar cada relatório emitido"), grupo);
-    perguntar->setObjectName(QStringLiteral("chk_pasta"));
+    perguntar->setObjectName(flag_relatorio::chk_pasta);
     definir_papel(perguntar, QStringLiteral("success"));
-    ligar(variavel(QStringLiteral("chk_pasta")), perguntar);
+    ligar(variavel(flag_relatorio::chk_pasta), perguntar);
     auto* linha_perguntar = coluna_com_margens(dentro, 20, 20, 0, 10);
     linha_perguntar->addWidget(perguntar, 0, Qt::AlignLeft);
 
@@ -398,10 +420,10 @@ void Relatorio_ux::ux_mostrar(QVBoxLayout* coluna)
     grade->setContentsMargins(20, 10, 20, 10);
     grade->setHorizontalSpacing(40);
     grade->setVerticalSpacing(20);
-    for (const MarcaCertificado& m : marcas_certificado) {
-        auto* marca = new QCheckBox(texto(m.texto), grade_w);
-        marca->setObjectName(m.chave);
-        ligar(variavel(m.chave), marca);
+    for (const PosicaoMarca& m : marcas_certificado()) {
+        auto* marca = new QCheckBox(rotulo_flag(m.flag), grade_w);
+        marca->setObjectName(m.flag);
+        ligar(variavel(m.flag), marca);
         grade->addWidget(marca, m.linha, m.coluna, Qt::AlignLeft);
     }
     area->setWidget(grade_w);

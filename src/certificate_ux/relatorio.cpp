@@ -1,7 +1,9 @@
 #include "certificate_ux/relatorio.h"
 
+#include "certificate/gerar_certificado.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/dialogos.h"
+#include "core/ficha_calibracao.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -99,13 +101,22 @@ void Relatorio::mostrar_logo(const QString& base64)
 namespace {
 
 // The dialog's values as the composer would read them.
-ConfiguracoesCertificado configuracoes_de(const json& objeto)
+ConfiguracoesCertificado configuracoes_de(const json& objeto, const QString& img_base64)
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
     c.valores = objeto.at("tk_vars");
     for (auto& [chave, texto] : c.textos)
         texto =
             QString::fromStdString(objeto.at("tk_scrolled_txts").at(chave.toStdString()).get<std::string>());
+    // Only the logo's size matters here. One the page writer cannot read
+    // (an image of another kind) is saved all the same, as it always was:
+    // the emission reports it.
+    if (!img_base64.isEmpty()) {
+        try {
+            c.logo = logo_certificado(ARQUIVO_LOGO, decodificar_base64(img_base64));
+        } catch (const std::runtime_error&) {
+        }
+    }
     return c;
 }
 
@@ -142,9 +153,15 @@ bool Relatorio::salvar_configuracoes()
         const json objeto = objeto_configuracoes();
         // Saved all the same: the technician may mean to fix it later, but
         // should know before the first certificate comes out with "?".
-        const QStringList avisos = verificar_caracteres_configuracoes(configuracoes_de(objeto));
+        const ConfiguracoesCertificado configuracoes = configuracoes_de(objeto, img_base64_);
+        const QStringList avisos = verificar_caracteres_configuracoes(configuracoes);
         if (!avisos.isEmpty())
             dialogos().aviso(janela_, "Caracteres que o certificado não imprime", "• " + avisos.join("\n• "));
+        // No certificate number yet: the title is tried with an empty one.
+        const FichaCalibracao sem_ficha;
+        const QStringList pagina = Gerar_certificado(sem_ficha, {}, configuracoes).avisos_pagina();
+        if (!pagina.isEmpty())
+            dialogos().aviso(janela_, "Ajustes na página do certificado", "• " + pagina.join("\n• "));
         gravar_atomico(pasta_instalacao_ + ARQUIVO_CONFIGURACOES, serializar_configuracoes(objeto));
     } catch (const std::exception& e) {
         dialogos().erro(janela_, "Erro ao salvar as configurações", QString::fromStdString(e.what()));
@@ -166,6 +183,9 @@ void Relatorio::adicionar_logo(const QString& caminho_png)
     QByteArray bytes;
     try {
         bytes = ler_arquivo(caminho_png);
+    } catch (const ArquivoIncomum& e) {
+        dialogos().erro(janela_, "", caminho_png + ": " + QString::fromUtf8(e.what()));
+        return;
     } catch (const std::runtime_error&) {
         return;
     }

@@ -13,10 +13,13 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
+
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace qpc {
@@ -130,7 +133,101 @@ std::runtime_error falha_sistema(int numero, const QString& reserva)
     return std::runtime_error(reserva.toStdString());
 }
 
+#ifndef _WIN32
+// What a file that is not a regular one is, as the messages say it.
+QString tipo_incomum(mode_t modo)
+{
+    if (S_ISDIR(modo))
+        return "uma pasta";
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return "um dispositivo";
+    if (S_ISFIFO(modo))
+        return "um FIFO";
+    if (S_ISSOCK(modo))
+        return "um socket";
+    return "um arquivo especial";
+}
+#endif
+
+// Refuses a target that exists and is not a regular file, after following
+// symbolic links; a new name passes.
+void exigir_destino_comum(const QString& caminho)
+{
+#ifdef _WIN32
+    const std::wstring nome = caminho.toStdWString();
+    const DWORD atributos = GetFileAttributesW(nome.c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (atributos & FILE_ATTRIBUTE_DIRECTORY)
+        throw ArquivoIncomum("uma pasta");
+    // Device names ("NUL", "COM1") exist everywhere; what they open is no disk file.
+    HANDLE h = CreateFileW(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD tipo = GetFileType(h);
+    CloseHandle(h);
+    if (tipo != FILE_TYPE_DISK)
+        throw ArquivoIncomum(tipo == FILE_TYPE_PIPE ? "um pipe" : "um dispositivo");
+#else
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ArquivoIncomum(tipo_incomum(st.st_mode));
+#endif
+}
+
+// Opens `caminho` for reading into `arquivo`, refusing anything but a regular
+// file. The open itself never waits (a FIFO without a writer, a terminal), and
+// the type is that of the file opened, not of a name looked at before.
+void abrir_arquivo_comum(QFile& arquivo, const QString& caminho)
+{
+#ifdef _WIN32
+    arquivo.setFileName(caminho);
+    zerar_erro_sistema();
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw falha_sistema(erro_sistema(), arquivo.errorString());
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(arquivo.handle()));
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        arquivo.close();
+        throw ArquivoIncomum("um dispositivo");
+    }
+#else
+    errno = 0;
+    const int fd =
+        ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int numero = errno;
+        // A socket does not even open; it is no regular file either.
+        struct stat st {};
+        if (::stat(QFile::encodeName(caminho).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw ArquivoIncomum(tipo_incomum(st.st_mode));
+        throw falha_sistema(numero, caminho);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int numero = errno;
+        ::close(fd);
+        throw falha_sistema(numero, caminho);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw ArquivoIncomum(tipo_incomum(st.st_mode));
+    }
+    // A regular file reads the same either way; QFile expects blocking reads.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw falha_sistema(0, arquivo.errorString());
+    }
+#endif
+}
+
 } // namespace
+
+ArquivoIncomum::ArquivoIncomum(const QString& tipo)
+    : std::runtime_error(("não é um arquivo comum (é " + tipo + ")").toStdString())
+{
+}
 
 QString local_instalado()
 {
@@ -149,6 +246,7 @@ void definir_local_instalado(const QString& pasta)
 
 void gravar_atomico(const QString& caminho, const QByteArray& dados)
 {
+    exigir_destino_comum(caminho);
     QSaveFile arquivo(caminho);
     zerar_erro_sistema();
     // Unbuffered: a buffered QSaveFile meets a write error only while
@@ -181,10 +279,8 @@ QString texto_megabytes(qint64 bytes)
 
 QByteArray ler_arquivo(const QString& caminho, qint64 limite)
 {
-    QFile arquivo(caminho);
-    zerar_erro_sistema();
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw falha_sistema(erro_sistema(), arquivo.errorString());
+    QFile arquivo;
+    abrir_arquivo_comum(arquivo, caminho);
     // Bounded even where the size is unknown in advance (a pipe, a device).
     if (limite >= 0 && arquivo.size() > limite)
         throw ArquivoGrandeDemais(limite);

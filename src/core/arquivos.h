@@ -15,11 +15,20 @@ QString local_instalado();
 // text restores the default.
 void definir_local_instalado(const QString& pasta);
 
+// A path that names something other than a regular file (a folder, a device,
+// a FIFO, a socket): "não é um arquivo comum (é um dispositivo)".
+class ArquivoIncomum : public std::runtime_error {
+public:
+    explicit ArquivoIncomum(const QString& tipo);
+};
+
 // Replaces `caminho` with `dados` as a whole: written to a temporary file in
 // the same folder and renamed over the target only when complete, so a
-// failure leaves the old file untouched. Throws std::runtime_error whose
-// text is the failure's own description ("[Errno N] message" for a system
-// error).
+// failure leaves the old file untouched. Only a regular file or a new name is
+// written: a folder, device, FIFO or socket there throws ArquivoIncomum. A
+// symbolic link is followed, and the file it points to is replaced the same
+// way in its own folder; the link stays. Throws std::runtime_error whose text
+// is the failure's own description ("[Errno N] message" for a system error).
 void gravar_atomico(const QString& caminho, const QByteArray& dados);
 
 // Nesting of arrays and objects deeper than this is refused by the JSON
@@ -41,8 +50,10 @@ private:
 QString texto_megabytes(qint64 bytes);
 
 // Reads the whole file. Throws std::runtime_error with the same kind of
-// description when it cannot be read, and ArquivoGrandeDemais when it holds
-// more than `limite` bytes (reading stops there; negative: no limit).
+// description when it cannot be read, ArquivoIncomum when it is not a regular
+// file (symbolic links are followed; a FIFO or device is never waited on),
+// and ArquivoGrandeDemais when it holds more than `limite` bytes (reading
+// stops there; negative: no limit).
 QByteArray ler_arquivo(const QString& caminho, qint64 limite = -1);
 
 } // namespace qpc

@@ -27,7 +27,7 @@ QString citar(const QString& s)
 
 } // namespace
 
-Celula ler_celula(const QString& texto)
+ValorCelula ler_celula(const QString& texto)
 {
     int ini = 0;
     int fim = texto.size();
@@ -66,19 +66,13 @@ Linha ler_linha(const QStringList& textos)
     return l;
 }
 
-bool celula_para_int64(const Celula& c, long long& valor)
+bool celula_para_int64(const ValorCelula& c, long long& valor)
 {
     if (!c.inteiro)
         return false;
     bool ok = false;
     valor = c.texto.toLongLong(&ok);
     return ok;
-}
-
-const QStringList& colunas_resultados()
-{
-    static const QStringList colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
-    return colunas;
 }
 
 QString formatar_linha(const Linha& linha)

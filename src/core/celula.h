@@ -12,36 +12,31 @@ namespace qpc {
 // other text stays text. The integer is kept as its canonical decimal text
 // ("007" -> "7", " -3 " -> "-3", "-0" -> "0") so that no digit count can
 // overflow.
-struct Celula {
+struct ValorCelula {
     bool inteiro = false;
     QString texto;
 
-    bool operator==(const Celula& o) const { return inteiro == o.inteiro && texto == o.texto; }
-    bool operator!=(const Celula& o) const { return !(*this == o); }
+    bool operator==(const ValorCelula& o) const { return inteiro == o.inteiro && texto == o.texto; }
+    bool operator!=(const ValorCelula& o) const { return !(*this == o); }
 };
 
-using Linha = std::vector<Celula>;
+using Linha = std::vector<ValorCelula>;
 using Matriz = std::vector<Linha>;
 
-Celula ler_celula(const QString& texto);
+ValorCelula ler_celula(const QString& texto);
 Linha ler_linha(const QStringList& textos);
 
 // The integer value when it fits in 64 bits; false otherwise (or for text).
-bool celula_para_int64(const Celula& c, long long& valor);
+bool celula_para_int64(const ValorCelula& c, long long& valor);
 
 // One row or the whole matrix as the diagnostic dump prints it: integers
 // bare, text between single quotes, ", " between values.
 QString formatar_linha(const Linha& linha);
 QString formatar_matriz(const Matriz& matriz);
 
-// The results table's column keys, in order (the window shows "Mensurando"
-// as the second heading; files and certificates use the keys).
-const QStringList& colunas_resultados();
-
-// The results table's data as the certificate composer reads it: its column
-// keys and its rows read back.
+// The results table's data as the certificate composer reads it: its rows
+// read back, in the stored columns' order (colunas_resultados.h).
 struct DadosTabela {
-    QStringList colunas;
     Matriz linhas;
 };
 

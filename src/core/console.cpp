@@ -1,10 +1,7 @@
 #include "core/console.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 
 #include <io.h>
 

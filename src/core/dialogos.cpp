@@ -34,12 +34,23 @@ public:
         caixa(tipo, dono, titulo, texto);
         return static_cast<int>(botoes.size()) - 1;
     }
+    std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
+                                       const QStringList&) override
+    {
+        caixa(TipoCaixa::pergunta_sim_nao, dono, titulo, texto);
+        return std::nullopt;
+    }
 };
 
 DialogosSemTela padrao;
 Dialogos* atual = &padrao;
 
 } // namespace
+
+std::optional<QString> Dialogos::pedir_texto(QWidget*, const QString&, const QString&, const QStringList&)
+{
+    return std::nullopt;
+}
 
 Dialogos& dialogos()
 {

@@ -35,6 +35,13 @@ public:
     // the last button is the one that changes nothing ("Cancelar").
     virtual int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
                              const QStringList& botoes) = 0;
+    // A box that asks for one line of text (a revision's reason), with the
+    // caller's two buttons: the first confirms and stays off while the line
+    // is blank, the second (also Escape and the close box) cancels. The line
+    // without the blanks around it, or none when cancelled; headless, always
+    // none.
+    virtual std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
+                                               const QStringList& botoes);
 
     void erro(QWidget* dono, const QString& titulo, const QString& texto)
     {

@@ -20,8 +20,8 @@ int casas_decimais(const QString& p)
 QString erro_ponto(const QString& p, const QString& t)
 {
     if (!p.contains('.')) {
-        const Celula cp = ler_celula(p);
-        const Celula ct = ler_celula(t);
+        const ValorCelula cp = ler_celula(p);
+        const ValorCelula ct = ler_celula(t);
         if (cp.inteiro && ct.inteiro)
             return diferenca_inteiros(ct.texto, cp.texto);
         return "OFF";

@@ -11,9 +11,9 @@ namespace qpc {
 
 ModeloResultados::ModeloResultados(QStringList colunas, QObject* pai)
     : QObject(pai), colunas_(std::move(colunas)),
-      coluna_padrao_(colunas_.indexOf(colunas_resultados().at(0))),
-      coluna_teste_(colunas_.indexOf(colunas_resultados().at(1))),
-      coluna_erro_(colunas_.indexOf(colunas_resultados().at(2)))
+      coluna_padrao_(colunas_.indexOf(QString::fromUtf8(definicao_coluna(ColunaResultado::padrao).chave))),
+      coluna_teste_(colunas_.indexOf(QString::fromUtf8(definicao_coluna(ColunaResultado::teste).chave))),
+      coluna_erro_(colunas_.indexOf(QString::fromUtf8(definicao_coluna(ColunaResultado::erro).chave)))
 {
 }
 
@@ -100,9 +100,11 @@ void ModeloResultados::remover_linhas(QList<int> linhas, Origem origem)
     }
 }
 
-void ModeloResultados::definir_texto(int linha, int coluna, const QString& texto, Origem origem)
+void ModeloResultados::definir_texto(int linha, int coluna, const QString& digitado, Origem origem)
 {
     linha_existente(linha);
+    // The table's numbers are kept with "."; a technician types ",".
+    const QString texto = origem == Origem::usuario ? com_ponto_decimal(digitado) : digitado;
     if (coluna < 0)
         throw std::out_of_range("Coluna inválida: " + std::to_string(coluna) + ".");
     QStringList& textos = linhas_[linha];

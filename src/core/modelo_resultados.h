@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/celula.h"
+#include "core/colunas_resultados.h"
 
 #include <QList>
 #include <QObject>
@@ -15,7 +16,8 @@ namespace qpc {
 // can follow) and after, with the rows or the cell it touched and whether
 // the user's edit or the program made it.
 //
-// A user's edit of a row's standard ("Padrão") or test ("Teste") value, when
+// A user's edit that is a number typed with a decimal comma is stored with a
+// point. A user's edit of a row's standard ("Padrão") or test ("Teste") value, when
 // both then read as numbers, sets the row's "Erro" by the download's rule, so
 // the error never contradicts its row; the program's writes (a file, a
 // download) keep the errors they bring.

@@ -122,4 +122,14 @@ bool ler_decimal(const QString& texto, double& valor)
     return true;
 }
 
+QString com_ponto_decimal(const QString& texto)
+{
+    if (texto.count(QLatin1Char(',')) != 1 || texto.contains(QLatin1Char('.')))
+        return texto;
+    QString trocado = texto;
+    trocado.replace(QLatin1Char(','), QLatin1Char('.'));
+    double valor = 0;
+    return ler_decimal(trocado, valor) ? trocado : texto;
+}
+
 } // namespace qpc

@@ -26,4 +26,9 @@ QString diferenca_inteiros(const QString& a, const QString& b);
 // text, infinities and NaN included.
 bool ler_decimal(const QString& texto, double& valor);
 
+// A decimal number typed with a comma ("2,006", " -0,5 ") in the form the
+// program keeps ("2.006", " -0.5 "); any other text unchanged ("1.234,5",
+// "1,2,3", "OFF").
+QString com_ponto_decimal(const QString& texto);
+
 } // namespace qpc

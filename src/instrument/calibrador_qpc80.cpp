@@ -1,5 +1,5 @@
 #include "instrument/calibrador_qpc80.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 
 #include "core/numeros.h"
 
@@ -158,28 +158,31 @@ void CalibradorQPC80::ler_memoria(const QString& memoria)
         throw ErroChecksum();
     }
 
-    dados_.definir(chave_registro::memoria, memoria);
-    dados_.definir(chave_registro::modelo_gerador, "QPC-80");
-    dados_.definir(chave_registro::n_serie_ger,
-                   ler_texto(r, q::n_serie_ger, q::tamanho_n_serie, "n_serie_ger"));
-    dados_.definir(chave_registro::certificado_gerador,
-                   ler_texto(r, q::certificado_gerador, q::tamanho_certificado, "certificado_gerador"));
-    dados_.definir(chave_registro::validade_certificado,
-                   ler_data(ler_texto(r, q::validade_certificado, q::tamanho_data, "validate_certificado")));
-    dados_.definir(chave_registro::tag_procedimento,
-                   ler_texto(r, q::tag_procedimento, q::tamanho_tag, "tag_procedimento"));
-    dados_.definir(chave_registro::tipo_inst_calibrado,
+    dados_.definir(chave_ficha::memoria, memoria);
+    dados_.definir(chave_ficha::modelo_gerador, "QPC-80");
+    dados_.definir(chave_ficha::n_serie_ger,
+                   ler_texto(r, q::n_serie_ger, q::tamanho_n_serie, chave_ficha::n_serie_ger));
+    dados_.definir(
+        chave_ficha::certificado_gerador,
+        ler_texto(r, q::certificado_gerador, q::tamanho_certificado, chave_ficha::certificado_gerador));
+    dados_.definir(
+        chave_ficha::validade_certificado,
+        ler_data(ler_texto(r, q::validade_certificado, q::tamanho_data, chave_ficha::validade_certificado)));
+    dados_.definir(chave_ficha::tag_procedimento,
+                   ler_texto(r, q::tag_procedimento, q::tamanho_tag, chave_ficha::tag_procedimento));
+    dados_.definir(chave_ficha::tipo_inst_calibrado,
                    ler_codigo(r, q::tipo_inst_calibrado, tabela_tipos_instrumento(), "tipo de instrumento"));
-    const UnidadeQPC80& unidade = ler_codigo(r, q::unidade, tabela_unidades(), "unidade");
-    dados_.definir(chave_registro::unidade, unidade.nome);
-    dados_.definir(chave_registro::ponto_decimal, unidade.formato);
-    dados_.definir(chave_registro::contato_pressostato,
+    const UnidadeQPC80& unidade = ler_codigo(r, q::unidade, tabela_unidades(), chave_ficha::unidade);
+    dados_.definir(chave_ficha::unidade, unidade.nome);
+    dados_.definir(chave_ficha::ponto_decimal, unidade.formato);
+    dados_.definir(chave_ficha::contato_pressostato,
                    ler_codigo(r, q::contato_pressostato, tabela_contatos(), "contato do pressostato"));
-    dados_.definir(chave_registro::pressao_low, ler_valor(r, q::pressao_low, unidade.divisor, "pressao_low"));
-    dados_.definir(chave_registro::pressao_high,
-                   ler_valor(r, q::pressao_high, unidade.divisor, "pressao_high"));
-    dados_.definir(chave_registro::ma4, ler_valor(r, q::ma4, q::divisor_ma, "4ma"));
-    dados_.definir(chave_registro::ma20, ler_valor(r, q::ma20, q::divisor_ma, "20ma"));
+    dados_.definir(chave_ficha::pressao_low,
+                   ler_valor(r, q::pressao_low, unidade.divisor, chave_ficha::pressao_low));
+    dados_.definir(chave_ficha::pressao_high,
+                   ler_valor(r, q::pressao_high, unidade.divisor, chave_ficha::pressao_high));
+    dados_.definir(chave_ficha::ma4, ler_valor(r, q::ma4, q::divisor_ma, chave_ficha::ma4));
+    dados_.definir(chave_ficha::ma20, ler_valor(r, q::ma20, q::divisor_ma, chave_ficha::ma20));
     const QStringList padrao = ler_pontos(r, q::pontos_padrao, unidade.divisor, "pontos_padrao");
     const QStringList teste = ler_pontos(r, q::pontos_teste, unidade.divisor, "pontos_teste");
     dados_.definir_pontos("pontos_teste", teste);

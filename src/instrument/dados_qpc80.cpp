@@ -1,6 +1,6 @@
 #include "instrument/dados_qpc80.h"
 
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 
 namespace qpc {
 
@@ -58,11 +58,11 @@ void DadosQPC80::escrever(std::ostream& saida) const
     saida.flush();
 }
 
-std::vector<std::pair<QString, QString>> DadosQPC80::valores_registro() const
+std::vector<std::pair<QString, QString>> DadosQPC80::valores_ficha() const
 {
     std::vector<std::pair<QString, QString>> r;
     for (const Entrada& e : entradas_)
-        if (!e.lista && RegistroCalibracao::e_chave(e.chave))
+        if (!e.lista && FichaCalibracao::e_chave(e.chave))
             r.emplace_back(e.chave, e.texto);
     return r;
 }

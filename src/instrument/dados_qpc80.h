@@ -24,8 +24,6 @@ public:
     void definir_pontos(const QString& chave, const QStringList& pontos);
     void limpar() { entradas_.clear(); }
 
-    bool vazio() const { return entradas_.empty(); }
-    bool contem(const QString& chave) const { return achar(chave) != nullptr; }
     // Empty when the key is absent.
     QString valor(const QString& chave) const;
     QStringList pontos(const QString& chave) const;
@@ -33,7 +31,7 @@ public:
     // The values that go into the calibration record (every single value
     // whose key is a record key), in the driver's order; the point lists
     // become table rows instead.
-    std::vector<std::pair<QString, QString>> valores_registro() const;
+    std::vector<std::pair<QString, QString>> valores_ficha() const;
 
     // One line per key: the key, ": " and the value; a point list as
     // "[a, b, ...]".

@@ -7,6 +7,22 @@
 
 namespace qpc {
 
+namespace {
+
+// The port's lock file is held: by another program, or left by one that
+// ended without removing it. Qt's own lock handling decides when such a file
+// is stale; this only says so in the user's words.
+bool porta_travada(const QSerialPort& porta)
+{
+    if (porta.error() != QSerialPort::PermissionError)
+        return false;
+    const QString texto = porta.errorString();
+    return texto == QSerialPort::tr("Permission error while locking the device") ||
+           texto == QSerialPort::tr("Permission error while creating lock file");
+}
+
+} // namespace
+
 LinkSerialQt::LinkSerialQt() = default;
 
 LinkSerialQt::~LinkSerialQt()
@@ -39,7 +55,11 @@ void LinkSerialQt::abrir(const QString& nome)
     porta_->setFlowControl(QSerialPort::NoFlowControl);
     if (!porta_->open(QIODevice::ReadWrite)) {
         const QString descricao =
-            QString("Não foi possível abrir a porta %1: %2").arg(nome, porta_->errorString());
+            porta_travada(*porta_)
+                ? QString("A porta %1 está bloqueada por outro programa ou por uma queda anterior do "
+                          "programa. Tente de novo em instantes.")
+                      .arg(nome)
+                : QString("Não foi possível abrir a porta %1: %2").arg(nome, porta_->errorString());
         porta_.reset();
         throw std::runtime_error(descricao.toStdString());
     }

@@ -6,9 +6,20 @@
 
 namespace qpc {
 
+// The states of a row, stored as these texts. A number is reserved ("em
+// emissão") before its PDF is written and becomes "emitido" once the PDF is
+// complete; an emission that ended without its PDF is "falhou": kept for the
+// record, but its number counts as never issued.
+namespace estado_certificado {
+inline const QString em_emissao = QStringLiteral("em emissão");
+inline const QString emitido = QStringLiteral("emitido");
+inline const QString falhou = QStringLiteral("falhou");
+} // namespace estado_certificado
+
 // One row of CERTIFICADO: a certificate as it was written. Dates and names
 // are the record's texts at the moment of emission; `gravado_em` is when the
-// PDF was complete ("2026-03-05T14:07:09", local time).
+// PDF was complete ("2026-03-05T14:07:09", local time), or when the number was
+// reserved while it is still being written.
 struct CertificadoEmitido {
     qint64 id_certificado = 0;
     QString n_certificado;
@@ -30,6 +41,14 @@ struct CertificadoEmitido {
     QString sha256_pdf;   // lower-case hex
     QString caminho_qpcx; // empty when the work was never saved
     QString gravado_em;
+    QString estado = estado_certificado::emitido;
+    // The emission that reserved the row (empty in rows of earlier builds):
+    // machine, process id, start and the lease it renews while it writes,
+    // as UTC instants ("2026-03-05T17:07:09.123Z").
+    QString emissor_maquina;
+    qint64 emissor_processo = 0;
+    QString emissor_inicio;
+    QString reserva_ate;
 };
 
 // The revision as lists show it: blank for a first emission, which is no

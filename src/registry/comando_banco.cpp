@@ -4,11 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace qpc {
 
 namespace {
 
-constexpr int espera_ocupado_ms = 1000;
+std::atomic<int> espera_ocupado_ms{ESPERA_BANCO_PADRAO_MS};
 
 FalhaBanco falha_comando(sqlite3* db)
 {
@@ -16,6 +18,16 @@ FalhaBanco falha_comando(sqlite3* db)
 }
 
 } // namespace
+
+void definir_espera_banco_ms(int ms)
+{
+    espera_ocupado_ms = ms < 0 ? 0 : ms;
+}
+
+int espera_banco_ms()
+{
+    return espera_ocupado_ms;
+}
 
 void FecharBanco::operator()(sqlite3* db) const
 {
@@ -34,7 +46,7 @@ BancoAberto abrir_banco(const QString& caminho)
     BancoAberto db(bruto);
     if (rc != SQLITE_OK)
         throw FalhaBanco(FalhaBanco::Etapa::abertura, bruto ? sqlite3_errmsg(bruto) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(bruto, espera_ocupado_ms);
+    sqlite3_busy_timeout(bruto, espera_ocupado_ms.load());
     return db;
 }
 

@@ -20,10 +20,17 @@ struct FecharBanco {
 };
 using BancoAberto = std::unique_ptr<sqlite3, FecharBanco>;
 
+// How long a statement waits for a file that another connection holds (a
+// second instance, another workstation, a batch of emissions) before it fails
+// with "database is locked". The program takes it from its settings,
+// qpc80-cli from --espera-banco; it holds for connections opened afterwards.
+constexpr int ESPERA_BANCO_PADRAO_MS = 5000;
+void definir_espera_banco_ms(int ms);
+int espera_banco_ms();
+
 // Opens an existing file only: a missing one is "unable to open database
-// file", never a new empty database. Another program (a second instance)
-// may hold the file for a moment: statements wait that long for it rather
-// than fail at once. Throws FalhaBanco (abertura).
+// file", never a new empty database. Statements wait for a held file as long
+// as espera_banco_ms() says. Throws FalhaBanco (abertura).
 BancoAberto abrir_banco(const QString& caminho);
 
 // One prepared statement with its parameters bound, finalized on every path,

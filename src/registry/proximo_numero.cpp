@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <vector>
 
 namespace qpc {
 
@@ -17,7 +18,9 @@ struct Partes {
 
 std::optional<Partes> separar(const QString& numero)
 {
-    static const QRegularExpression forma(QStringLiteral("^(\\D*)(\\d+)(/\\d{4})?$"));
+    // The shortest prefix, so the counter is the whole last run of digits; a
+    // "/AAAA" is a year only behind a counter ("ABC/2025" counts 2025).
+    static const QRegularExpression forma(QStringLiteral("^(.*?)([0-9]+)(/[0-9]{4})?$"));
     const QRegularExpressionMatch m = forma.match(numero);
     if (!m.hasMatch())
         return std::nullopt;
@@ -64,30 +67,45 @@ QString mais_um(QString digitos)
 ProximoNumero proximo_numero(const QStringList& numeros)
 {
     ProximoNumero r;
-    std::optional<Partes> maior;
+    std::vector<Partes> partes;
+    partes.reserve(numeros.size());
     for (const QString& bruto : numeros) {
         const QString numero = bruto.trimmed();
         if (numero.isEmpty())
             continue;
-        const std::optional<Partes> p = separar(numero);
-        if (!p) {
-            r.situacao = ProximoNumero::Situacao::sem_padrao;
-            r.fora_do_padrao = {numero};
-            return r;
-        }
-        if (maior && (p->prefixo != maior->prefixo || p->ano.isEmpty() != maior->ano.isEmpty())) {
-            r.situacao = ProximoNumero::Situacao::sem_padrao;
-            r.fora_do_padrao = {maior->texto, numero};
-            return r;
-        }
-        if (!maior || menor(*maior, *p))
-            maior = p;
+        r.estilo_de = numero;
+        if (std::optional<Partes> p = separar(numero))
+            partes.push_back(std::move(*p));
     }
-    if (maior) {
-        r.situacao = ProximoNumero::Situacao::achado;
-        r.numero = maior->prefixo + mais_um(maior->digitos) + maior->ano;
+    if (r.estilo_de.isEmpty())
+        return r;
+    if (partes.empty()) {
+        r.situacao = ProximoNumero::Situacao::sem_padrao;
+        return r;
     }
+    const Partes& estilo = partes.back();
+    const Partes* maior = &estilo;
+    for (const Partes& p : partes)
+        if (p.prefixo == estilo.prefixo && p.ano.isEmpty() == estilo.ano.isEmpty() && menor(*maior, p))
+            maior = &p;
+    r.situacao = ProximoNumero::Situacao::achado;
+    r.numero = maior->prefixo + mais_um(maior->digitos) + maior->ano;
+    r.estilo_de = estilo.texto;
+    r.prefixo = estilo.prefixo;
+    r.com_ano = !estilo.ano.isEmpty();
     return r;
+}
+
+QString dica_proximo_numero(const ProximoNumero& p)
+{
+    const QString base = QStringLiteral("Próximo número");
+    if (p.situacao != ProximoNumero::Situacao::achado)
+        return base;
+    const QString prefixo =
+        p.prefixo.isEmpty() ? QStringLiteral("sem prefixo") : QStringLiteral("prefixo \"%1\"").arg(p.prefixo);
+    return QStringLiteral("%1: no estilo de \"%2\", o mais recente do registro (%3, %4)")
+        .arg(base, p.estilo_de, prefixo,
+             p.com_ano ? QStringLiteral("com \"/ano\"") : QStringLiteral("sem ano"));
 }
 
 } // namespace qpc

@@ -5,22 +5,30 @@
 
 namespace qpc {
 
-// The number after the highest one of the register. Numbers follow a pattern
-// when each is a run of digits, optionally behind a prefix without digits
-// ("CAL-0099") and optionally followed by "/" and a four-digit year
-// ("0042/2025"), and all share the same prefix and the same year form. The
-// highest is the latest year, then the largest count; the next keeps its
-// prefix, year and zero padding ("0099" → "0100"). Empty numbers are left
-// out.
+// The number after the register's, in the lab's own numbering style. A
+// number's counter is its last run of digits, behind a prefix of anything
+// (digits and separators included: "LAB-2026-0101") and optionally followed
+// by "/" and a four-digit year ("0042/2025"). The style, the prefix and
+// whether a year follows, is that of the most recently registered number that
+// has a counter; the next number is the largest counter of that style, in its
+// latest year, plus one, with the same zero padding ("0099" → "0100"). Numbers
+// of other styles or without a counter are left out.
 struct ProximoNumero {
     enum class Situacao { achado, registro_vazio, sem_padrao };
     Situacao situacao = Situacao::registro_vazio;
     QString numero; // when achado
-    // When sem_padrao: the number outside any pattern, or two numbers of
-    // different patterns.
-    QStringList fora_do_padrao;
+    // When achado: the number whose style was followed, its prefix and
+    // whether it has a year. When sem_padrao: the most recent number.
+    QString estilo_de;
+    QString prefixo;
+    bool com_ano = false;
 };
 
+// `numeros` in the order they were registered; blanks around a number do not
+// count, empty ones are left out.
 ProximoNumero proximo_numero(const QStringList& numeros);
+
+// What the "+1" button's tooltip says after `p`.
+QString dica_proximo_numero(const ProximoNumero& p);
 
 } // namespace qpc

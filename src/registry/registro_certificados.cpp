@@ -2,41 +2,26 @@
 
 #include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
+#include "registry/migracoes_banco.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
+#include <string>
 
 namespace qpc {
 
 namespace {
 
-const char* const CRIAR_TABELA = R"(CREATE TABLE IF NOT EXISTS CERTIFICADO (
-    id_certificado INTEGER PRIMARY KEY,
-    n_certificado TEXT NOT NULL,
-    revisao INTEGER NOT NULL DEFAULT 0,
-    revisao_de INTEGER REFERENCES CERTIFICADO (id_certificado),
-    data_emissao TEXT,
-    data_calibracao TEXT,
-    nome_cliente TEXT,
-    solicitante TEXT,
-    tipo_inst_calibrado TEXT,
-    fabricante TEXT,
-    modelo TEXT,
-    n_serie TEXT,
-    n_identificacao TEXT,
-    n_serie_ger TEXT,
-    caminho_pdf TEXT NOT NULL,
-    sha256_pdf TEXT NOT NULL,
-    caminho_qpcx TEXT,
-    gravado_em TEXT NOT NULL))";
-
 #define COLUNAS                                                                                              \
     "id_certificado, n_certificado, revisao, revisao_de, data_emissao, data_calibracao, nome_cliente, "      \
     "solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, n_serie_ger, "          \
-    "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em"
+    "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, emissor_processo, "         \
+    "emissor_inicio, reserva_ate"
 
 CertificadoEmitido ler_linha(const ComandoBanco& c)
 {
@@ -49,10 +34,13 @@ CertificadoEmitido ler_linha(const ComandoBanco& c)
     QString* textos[] = {&e.data_emissao,        &e.data_calibracao, &e.nome_cliente, &e.solicitante,
                          &e.tipo_inst_calibrado, &e.fabricante,      &e.modelo,       &e.n_serie,
                          &e.n_identificacao,     &e.n_serie_ger,     &e.caminho_pdf,  &e.sha256_pdf,
-                         &e.caminho_qpcx,        &e.gravado_em};
+                         &e.caminho_qpcx,        &e.gravado_em,      &e.estado,       &e.emissor_maquina};
     int i = 4;
     for (QString* t : textos)
         *t = c.coluna(i++);
+    e.emissor_processo = c.coluna(i++).toLongLong();
+    e.emissor_inicio = c.coluna(i++);
+    e.reserva_ate = c.coluna(i++);
     return e;
 }
 
@@ -64,10 +52,22 @@ bool tem_tabela(sqlite3* db)
     return c.passo();
 }
 
+// Before a read: false for a database without the register, which stays
+// untouched; one written by an earlier build is brought up to date.
+bool preparar_leitura(sqlite3* db)
+{
+    if (versao_banco(db) >= versao_esquema())
+        return true;
+    if (!tem_tabela(db))
+        return false;
+    migrar_banco(db);
+    return true;
+}
+
 std::vector<CertificadoEmitido> consultar(sqlite3* db, const char* texto, const QVariantList& parametros)
 {
     std::vector<CertificadoEmitido> linhas;
-    if (!tem_tabela(db))
+    if (!preparar_leitura(db))
         return linhas;
     ComandoBanco c(db, texto, parametros);
     while (c.passo())
@@ -75,13 +75,118 @@ std::vector<CertificadoEmitido> consultar(sqlite3* db, const char* texto, const 
     return linhas;
 }
 
+// A failed emission issued nothing: its number is free again.
 const char* const PRIMEIRA_EMISSAO =
     "SELECT " COLUNAS " FROM CERTIFICADO WHERE trim(n_certificado) = trim(?1) "
-    "AND revisao_de IS NULL ORDER BY id_certificado LIMIT 1";
+    "AND revisao_de IS NULL AND estado <> 'falhou' ORDER BY id_certificado LIMIT 1";
 
 QVariant ou_nulo(const QString& texto)
 {
     return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+// The revision a new row of the first issue `primeira` gets, and the row it
+// replaces (the latest of the number that was not a failure).
+std::pair<int, CertificadoEmitido> proxima_revisao(sqlite3* db, qint64 primeira)
+{
+    ComandoBanco maior(db,
+                       "SELECT coalesce(max(revisao), 0) FROM CERTIFICADO "
+                       "WHERE revisao_de = ?1 AND estado <> 'falhou'",
+                       {primeira});
+    maior.passo();
+    const int revisao = maior.coluna(0).toInt() + 1;
+    ComandoBanco ultima(db,
+                        "SELECT " COLUNAS " FROM CERTIFICADO WHERE (id_certificado = ?1 OR revisao_de = ?1) "
+                        "AND estado <> 'falhou' ORDER BY id_certificado DESC LIMIT 1",
+                        {primeira});
+    ultima.passo();
+    return {revisao, ler_linha(ultima)};
+}
+
+qint64 inserir(sqlite3* db, const CertificadoEmitido& c, const QVariant& pdf_anterior)
+{
+    ComandoBanco inserir(
+        db,
+        "INSERT INTO CERTIFICADO (n_certificado, revisao, revisao_de, data_emissao, data_calibracao, "
+        "nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, "
+        "n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, "
+        "emissor_processo, emissor_inicio, reserva_ate, pdf_anterior) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+        "?21, ?22, ?23)",
+        {c.n_certificado,
+         c.revisao,
+         c.revisao_de ? QVariant(*c.revisao_de) : QVariant(),
+         c.data_emissao,
+         c.data_calibracao,
+         c.nome_cliente,
+         c.solicitante,
+         c.tipo_inst_calibrado,
+         c.fabricante,
+         c.modelo,
+         c.n_serie,
+         c.n_identificacao,
+         c.n_serie_ger,
+         c.caminho_pdf,
+         c.sha256_pdf,
+         ou_nulo(c.caminho_qpcx),
+         c.gravado_em,
+         c.estado,
+         ou_nulo(c.emissor_maquina),
+         c.emissor_processo > 0 ? QVariant(c.emissor_processo) : QVariant(),
+         ou_nulo(c.emissor_inicio),
+         ou_nulo(c.reserva_ate),
+         pdf_anterior});
+    inserir.passo();
+    return sqlite3_last_insert_rowid(db);
+}
+
+// Which file sits at `caminho` (size and modification time), so a later look
+// tells a new one from it; NULL when there is none.
+QVariant marca_arquivo(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || !info.isFile())
+        return QVariant();
+    return QString("%1:%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QString prazo_a_partir_de(const QDateTime& agora)
+{
+    return texto_instante(agora.addSecs(PRAZO_RESERVA_S));
+}
+
+int mudar(sqlite3* db, const char* sql, const QVariantList& parametros)
+{
+    int linhas = 0;
+    em_transacao(db, [&] {
+        ComandoBanco c(db, sql, parametros);
+        c.passo();
+        linhas = sqlite3_changes(db);
+    });
+    return linhas;
+}
+
+// The PDF an emission that is gone left at its target: complete (the file is
+// renamed into place only when whole, but another program may have put
+// something there) and not the file that was there before the reservation.
+std::optional<std::pair<QString, QString>> pdf_deixado(const QString& caminho, const QString& anterior)
+{
+    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
+        return std::nullopt;
+    const QVariant marca = marca_arquivo(caminho);
+    if (!anterior.isEmpty() && marca.toString() == anterior)
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = ler_arquivo(caminho);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    if (!bytes.startsWith("%PDF-") || !bytes.right(1024).contains("%%EOF"))
+        return std::nullopt;
+    const QString gravado_em =
+        QFileInfo(caminho).lastModified().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return std::make_pair(sha256_dados(bytes), gravado_em);
 }
 
 } // namespace
@@ -117,16 +222,23 @@ std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const Q
 QStringList RegistroCertificados::numeros() const
 {
     QStringList lista;
-    for (const CertificadoEmitido& c : listar())
-        lista << c.n_certificado;
+    const BancoAberto db = abrir_banco(nome_banco_);
+    if (!preparar_leitura(db.get()))
+        return lista;
+    // A failed emission issued nothing: its number does not count.
+    ComandoBanco c(db.get(),
+                   "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado",
+                   QVariantList());
+    while (c.passo())
+        lista << c.coluna(0);
     return lista;
 }
 
 CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
 {
     const BancoAberto db = abrir_banco(nome_banco_);
+    migrar_banco(db.get());
     em_transacao(db.get(), [&] {
-        executar(db.get(), CRIAR_TABELA);
         c.revisao = 0;
         c.revisao_de.reset();
         // Certificates emitted without a number have nothing in common.
@@ -134,28 +246,139 @@ CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
             ComandoBanco primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
             if (primeira.passo()) {
                 c.revisao_de = ler_linha(primeira).id_certificado;
-                ComandoBanco revisoes(db.get(), "SELECT count(*) FROM CERTIFICADO WHERE revisao_de = ?1",
-                                      {*c.revisao_de});
-                revisoes.passo();
-                c.revisao = revisoes.coluna(0).toInt() + 1;
+                c.revisao = proxima_revisao(db.get(), *c.revisao_de).first;
             }
         }
-        ComandoBanco inserir(
-            db.get(),
-            "INSERT INTO CERTIFICADO (n_certificado, revisao, revisao_de, data_emissao, data_calibracao, "
-            "nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, "
-            "n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
-            {c.n_certificado, c.revisao, c.revisao_de ? QVariant(*c.revisao_de) : QVariant(), c.data_emissao,
-             c.data_calibracao, c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
-             c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
-             ou_nulo(c.caminho_qpcx), c.gravado_em});
-        inserir.passo();
-        ComandoBanco id(db.get(), "SELECT last_insert_rowid()", QVariantList());
-        id.passo();
-        c.id_certificado = id.coluna(0).toLongLong();
+        c.estado = estado_certificado::emitido;
+        c.id_certificado = inserir(db.get(), c, QVariant());
     });
     return c;
+}
+
+ReservaNumero RegistroCertificados::reservar(CertificadoEmitido c, bool como_revisao,
+                                             const DonoEmissao& dono) const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    migrar_banco(db.get());
+    ReservaNumero r;
+    const QVariant anterior_no_destino = marca_arquivo(c.caminho_pdf);
+    // One write transaction from the look-up to the insertion: a second
+    // emitter of the number waits for it and then finds this row.
+    em_transacao(db.get(), [&] {
+        c.revisao = 0;
+        c.revisao_de.reset();
+        if (!c.n_certificado.trimmed().isEmpty()) {
+            ComandoBanco primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
+            if (primeira.passo()) {
+                r.primeira = ler_linha(primeira);
+                if (!como_revisao)
+                    return;
+                c.revisao_de = r.primeira->id_certificado;
+                auto [revisao, anterior] = proxima_revisao(db.get(), *c.revisao_de);
+                c.revisao = revisao;
+                r.anterior = std::move(anterior);
+            }
+        }
+        c.estado = estado_certificado::em_emissao;
+        c.sha256_pdf.clear();
+        c.emissor_maquina = dono.maquina;
+        c.emissor_processo = dono.processo;
+        c.emissor_inicio = texto_instante(dono.inicio);
+        c.reserva_ate = prazo_a_partir_de(QDateTime::currentDateTimeUtc());
+        c.id_certificado = inserir(db.get(), c, anterior_no_destino);
+        r.reservado = true;
+    });
+    r.linha = std::move(c);
+    return r;
+}
+
+void RegistroCertificados::mudar_destino(qint64 id_certificado, const QString& caminho_pdf) const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    mudar(db.get(), "UPDATE CERTIFICADO SET caminho_pdf = ?1, pdf_anterior = ?2 WHERE id_certificado = ?3",
+          {caminho_pdf, marca_arquivo(caminho_pdf), id_certificado});
+}
+
+void RegistroCertificados::renovar_reserva(qint64 id_certificado) const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    mudar(db.get(),
+          "UPDATE CERTIFICADO SET reserva_ate = ?1 WHERE id_certificado = ?2 AND estado = 'em emissão'",
+          {prazo_a_partir_de(QDateTime::currentDateTimeUtc()), id_certificado});
+}
+
+void RegistroCertificados::completar(qint64 id_certificado, const QString& caminho_pdf,
+                                     const QString& sha256_pdf, const QString& gravado_em) const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    // Also over a row settled as failed meanwhile: the PDF is there.
+    if (mudar(
+            db.get(),
+            "UPDATE CERTIFICADO SET estado = 'emitido', caminho_pdf = ?1, sha256_pdf = ?2, gravado_em = ?3, "
+            "reserva_ate = NULL WHERE id_certificado = ?4",
+            {caminho_pdf, sha256_pdf, gravado_em, id_certificado}) == 0)
+        throw FalhaBanco(FalhaBanco::Etapa::registro_ausente,
+                         "no such row: " + std::to_string(id_certificado));
+}
+
+void RegistroCertificados::marcar_falhou(qint64 id_certificado) const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    mudar(db.get(),
+          "UPDATE CERTIFICADO SET estado = 'falhou', reserva_ate = NULL "
+          "WHERE id_certificado = ?1 AND estado = 'em emissão'",
+          {id_certificado});
+}
+
+int RegistroCertificados::acertar_pendentes() const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    if (!preparar_leitura(db.get()))
+        return 0;
+    struct Pendente {
+        qint64 id;
+        QString caminho_pdf, maquina, inicio, anterior;
+        qint64 processo;
+        QDateTime prazo;
+    };
+    std::vector<Pendente> pendentes;
+    {
+        ComandoBanco c(
+            db.get(),
+            "SELECT id_certificado, caminho_pdf, emissor_maquina, emissor_processo, emissor_inicio, "
+            "reserva_ate, pdf_anterior FROM CERTIFICADO WHERE estado = 'em emissão' "
+            "ORDER BY id_certificado",
+            QVariantList());
+        while (c.passo())
+            pendentes.push_back({c.coluna(0).toLongLong(), c.coluna(1), c.coluna(2), c.coluna(4), c.coluna(6),
+                                 c.coluna(3).toLongLong(), ler_instante(c.coluna(5))});
+    }
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    const QString esta_maquina = maquina_local();
+    int acertados = 0;
+    for (const Pendente& p : pendentes) {
+        const bool prazo_vencido = !p.prazo.isValid() || p.prazo < agora;
+        const bool ausente =
+            p.maquina == esta_maquina ? prazo_vencido || !processo_em_execucao(p.processo) : prazo_vencido;
+        if (!ausente)
+            continue;
+        // The file is looked at outside any transaction; the row changes only
+        // if no one settled or completed it meanwhile.
+        const auto deixado = pdf_deixado(p.caminho_pdf, p.anterior);
+        const QVariant inicio = p.inicio.isNull() ? QVariant() : QVariant(p.inicio);
+        const int mudou =
+            deixado ? mudar(db.get(),
+                            "UPDATE CERTIFICADO SET estado = 'emitido', sha256_pdf = ?1, gravado_em = ?2, "
+                            "reserva_ate = NULL WHERE id_certificado = ?3 AND estado = 'em emissão' "
+                            "AND emissor_inicio IS ?4",
+                            {deixado->first, deixado->second, p.id, inicio})
+                    : mudar(db.get(),
+                            "UPDATE CERTIFICADO SET estado = 'falhou', reserva_ate = NULL "
+                            "WHERE id_certificado = ?1 AND estado = 'em emissão' AND emissor_inicio IS ?2",
+                            {p.id, inicio});
+        acertados += mudou;
+    }
+    return acertados;
 }
 
 QString sha256_arquivo(const QString& caminho)

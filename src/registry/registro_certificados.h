@@ -2,6 +2,7 @@
 
 #include "core/arquivos.h"
 #include "registry/certificado_emitido.h"
+#include "registry/dono_emissao.h"
 
 #include <QDate>
 #include <QString>
@@ -12,13 +13,34 @@
 
 namespace qpc {
 
+// How long a reservation holds without being renewed, and how often the
+// emission renews it while it composes and writes the PDF. Another machine
+// settles a reservation only once it has expired.
+constexpr int PRAZO_RESERVA_S = 120;
+constexpr int RENOVACAO_RESERVA_S = 20;
+
+// The outcome of a reservation. When the number was issued before (or is
+// being issued now) and no revision was asked for, nothing was written.
+struct ReservaNumero {
+    bool reservado = false;
+    // When reservado: the row as stored, "em emissão", with its id and, for
+    // a revision, its number and the first issue it revises.
+    CertificadoEmitido linha;
+    // The number's first issue, when there is one (a "falhou" row is none).
+    std::optional<CertificadoEmitido> primeira;
+    // For a revision: the latest earlier row of the number, the one the new
+    // certificate replaces.
+    std::optional<CertificadoEmitido> anterior;
+};
+
 // The certificate register: the table CERTIFICADO of QPC80.db. Each
 // operation opens its own connection and closes it on every path; what the
 // user typed reaches the engine only as bound parameters; every failure
 // throws FalhaBanco with the engine's text. The file itself is never created
-// here, and the other tables are never touched: the register's table is made
-// by the first write to a database that lacks it, and until then every read
-// finds an empty register.
+// here, and the other tables are never touched. The table is made, and an
+// older one brought up to date (migracoes_banco.h), by the first write to a
+// database; until then every read of a database without it finds an empty
+// register and writes nothing.
 class RegistroCertificados {
 public:
     explicit RegistroCertificados(const QString& pasta = local_instalado());
@@ -40,15 +62,45 @@ public:
     // written.
     std::vector<CertificadoEmitido> listar(const Filtro& filtro = {}) const;
     // The first emission of `n_certificado` (blanks around it do not count),
-    // or none.
+    // or none. A number being issued now counts; one whose emission failed
+    // does not.
     std::optional<CertificadoEmitido> primeira_emissao(const QString& n_certificado) const;
-    // Every number in the register, in the order written.
+    // Every number in the register that counts as issued (or being issued),
+    // in the order written.
     QStringList numeros() const;
 
-    // Adds `c` and returns it with its id. A number already in the register
-    // makes the row a revision of its first emission; `revisao` and
+    // Adds `c` as issued and returns it with its id. A number already in the
+    // register makes the row a revision of its first emission; `revisao` and
     // `revisao_de` of `c` are not read.
     CertificadoEmitido registrar(CertificadoEmitido c) const;
+
+    // Reserves the number of `c` before its PDF is written, in one write
+    // transaction: the repeated-number check and, when the number is free or
+    // `como_revisao` is given, the row "em emissão" owned by `dono`, with a
+    // lease of PRAZO_RESERVA_S. Two emitters of one number can never both
+    // find it free. A blank number is never repeated. `c.caminho_pdf` is the
+    // target when known (a file already there is remembered, so that settling
+    // tells it from the new one); `revisao` and `revisao_de` are not read.
+    ReservaNumero reservar(CertificadoEmitido c, bool como_revisao,
+                           const DonoEmissao& dono = dono_deste_processo()) const;
+    // The reserved row's target changed (another place chosen after a write
+    // failed).
+    void mudar_destino(qint64 id_certificado, const QString& caminho_pdf) const;
+    // Extends the reservation's lease; nothing once the row is settled.
+    void renovar_reserva(qint64 id_certificado) const;
+    // The PDF is complete: the row becomes "emitido" with its path, hash and
+    // time. Throws FalhaBanco (registro_ausente) when the row is gone.
+    void completar(qint64 id_certificado, const QString& caminho_pdf, const QString& sha256_pdf,
+                   const QString& gravado_em) const;
+    // The emission ended without a PDF: the row becomes "falhou".
+    void marcar_falhou(qint64 id_certificado) const;
+    // Settles the rows left "em emissão" by an emission that is gone: on this
+    // machine, its process no longer runs (or its lease expired, a process
+    // id reused); on another, its lease expired. A live emission elsewhere is
+    // never touched. A complete PDF at the target that was not there before
+    // the reservation completes the row; anything else marks it "falhou".
+    // Returns how many rows were settled.
+    int acertar_pendentes() const;
 
 private:
     QString nome_banco_;

@@ -1,8 +1,8 @@
 #include "registry/registro_emissao.h"
 
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 #include "core/dialogos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "core/relogio.h"
 #include "registry/falha_banco.h"
 #include "registry/proximo_numero.h"
@@ -60,26 +60,26 @@ bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
                                    {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")}) == 0;
 }
 
-CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
+CertificadoEmitido RegistroEmissao::linha(const FichaCalibracao& ficha, const QString& caminho_pdf,
                                           const QString& caminho_qpcx,
                                           const std::optional<QString>& sha256_pdf)
 {
     CertificadoEmitido c;
     const std::pair<QString*, const char*> campos[] = {
-        {&c.n_certificado, chave_registro::n_certificado},
-        {&c.data_emissao, chave_registro::data_emissao},
-        {&c.data_calibracao, chave_registro::data_calibracao},
-        {&c.nome_cliente, chave_registro::nome_cliente},
-        {&c.solicitante, chave_registro::solicitante},
-        {&c.tipo_inst_calibrado, chave_registro::tipo_inst_calibrado},
-        {&c.fabricante, chave_registro::fabricante},
-        {&c.modelo, chave_registro::modelo},
-        {&c.n_serie, chave_registro::n_serie},
-        {&c.n_identificacao, chave_registro::n_identificacao},
-        {&c.n_serie_ger, chave_registro::n_serie_ger},
+        {&c.n_certificado, chave_ficha::n_certificado},
+        {&c.data_emissao, chave_ficha::data_emissao},
+        {&c.data_calibracao, chave_ficha::data_calibracao},
+        {&c.nome_cliente, chave_ficha::nome_cliente},
+        {&c.solicitante, chave_ficha::solicitante},
+        {&c.tipo_inst_calibrado, chave_ficha::tipo_inst_calibrado},
+        {&c.fabricante, chave_ficha::fabricante},
+        {&c.modelo, chave_ficha::modelo},
+        {&c.n_serie, chave_ficha::n_serie},
+        {&c.n_identificacao, chave_ficha::n_identificacao},
+        {&c.n_serie_ger, chave_ficha::n_serie_ger},
     };
     for (const auto& [destino, chave] : campos)
-        *destino = registro.valor(chave);
+        *destino = ficha.valor(chave);
     c.caminho_pdf = caminho_completo(caminho_pdf);
     c.sha256_pdf = sha256_pdf ? *sha256_pdf : sha256_arquivo(caminho_pdf);
     c.caminho_qpcx = caminho_completo(caminho_qpcx);
@@ -87,50 +87,59 @@ CertificadoEmitido RegistroEmissao::linha(const RegistroCalibracao& registro, co
     return c;
 }
 
-void RegistroEmissao::registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
+void RegistroEmissao::registrar(const FichaCalibracao& ficha, const QString& caminho_pdf,
                                 const QString& caminho_qpcx, const std::optional<QString>& sha256_pdf) const
 {
     try {
-        banco_.registrar(linha(registro, caminho_pdf, caminho_qpcx, sha256_pdf));
+        banco_.registrar(linha(ficha, caminho_pdf, caminho_qpcx, sha256_pdf));
     } catch (const std::exception& e) {
         dialogos().aviso(dono_, TITULO_REGISTRO,
                          QStringLiteral("O certificado foi gravado, mas não entrou no registro de "
                                         "certificados:\n%1")
-                             .arg(QString::fromUtf8(e.what())));
+                             .arg(motivo_falha(e)));
     }
 }
 
-void RegistroEmissao::preencher_proximo_numero(RegistroCalibracao& registro) const
+QString RegistroEmissao::motivo_falha(const std::exception& e) const
+{
+    // The engine only says it could not open the file; a file that is not
+    // there is said in the technician's words, with where it was looked for.
+    const auto* falha = dynamic_cast<const FalhaBanco*>(&e);
+    const QFileInfo banco(banco_.nome_banco());
+    if (falha && falha->na_abertura() && !banco.exists())
+        return QStringLiteral("O banco de clientes QPC80.db não foi encontrado em %1.")
+            .arg(QDir::toNativeSeparators(banco.absolutePath()));
+    return QString::fromUtf8(e.what());
+}
+
+ProximoNumero RegistroEmissao::preencher_proximo_numero(FichaCalibracao& ficha) const
 {
     QStringList numeros;
     try {
         numeros = banco_.numeros();
     } catch (const FalhaBanco& f) {
         dialogos().erro(dono_, TITULO_REGISTRO, QString::fromUtf8(f.what()));
-        return;
+        return {};
     }
     const ProximoNumero proximo = proximo_numero(numeros);
     const QString titulo = QStringLiteral("Próximo número");
     switch (proximo.situacao) {
     case ProximoNumero::Situacao::achado:
-        registro.definir(chave_registro::n_certificado, proximo.numero);
-        return;
+        ficha.definir(chave_ficha::n_certificado, proximo.numero);
+        break;
     case ProximoNumero::Situacao::registro_vazio:
         dialogos().informacao(
             dono_, titulo, QStringLiteral("Nenhum certificado no registro ainda: digite o primeiro número."));
-        return;
+        break;
     case ProximoNumero::Situacao::sem_padrao:
+        dialogos().informacao(dono_, titulo,
+                              QStringLiteral("Nenhum número do registro termina num contador (dígitos, "
+                                             "com prefixo ou \"/ano\"); o mais recente é \"%1\": "
+                                             "digite o número.")
+                                  .arg(proximo.estilo_de));
         break;
     }
-    const QString texto =
-        proximo.fora_do_padrao.size() == 1
-            ? QStringLiteral("O número \"%1\" do registro não segue um padrão (dígitos, com prefixo ou "
-                             "\"/ano\"): digite o número.")
-                  .arg(proximo.fora_do_padrao[0])
-            : QStringLiteral("Os números \"%1\" e \"%2\" do registro seguem padrões diferentes: digite o "
-                             "número.")
-                  .arg(proximo.fora_do_padrao[0], proximo.fora_do_padrao[1]);
-    dialogos().informacao(dono_, titulo, texto);
+    return proximo;
 }
 
 } // namespace qpc

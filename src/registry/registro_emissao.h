@@ -1,17 +1,19 @@
 #pragma once
 
 #include "registry/certificado_emitido.h"
+#include "registry/proximo_numero.h"
 #include "registry/registro_certificados.h"
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 class QWidget;
 
 namespace qpc {
 
-class RegistroCalibracao;
+class FichaCalibracao;
 
 // The register's part in the program's commands: before a certificate is
 // written, a number already issued asks; once the PDF is complete, its row;
@@ -29,20 +31,24 @@ public:
     // cannot be written only warns: the certificate stands. `sha256_pdf` is
     // the file's hash when the caller worked it out from the bytes it wrote;
     // without it the file is read back.
-    void registrar(const RegistroCalibracao& registro, const QString& caminho_pdf,
-                   const QString& caminho_qpcx,
+    void registrar(const FichaCalibracao& ficha, const QString& caminho_pdf, const QString& caminho_qpcx,
                    const std::optional<QString>& sha256_pdf = std::nullopt) const;
-    // Fills "n_certificado" with the number after the register's highest, or
-    // says why there is none.
-    void preencher_proximo_numero(RegistroCalibracao& registro) const;
+    // Fills "n_certificado" with the register's next number in the lab's
+    // style, or says why there is none; returns what was found.
+    ProximoNumero preencher_proximo_numero(FichaCalibracao& ficha) const;
+
+    // Why the register could not be reached: "O banco de clientes QPC80.db
+    // não foi encontrado em PASTA." when the file is missing, the failure's
+    // own text otherwise.
+    QString motivo_falha(const std::exception& e) const;
 
     // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE.", without
     // " para CLIENTE" when the first emission had no client.
     static QString texto_ja_emitido(const CertificadoEmitido& primeira);
-    // The row of a certificate written now at `caminho_pdf` from `registro`,
+    // The row of a certificate written now at `caminho_pdf` from `ficha`,
     // with the file's SHA-256 (`sha256_pdf`, or read from the file); throws
     // std::runtime_error when the file cannot be read.
-    static CertificadoEmitido linha(const RegistroCalibracao& registro, const QString& caminho_pdf,
+    static CertificadoEmitido linha(const FichaCalibracao& ficha, const QString& caminho_pdf,
                                     const QString& caminho_qpcx,
                                     const std::optional<QString>& sha256_pdf = std::nullopt);
 

@@ -3,6 +3,7 @@
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry_ux/moldura_registro_ux.h"
+#include "widgets/abrir_arquivo.h"
 #include "widgets/glifos.h"
 #include "widgets/util_ux.h"
 
@@ -42,6 +43,7 @@ CertificadosEmitidos_ux::CertificadosEmitidos_ux(QWidget* janela, AbrirCalibraca
     preparar_dialogo(janela_);
     ux();
     listar();
+    centrar_sobre(janela_, janela_->parentWidget());
     janela_->show();
 }
 
@@ -171,14 +173,7 @@ void CertificadosEmitidos_ux::abrir_pdf()
     const std::optional<CertificadoEmitido> c = escolhido();
     if (!c)
         return;
-    if (!QFileInfo(c->caminho_pdf).isFile()) {
-        dialogos().erro(janela_, QStringLiteral("Abrir PDF"),
-                        QStringLiteral("Arquivo não encontrado:\n%1").arg(c->caminho_pdf));
-        return;
-    }
-    if (!abrir_url_(QUrl::fromLocalFile(c->caminho_pdf)))
-        dialogos().erro(janela_, QStringLiteral("Abrir PDF"),
-                        QStringLiteral("Nenhum programa abriu o arquivo:\n%1").arg(c->caminho_pdf));
+    abrir_com_programa(janela_, QStringLiteral("Abrir PDF"), c->caminho_pdf, abrir_url_);
 }
 
 void CertificadosEmitidos_ux::abrir_calibracao()

@@ -3,6 +3,7 @@
 #include "core/arquivos.h"
 #include "registry/certificado_emitido.h"
 #include "registry/registro_certificados.h"
+#include "widgets/abrir_arquivo.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,7 @@ class CertificadosEmitidos_ux : public QObject {
     Q_OBJECT
 public:
     using AbrirCalibracao = std::function<void(const QString& caminho)>;
-    using AbrirUrl = std::function<bool(const QUrl&)>;
+    using AbrirUrl = qpc::AbrirUrl;
 
     // `abrir_calibracao` opens a .qpcx in the main window (the controller's
     // Open); `abrir_url` hands a file to its associated program.

@@ -1,6 +1,6 @@
 #include "registry_ux/clientes_ux.h"
 
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
 #include "registry/idioma.h"
@@ -52,8 +52,8 @@ QLineEdit* entrada(QWidget* pai)
 
 } // namespace
 
-Clientes_ux::Clientes_ux(QWidget* janela, RegistroCalibracao& registro)
-    : QObject(janela), janela_(janela), registro_(registro)
+Clientes_ux::Clientes_ux(QWidget* janela, FichaCalibracao& ficha)
+    : QObject(janela), janela_(janela), ficha_(ficha)
 {
     janela_->setAttribute(Qt::WA_DeleteOnClose);
     // Modal, the theme again after 200 ms, brought up after 500 ms.
@@ -64,6 +64,7 @@ Clientes_ux::Clientes_ux(QWidget* janela, RegistroCalibracao& registro)
     // Shown at once, so the grab holds from the first moment (a second click
     // on the clients button cannot open a second dialog), and before the
     // list is read, so a box about it comes up over the window.
+    centrar_sobre(janela_, janela_->parentWidget());
     janela_->show();
     if (construido_)
         listar();
@@ -77,8 +78,7 @@ bool Clientes_ux::variaveis()
     } catch (const FalhaBanco& f) {
         // The box is placed over its owner: the empty window goes on screen
         // first, over the main window, not at the screen's corner.
-        if (const QWidget* principal = janela_->parentWidget())
-            janela_->move(principal->window()->geometry().center() - janela_->rect().center());
+        centrar_sobre(janela_, janela_->parentWidget());
         janela_->show();
         dialogos().erro(janela_, QString::fromUtf8(f.what()), QString());
         return false;
@@ -479,18 +479,16 @@ void Clientes_ux::adicionar_como(bool como_solicitante)
     }
     // Copied before the window closes and takes the list with it.
     const Cliente c = clientes->cliente(selecionadas.first().row());
-    registro_.definir(como_solicitante ? chave_registro::solicitante : chave_registro::nome_cliente,
-                      c.des_cliente);
-    registro_.definir(como_solicitante ? chave_registro::endereco_solicitante
-                                       : chave_registro::endereco_cliente,
-                      c.end_cliente);
+    ficha_.definir(como_solicitante ? chave_ficha::solicitante : chave_ficha::nome_cliente, c.des_cliente);
+    ficha_.definir(como_solicitante ? chave_ficha::endereco_solicitante : chave_ficha::endereco_cliente,
+                   c.end_cliente);
     janela_->close();
 }
 
-Clientes_ux* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro)
+Clientes_ux* abrir_clientes(QWidget* janela_principal, FichaCalibracao& ficha)
 {
     auto* janela = new QWidget(janela_principal ? janela_principal->window() : nullptr, Qt::Window);
-    return new Clientes_ux(janela, registro);
+    return new Clientes_ux(janela, ficha);
 }
 
 } // namespace qpc

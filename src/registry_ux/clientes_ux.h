@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "registry/banco_clientes.h"
 #include "registry/cliente.h"
 
@@ -37,7 +37,7 @@ public:
     // What "Executar" and Return in a field run.
     enum class Acao { adicionar, alterar, procurar };
 
-    Clientes_ux(QWidget* janela, RegistroCalibracao& registro);
+    Clientes_ux(QWidget* janela, FichaCalibracao& ficha);
 
     QWidget* janela() const { return janela_; }
     // False when the database or its language could not be read at opening:
@@ -105,7 +105,7 @@ private:
     void mostrar_falha(QWidget* dono, const FalhaBanco& f, int titulo_abertura, int titulo_comando);
 
     QWidget* janela_;
-    RegistroCalibracao& registro_;
+    FichaCalibracao& ficha_;
     BancoClientes banco_;
     std::map<int, QString> textos_;
     Acao acao_ = Acao::adicionar;
@@ -117,6 +117,6 @@ private:
 
 // Opens the client dialog over the main window: a new modal top-level window
 // handed to Clientes_ux. Returns the dialog, which lives until its window closes.
-Clientes_ux* abrir_clientes(QWidget* janela_principal, RegistroCalibracao& registro);
+Clientes_ux* abrir_clientes(QWidget* janela_principal, FichaCalibracao& ficha);
 
 } // namespace qpc

@@ -1,8 +1,13 @@
 #include "widgets/dialogos_qt.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qpc {
 
@@ -21,6 +26,13 @@ QFileDialog& preparar(QFileDialog& dialogo, const QList<FiltroArquivo>& filtros)
     return dialogo;
 }
 
+// A box without a title of its own is titled by the program, not by the
+// executable's name the system would show.
+QString titulo_caixa(const QString& titulo)
+{
+    return titulo.isEmpty() ? DialogosQt::titulo_programa : titulo;
+}
+
 QMessageBox::Icon icone(TipoCaixa tipo)
 {
     switch (tipo) {
@@ -37,6 +49,8 @@ QMessageBox::Icon icone(TipoCaixa tipo)
 
 } // namespace
 
+const QString DialogosQt::titulo_programa = QStringLiteral("QPC-80 Certificados");
+
 QString DialogosQt::texto_filtros(const QList<FiltroArquivo>& filtros)
 {
     QStringList partes;
@@ -49,7 +63,7 @@ int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titul
                              const QStringList& botoes)
 {
     QMessageBox caixa(dono);
-    caixa.setWindowTitle(titulo);
+    caixa.setWindowTitle(titulo_caixa(titulo));
     caixa.setText(texto);
     caixa.setIcon(icone(tipo));
     QList<QPushButton*> criados;
@@ -66,10 +80,39 @@ int DialogosQt::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titul
     return static_cast<int>(escolhido < 0 ? criados.size() - 1 : escolhido);
 }
 
+std::optional<QString> DialogosQt::pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
+                                               const QStringList& botoes)
+{
+    QDialog dialogo(dono);
+    dialogo.setWindowTitle(titulo_caixa(titulo));
+    auto* coluna = new QVBoxLayout(&dialogo);
+    auto* rotulo = new QLabel(texto, &dialogo);
+    rotulo->setWordWrap(true);
+    coluna->addWidget(rotulo);
+    auto* linha = new QLineEdit(&dialogo);
+    linha->setObjectName(QStringLiteral("texto_pedido"));
+    linha->setMinimumWidth(420);
+    coluna->addWidget(linha);
+    auto* caixa = new QDialogButtonBox(&dialogo);
+    QPushButton* confirmar =
+        caixa->addButton(botoes.value(0, QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+    caixa->addButton(botoes.value(1, QStringLiteral("Cancelar")), QDialogButtonBox::RejectRole);
+    coluna->addWidget(caixa);
+    // Required: a blank line cannot be confirmed.
+    confirmar->setEnabled(false);
+    QObject::connect(linha, &QLineEdit::textChanged, confirmar,
+                     [confirmar](const QString& t) { confirmar->setEnabled(!t.trimmed().isEmpty()); });
+    QObject::connect(caixa, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(caixa, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    if (dialogo.exec() != QDialog::Accepted || linha->text().trimmed().isEmpty())
+        return std::nullopt;
+    return linha->text().trimmed();
+}
+
 Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)
 {
     QMessageBox caixa(dono);
-    caixa.setWindowTitle(titulo);
+    caixa.setWindowTitle(titulo_caixa(titulo));
     caixa.setText(texto);
     QPushButton* sim = nullptr;
     QPushButton* nao = nullptr;

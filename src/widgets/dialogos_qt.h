@@ -15,6 +15,11 @@ public:
     std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) override;
     int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
                      const QStringList& botoes) override;
+    std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
+                                       const QStringList& botoes) override;
+
+    // The title of a box given none.
+    static const QString titulo_programa;
 
     // "Arquivo QPC80 (*.qpcx);;..." as the file dialog reads its filters.
     static QString texto_filtros(const QList<FiltroArquivo>& filtros);

@@ -81,8 +81,21 @@ QVariant ModeloTabela::data(const QModelIndex& indice, int papel) const
     case Qt::BackgroundRole:
         return destacadas_[indice.row()] ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
     default:
-        return {};
+        return adorno_ ? adorno_(indice.row(), indice.column(), papel) : QVariant();
     }
+}
+
+void ModeloTabela::definir_adorno(Adorno adorno)
+{
+    adorno_ = std::move(adorno);
+    adornos_mudaram();
+}
+
+void ModeloTabela::adornos_mudaram()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ToolTipRole, Qt::ForegroundRole});
 }
 
 QVariant ModeloTabela::headerData(int secao, Qt::Orientation orientacao, int papel) const

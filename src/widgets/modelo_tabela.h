@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 namespace qpc {
 
 class ModeloResultados;
@@ -22,6 +24,12 @@ public:
     void definir_titulo(int coluna, const QString& texto);
     void definir_alinhamento(int coluna, Qt::Alignment alinhamento);
     void definir_destaque(int linha, bool destacada);
+    // What another part of the program adds to a cell for a role the model
+    // does not fill itself (a tooltip, a text colour); an invalid QVariant
+    // adds nothing. adornos_mudaram() repaints after what it answers changed.
+    using Adorno = std::function<QVariant(int linha, int coluna, int papel)>;
+    void definir_adorno(Adorno adorno);
+    void adornos_mudaram();
 
     int rowCount(const QModelIndex& pai = {}) const override;
     int columnCount(const QModelIndex& pai = {}) const override;
@@ -34,6 +42,7 @@ private:
     QVector<Qt::Alignment> alinhamentos_;
     QVector<QVariant> alinhamentos_titulo_; // none: the header's own default
     QVector<bool> destacadas_;              // one per row, moved with the rows
+    Adorno adorno_;
 };
 
 } // namespace qpc

@@ -52,12 +52,18 @@ public:
     // An unknown column key throws std::invalid_argument.
     void definir_titulo(const QString& coluna, const QString& texto);
     void definir_alinhamento(const QString& coluna, Qt::Alignment alinhamento);
+    ModeloTabela& modelo_tabela() const { return *modelo_; }
 
     // An empty row after the last selected one (at the end without a
     // selection), selected, with the editor open on its first cell.
     void inserir_linha();
     void apagar_selecionadas();
     QList<int> linhas_selecionadas() const; // top to bottom
+
+    // Stores what the open editor holds, as Return does, and closes it;
+    // true also when no editor is open. A text the validator refuses stays
+    // in the editor, marked as on Return, and gives false.
+    bool confirmar_edicao();
 
     QLabel* rotulo_verificacao() const { return rotulo_verificacao_; }
 

@@ -12,16 +12,15 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 // dwmapi.h needs windows.h first.
 #include <dwmapi.h>
 
@@ -334,6 +333,22 @@ void preparar_dialogo(QWidget* janela)
         janela->raise();
         janela->activateWindow();
     });
+}
+
+void centrar_sobre(QWidget* janela, const QWidget* dono)
+{
+    if (!dono)
+        return;
+    janela->adjustSize();
+    const QRect sobre = dono->window()->frameGeometry();
+    QRect r(QPoint(0, 0), janela->frameGeometry().size());
+    r.moveCenter(sobre.center());
+    if (const QScreen* tela = dono->window()->screen()) {
+        const QRect livre = tela->availableGeometry();
+        r.moveLeft(std::max(livre.left(), std::min(r.left(), livre.right() - r.width() + 1)));
+        r.moveTop(std::max(livre.top(), std::min(r.top(), livre.bottom() - r.height() + 1)));
+    }
+    janela->move(r.topLeft());
 }
 
 void definir_papel(QWidget* w, const QString& papel)

@@ -64,6 +64,9 @@ void desbloquear_widgets(QWidget* recipiente);
 // window brought back to the front after 500 ms unless it was closed by then.
 // The dialog shows itself once it is built.
 void preparar_dialogo(QWidget* janela);
+// Places a built top-level window centred over `dono`'s window, within the
+// screen, as the dialogs the system places itself.
+void centrar_sobre(QWidget* janela, const QWidget* dono);
 
 // Sets the colour role of a widget that is already shown (a style sheet is
 // only read again on a new polish).

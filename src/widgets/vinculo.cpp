@@ -1,6 +1,6 @@
 #include "widgets/vinculo.h"
 
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "widgets/entrada_data.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "registry/banco_clientes.h"
 #include "registry_ux/clientes_ux.h"
 #include "support/banco_temporario.h"
@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -53,7 +54,7 @@ protected:
 
     Clientes_ux& abrir()
     {
-        d = abrir_clientes(&principal, registro);
+        d = abrir_clientes(&principal, ficha);
         janela = d->janela();
         // Shown, and so holding its grab, before the event loop runs again.
         EXPECT_TRUE(janela->isVisible());
@@ -138,7 +139,7 @@ protected:
 
     teste::DialogosRoteirizados dialogos;
     BancoTemporario tmp;
-    RegistroCalibracao registro;
+    FichaCalibracao ficha;
     QWidget principal;
     Clientes_ux* d = nullptr;
     QPointer<QWidget> janela;
@@ -158,7 +159,19 @@ QStringList textos_de(const QWidget* janela)
 
 TEST_F(Clientes, OpensModalFixedSizeInTheBrowseStateWithEveryClient)
 {
+    // Centred over the main window, wherever that stands.
+    principal.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(150, 100, -50, -20));
     abrir();
+    // The test screen is narrower than the window: across, it stays on screen.
+    // The frame is not known before the window is shown: a title bar's
+    // height of play.
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect onde = janela->frameGeometry();
+    EXPECT_LE(std::abs(onde.center().y() - principal.frameGeometry().center().y()), 20) << onde.y();
+    if (onde.width() < tela.width())
+        EXPECT_LE(std::abs(onde.center().x() - principal.frameGeometry().center().x()), 20) << onde.x();
+    else
+        EXPECT_EQ(onde.left(), tela.left());
     EXPECT_EQ(janela->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(janela->isWindow());
     EXPECT_TRUE(janela->isVisible());
@@ -479,8 +492,8 @@ TEST_F(Clientes, AddToCalibrationWritesTheTwoKeysOfTheChosenRoleAndCloses)
                           {true, "solicitante", "endereco_solicitante"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const QString& chave : RegistroCalibracao::chaves())
-            registro.definir(chave, "antes");
+        for (const QString& chave : FichaCalibracao::chaves())
+            ficha.definir(chave, "antes");
         abrir();
         QAction* acao = c.solicitante ? d->acao_como_solicitante : d->acao_como_cliente;
         acao->trigger();
@@ -500,11 +513,11 @@ TEST_F(Clientes, AddToCalibrationWritesTheTwoKeysOfTheChosenRoleAndCloses)
         clicar(d->botao_adicionar_como);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(janela.isNull());
-        for (const QString& chave : RegistroCalibracao::chaves()) {
+        for (const QString& chave : FichaCalibracao::chaves()) {
             const QString esperado = chave == c.nome       ? semeados[2].first
                                      : chave == c.endereco ? semeados[2].second
                                                            : QStringLiteral("antes");
-            EXPECT_EQ(registro.valor(chave), esperado) << chave.toStdString();
+            EXPECT_EQ(ficha.valor(chave), esperado) << chave.toStdString();
         }
         EXPECT_TRUE(dialogos.caixas.empty());
     }

@@ -2,8 +2,8 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/disco_cheio.h"
 #include "support/relogio_fixo.h"
@@ -32,15 +32,15 @@ protected:
     }
 
     Principal& principal() { return ux->principal(); }
-    RegistroCalibracao& registro() { return ux->registro(); }
+    FichaCalibracao& ficha() { return ux->ficha(); }
     ModeloResultados& tabela() { return ux->resultados(); }
     QString nome_arq() { return ux->nome_arquivo().texto(); }
     QString em(const QString& nome) { return pasta.filePath(nome); }
 
     void trabalho_na_tela()
     {
-        registro().definir("nome_cliente", "Cliente A");
-        registro().definir("unidade", "bar");
+        ficha().definir("nome_cliente", "Cliente A");
+        ficha().definir("unidade", "bar");
         tabela().adicionar_linha({"1.000", "1.003", "0.003", ""});
         tabela().adicionar_linha({"1000", "1003", "3", ""});
     }
@@ -58,8 +58,8 @@ protected:
 
 TEST_F(ComandosArquivo, StartSetsTodaysDatesAndNothingElse)
 {
-    EXPECT_EQ(registro().valor("data_calibracao"), "15/08/2026");
-    EXPECT_EQ(registro().valor("data_emissao"), "15/08/2026");
+    EXPECT_EQ(ficha().valor("data_calibracao"), "15/08/2026");
+    EXPECT_EQ(ficha().valor("data_emissao"), "15/08/2026");
     EXPECT_FALSE(principal().ha_dados());
 }
 
@@ -78,7 +78,7 @@ TEST_F(ComandosArquivo, HasDataCountsEveryKeyButTheDatesAndAnyRow)
     };
     for (const Caso& c : casos) {
         principal().limpar_dados();
-        registro().definir(c.chave, c.valor);
+        ficha().definir(c.chave, c.valor);
         EXPECT_EQ(principal().ha_dados(), c.esperado) << c.chave;
     }
     principal().limpar_dados();
@@ -89,7 +89,7 @@ TEST_F(ComandosArquivo, HasDataCountsEveryKeyButTheDatesAndAnyRow)
 TEST_F(ComandosArquivo, SaveThenOpenGivesBackTheSameWork)
 {
     trabalho_na_tela();
-    registro().definir("tipo_instrumento", "guardado sem campo");
+    ficha().definir("tipo_instrumento", "guardado sem campo");
     dialogos.escolher(em("cal.qpcx"));
     principal().salvar();
     ASSERT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
@@ -107,9 +107,9 @@ TEST_F(ComandosArquivo, SaveThenOpenGivesBackTheSameWork)
     EXPECT_TRUE(dialogos.caixas.empty());
     EXPECT_EQ(tabela().numero_linhas(), 0);
     principal().abrir(em("cal.qpcx"));
-    EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A");
-    EXPECT_EQ(registro().valor("tipo_instrumento"), "guardado sem campo");
-    EXPECT_EQ(registro().valor("data_emissao"), "15/08/2026");
+    EXPECT_EQ(ficha().valor("nome_cliente"), "Cliente A");
+    EXPECT_EQ(ficha().valor("tipo_instrumento"), "guardado sem campo");
+    EXPECT_EQ(ficha().valor("data_emissao"), "15/08/2026");
     ASSERT_EQ(tabela().numero_linhas(), 2);
     EXPECT_EQ(tabela().textos_linha(0), (QStringList{"1.000", "1.003", "0.003", ""}));
     EXPECT_EQ(tabela().textos_linha(1), (QStringList{"1000", "1003", "3", ""}));
@@ -121,8 +121,8 @@ TEST_F(ComandosArquivo, OpenTakesOnlyWhatTheFileNamesAndSkipsUnknownMembers)
     escrever("parcial.qpcx", R"({"tb": [], "tk_vars": {"unidade": "psi", "extra": "x"}})");
     principal().abrir(em("parcial.qpcx"));
     ASSERT_TRUE(dialogos.caixas.empty());
-    EXPECT_EQ(registro().valor("unidade"), "psi");
-    EXPECT_EQ(registro().valor("data_calibracao"), "") << "dates are not reset to today";
+    EXPECT_EQ(ficha().valor("unidade"), "psi");
+    EXPECT_EQ(ficha().valor("data_calibracao"), "") << "dates are not reset to today";
 
     dialogos.escolher(em("regravado.qpcx"));
     principal().salvar();
@@ -162,8 +162,8 @@ TEST_F(ComandosArquivo, BrokenOrMissingFileKeepsTheWorkOnScreen)
         else
             EXPECT_FALSE(dialogos.caixas[1].texto.isEmpty());
         EXPECT_TRUE(principal().alterado()) << "the work on screen is still unsaved";
-        EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A") << c.arquivo.toStdString();
-        EXPECT_EQ(registro().valor("data_calibracao"), "15/08/2026");
+        EXPECT_EQ(ficha().valor("nome_cliente"), "Cliente A") << c.arquivo.toStdString();
+        EXPECT_EQ(ficha().valor("data_calibracao"), "15/08/2026");
         EXPECT_EQ(tabela().numero_linhas(), 2);
         EXPECT_EQ(nome_arq(), "anterior.qpcx");
     }
@@ -215,7 +215,7 @@ TEST_F(ComandosArquivo, ValuesLongerThanALineEditHoldsSurviveOpenAndSave)
     escrever("longo.qpcx", "{\"tb\": [], \"tk_vars\": {\"nome_cliente\": \"" + longo.toLatin1() + "\"}}");
     principal().abrir(em("longo.qpcx"));
     ASSERT_TRUE(dialogos.caixas.empty());
-    EXPECT_EQ(registro().valor("nome_cliente"), longo);
+    EXPECT_EQ(ficha().valor("nome_cliente"), longo);
     dialogos.escolher(em("regravado.qpcx"));
     principal().salvar();
     ASSERT_TRUE(dialogos.caixas.empty());
@@ -242,7 +242,7 @@ TEST_F(ComandosArquivo, NewAsksOnlyAboutUnsavedChangesAndStopsUnlessTheyAreSaved
 {
     principal().novo();
     // A memory picked for a download that brought nothing is no work.
-    registro().definir("mem_selecionada", "MEM1");
+    ficha().definir("mem_selecionada", "MEM1");
     principal().novo();
     EXPECT_TRUE(dialogos.caixas.empty()) << "nothing changed: nothing to ask";
 
@@ -269,7 +269,7 @@ TEST_F(ComandosArquivo, NewAsksOnlyAboutUnsavedChangesAndStopsUnlessTheyAreSaved
         EXPECT_EQ(dialogos.caixas[0].texto, "Você deseja salvar esses dados de calibração?");
         EXPECT_EQ(dialogos.escolhas.size(), c.salvar_cancelado ? 1u : 0u) << c.porque;
         EXPECT_EQ(tabela().numero_linhas(), 2) << c.porque;
-        EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A") << c.porque;
+        EXPECT_EQ(ficha().valor("nome_cliente"), "Cliente A") << c.porque;
         EXPECT_EQ(nome_arq(), "x.qpcx") << c.porque;
         EXPECT_TRUE(principal().alterado()) << c.porque;
     }
@@ -279,7 +279,7 @@ TEST_F(ComandosArquivo, NewAsksOnlyAboutUnsavedChangesAndStopsUnlessTheyAreSaved
     principal().novo();
     EXPECT_FALSE(principal().ha_dados());
     EXPECT_FALSE(principal().alterado());
-    EXPECT_EQ(registro().valor("data_calibracao"), "16/08/2026");
+    EXPECT_EQ(ficha().valor("data_calibracao"), "16/08/2026");
     EXPECT_EQ(nome_arq(), "");
 
     // Yes and saved: the work is in the file and goes from the screen.
@@ -302,7 +302,7 @@ TEST_F(ComandosArquivo, NewKeepsTheWorkWhenTheSaveItAskedForFails)
     principal().novo();
     ASSERT_EQ(dialogos.caixas.size(), 2u);
     EXPECT_EQ(dialogos.caixas[1].titulo, "Erro ao salvar as configurações");
-    EXPECT_EQ(registro().valor("nome_cliente"), "Cliente A");
+    EXPECT_EQ(ficha().valor("nome_cliente"), "Cliente A");
     EXPECT_EQ(tabela().numero_linhas(), 2);
 }
 
@@ -317,8 +317,8 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
     QWidget root_arquivo;
     auto* com_arquivo = new Principal_ux(&root_arquivo, aplicar_tema(), arquivo);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com_arquivo->resultados().numero_linhas() == 1; }));
-    EXPECT_EQ(com_arquivo->registro().valor("data_emissao"), "01/01/2025");
-    EXPECT_EQ(com_arquivo->registro().valor("data_calibracao"), "") << "the file's dates, not today's";
+    EXPECT_EQ(com_arquivo->ficha().valor("data_emissao"), "01/01/2025");
+    EXPECT_EQ(com_arquivo->ficha().valor("data_calibracao"), "") << "the file's dates, not today's";
     EXPECT_EQ(com_arquivo->caixa_nome_arquivo()->text(), arquivo);
 
     // The box about a missing file comes up over the main window, already on screen.
@@ -333,7 +333,7 @@ TEST(ArquivoNaPartida, PathOnTheCommandLineIsOpenedAfterTodaysDates)
               "Arquivo não encontrado: " + QDir::toNativeSeparators(pasta.filePath("falta.qpcx")));
     EXPECT_EQ(dialogos.caixas[0].dono, root_falta);
     EXPECT_TRUE(dono_visivel);
-    EXPECT_EQ(root_falta->findChild<Principal_ux*>()->registro().valor("data_calibracao"), "15/08/2026");
+    EXPECT_EQ(root_falta->findChild<Principal_ux*>()->ficha().valor("data_calibracao"), "15/08/2026");
 
     QWidget root_vazio;
     new Principal_ux(&root_vazio, aplicar_tema(), QString());

@@ -140,7 +140,7 @@ protected:
     }
 
     Principal& principal() { return ux->principal(); }
-    RegistroCalibracao& registro() { return ux->registro(); }
+    FichaCalibracao& ficha() { return ux->ficha(); }
 
     void escolher(int memoria) { ux->menu_memorias()->actions().at(memoria - 1)->trigger(); }
     void descarregar(int memoria)
@@ -152,8 +152,8 @@ protected:
     std::map<QString, QString> valores() const
     {
         std::map<QString, QString> r;
-        for (const QString& chave : RegistroCalibracao::chaves())
-            r[chave] = ux->registro().valor(chave);
+        for (const QString& chave : FichaCalibracao::chaves())
+            r[chave] = ux->ficha().valor(chave);
         return r;
     }
     std::vector<QStringList> linhas() const
@@ -250,8 +250,8 @@ TEST_F(Descarga, SuccessWritesTheFourteenKeysAndReplacesEveryRow)
 {
     digitar(campo("nome_cliente"), "Usina São João");
     digitar(campo("n_serie_ger"), "digitado");
-    registro().definir("n_certificado", "123/24");
-    registro().definir("tipo_instrumento", "Manômetro");
+    ficha().definir("n_certificado", "123/24");
+    ficha().definir("tipo_instrumento", "Manômetro");
     ux->resultados().adicionar_linha({"1", "2", "1", ""});
     ux->resultados().adicionar_linha({"5", "5", "0", "0.1"});
     std::map<QString, QString> esperado = valores();
@@ -270,9 +270,9 @@ TEST_F(Descarga, SuccessWritesTheFourteenKeysAndReplacesEveryRow)
     // Every pair OFF on both sides: the table ends up empty.
     descarregar(2);
     EXPECT_TRUE(linhas().empty());
-    EXPECT_EQ(registro().valor("memoria"), "MEM2");
-    EXPECT_EQ(registro().valor("pressao_high"), "OFF");
-    EXPECT_EQ(registro().valor("nome_cliente"), "Usina São João");
+    EXPECT_EQ(ficha().valor("memoria"), "MEM2");
+    EXPECT_EQ(ficha().valor("pressao_high"), "OFF");
+    EXPECT_EQ(ficha().valor("nome_cliente"), "Usina São João");
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
@@ -355,8 +355,8 @@ TEST_F(Descarga, FailuresAndRetriesTellTheUserAndKeepTheWork)
         bancada->reter_link = c.desligar_na_terceira ? 3 : 0;
         portas->definir({LinkSerialSimulado::porta_listada()});
         ASSERT_TRUE(teste::verificar_conexao(principal()));
-        for (const QString& chave : RegistroCalibracao::chaves())
-            registro().definir(chave, "antes " + chave);
+        for (const QString& chave : FichaCalibracao::chaves())
+            ficha().definir(chave, "antes " + chave);
         ux->resultados().limpar();
         ux->resultados().adicionar_linha(LINHAS_ANTES[0]);
         dialogos.caixas.clear();
@@ -395,7 +395,7 @@ TEST_F(Descarga, NoCalibratorMeansOneBoxAndNothingElse)
 {
     portas->definir({});
     ASSERT_TRUE(teste::verificar_conexao(principal()));
-    registro().definir("nome_cliente", "Cliente A");
+    ficha().definir("nome_cliente", "Cliente A");
     escolher(2);
     EXPECT_FALSE(principal().em_descarga());
     ASSERT_EQ(dialogos.caixas.size(), 1u);
@@ -403,8 +403,8 @@ TEST_F(Descarga, NoCalibratorMeansOneBoxAndNothingElse)
     EXPECT_EQ(dialogos.caixas[0].titulo, "Erro de Comunicação");
     EXPECT_EQ(dialogos.caixas[0].texto, SEM_INSTRUMENTO);
     EXPECT_EQ(bancada->links, 0);
-    EXPECT_EQ(registro().valor("mem_selecionada"), "MEM2");
-    EXPECT_EQ(registro().valor("memoria"), "");
+    EXPECT_EQ(ficha().valor("mem_selecionada"), "MEM2");
+    EXPECT_EQ(ficha().valor("memoria"), "");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -427,7 +427,7 @@ TEST_F(Descarga, WhileItRunsTheWindowRefusesInputAndAPickStartsNothing)
     ASSERT_TRUE(teste::verificar_conexao(principal()));
     EXPECT_TRUE(ux->botao_descarregar()->isEnabled());
     escolher(3);
-    EXPECT_EQ(registro().valor("mem_selecionada"), "MEM3");
+    EXPECT_EQ(ficha().valor("mem_selecionada"), "MEM3");
 
     struct Tecla {
         QAction* acao;
@@ -448,8 +448,8 @@ TEST_F(Descarga, WhileItRunsTheWindowRefusesInputAndAPickStartsNothing)
 
     bancada->soltar.release();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !principal().em_descarga(); }));
-    EXPECT_EQ(registro().valor("memoria"), "MEM1");
-    EXPECT_EQ(registro().valor("mem_selecionada"), "MEM3");
+    EXPECT_EQ(ficha().valor("memoria"), "MEM1");
+    EXPECT_EQ(ficha().valor("mem_selecionada"), "MEM3");
     EXPECT_EQ(linhas(), LINHAS_MBAR);
     EXPECT_EQ(bancada->links, 1);
     EXPECT_EQ(bancada->sim->pedidos("MEM3"), 0);
@@ -510,7 +510,7 @@ TEST(VigiaLenta, TheWindowAnswersWhileTheListingRunsAndFollowsItsResult)
     QLineEdit* nome = root.findChild<QLineEdit*>("nome_cliente");
     ASSERT_NE(nome, nullptr);
     teste::digitar(nome, "Usina São João");
-    EXPECT_EQ(ux->registro().valor("nome_cliente"), "Usina São João");
+    EXPECT_EQ(ux->ficha().valor("nome_cliente"), "Usina São João");
     bool temporizador = false;
     QTimer::singleShot(0, &root, [&] { temporizador = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return temporizador; }));

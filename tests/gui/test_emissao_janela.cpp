@@ -1,7 +1,7 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qpc;
@@ -31,6 +33,21 @@ QStringList textos_toast()
             if (l->text().startsWith("Certificado salvo em: ") || l->text() == "Clique aqui para abrir")
                 r << l->text();
     return r;
+}
+
+// The message of the toast shown for `caminho`.
+QLabel* rotulo_do_toast(const QString& caminho)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QList<QLabel*> rotulos = w->findChildren<QLabel*>();
+        const bool deste = std::any_of(rotulos.begin(), rotulos.end(), [&](const QLabel* l) {
+            return l->text() == "Certificado salvo em: " + caminho;
+        });
+        for (QLabel* l : rotulos)
+            if (deste && l->text() == "Clique aqui para abrir" && l->isVisible())
+                return l;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -49,10 +66,11 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     auto* ux = new Principal_ux(&root, aplicar_tema());
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-    ux->registro().definir("nome_cliente", "A & B <Ltda>");
+    ux->ficha().definir("nome_cliente", "A & B <Ltda>");
     // A certificate the checks find nothing wrong with: no box at all.
-    ux->registro().definir("n_certificado", "123/26");
-    ux->registro().definir("validate_certificado", "05/03/2027");
+    ux->ficha().definir("n_certificado", "123/26");
+    ux->ficha().definir("validate_certificado", "05/03/2027");
+    ux->ficha().definir("n_serie", "A12.345");
     ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
 
     QTest::keyClick(&root, Qt::Key_F5);
@@ -67,4 +85,52 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     EXPECT_EQ(registrados[0].caminho_pdf, QDir::toNativeSeparators(esperado));
     EXPECT_EQ(registrados[0].nome_cliente, "A & B <Ltda>");
     definir_local_instalado(QString());
+}
+
+TEST(EmissaoNaJanela, AToastClickThatNoProgramTakesSaysSoWithThePath)
+{
+    teste::DialogosRoteirizados dialogos;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.path() + "/certificado.pdf";
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    QWidget root;
+    auto* ux = new Principal_ux(&root, aplicar_tema());
+    root.show();
+    struct Caso {
+        bool abre;
+        QString caminho;
+        QString texto; // empty: no box
+    };
+    const Caso casos[] = {
+        {true, pdf, {}},
+        {false, pdf, "Nenhum programa abriu o arquivo:\n" + pdf},
+        {true, pasta.path() + "/apagado.pdf", "Arquivo não encontrado:\n" + pasta.path() + "/apagado.pdf"},
+    };
+    for (const Caso& c : casos) {
+        QList<QUrl> pedidos;
+        ux->definir_abrir_url([&](const QUrl& u) {
+            pedidos << u;
+            return c.abre;
+        });
+        dialogos.caixas.clear();
+        ux->avisar_certificado(c.caminho);
+        QLabel* toast = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (toast = rotulo_do_toast(c.caminho)) != nullptr; }));
+        QTest::mouseClick(toast, Qt::LeftButton);
+        if (c.texto.isEmpty()) {
+            EXPECT_TRUE(dialogos.caixas.empty()) << c.caminho.toStdString();
+            EXPECT_EQ(pedidos, QList<QUrl>{QUrl::fromLocalFile(c.caminho)});
+        } else {
+            ASSERT_EQ(dialogos.caixas.size(), 1u) << c.texto.toStdString();
+            EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
+            EXPECT_EQ(dialogos.caixas[0].dono, &root);
+            EXPECT_EQ(dialogos.caixas[0].titulo, "Abrir PDF");
+            EXPECT_EQ(dialogos.caixas[0].texto, c.texto);
+        }
+        // The toast fades out as usual.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rotulo_do_toast(c.caminho) == nullptr; }, 3000));
+    }
 }

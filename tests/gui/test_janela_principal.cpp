@@ -77,9 +77,9 @@ using teste::digitar;
 
 TEST_F(JanelaPrincipal, StartsWithTodaysDatesOnlyAndDisconnected)
 {
-    for (const QString& chave : RegistroCalibracao::chaves()) {
+    for (const QString& chave : FichaCalibracao::chaves()) {
         const bool data = chave == "data_calibracao" || chave == "data_emissao";
-        EXPECT_EQ(ux->registro().valor(chave), data ? "05/03/2024" : "") << chave.toStdString();
+        EXPECT_EQ(ux->ficha().valor(chave), data ? "05/03/2024" : "") << chave.toStdString();
     }
     EXPECT_EQ(campos("data_emissao").value(0)->text(), "05/03/2024");
     EXPECT_EQ(ux->resultados().numero_linhas(), 0);
@@ -104,20 +104,20 @@ TEST_F(JanelaPrincipal, EveryFieldIsBoundToItsKeyBothWays)
 {
     const QStringList sem_campo = {"mem_selecionada", "logo",           "tipo_instrumento",    "unidade_inst",
                                    "ponto_decimal",   "modelo_gerador", "contato_pressostato", "memoria"};
-    for (const QString& chave : RegistroCalibracao::chaves()) {
+    for (const QString& chave : FichaCalibracao::chaves()) {
         const QList<QLineEdit*> ligados = campos(chave);
         if (sem_campo.contains(chave)) {
             EXPECT_TRUE(ligados.isEmpty()) << chave.toStdString();
             continue;
         }
         ASSERT_EQ(ligados.size(), chave == "tipo_inst_calibrado" ? 2 : 1) << chave.toStdString();
-        ux->registro().definir(chave, "código " + chave);
+        ux->ficha().definir(chave, "código " + chave);
         for (QLineEdit* c : ligados)
             EXPECT_EQ(c->text(), "código " + chave);
         for (QLineEdit* c : ligados) {
             c->clear();
             digitar(c, "Manômetro de pressão");
-            EXPECT_EQ(ux->registro().valor(chave), "Manômetro de pressão") << chave.toStdString();
+            EXPECT_EQ(ux->ficha().valor(chave), "Manômetro de pressão") << chave.toStdString();
             for (QLineEdit* outro : ligados)
                 EXPECT_EQ(outro->text(), "Manômetro de pressão") << chave.toStdString();
         }
@@ -128,12 +128,12 @@ TEST_F(JanelaPrincipal, EveryFieldIsBoundToItsKeyBothWays)
 
 TEST_F(JanelaPrincipal, ClearingEmptiesAllKeysAndTheTable)
 {
-    for (const QString& chave : RegistroCalibracao::chaves())
-        ux->registro().definir(chave, "x");
+    for (const QString& chave : FichaCalibracao::chaves())
+        ux->ficha().definir(chave, "x");
     ux->resultados().adicionar_linha({"1", "2", "1", ""});
     ux->principal().limpar_dados();
-    for (const QString& chave : RegistroCalibracao::chaves())
-        EXPECT_EQ(ux->registro().valor(chave), "") << chave.toStdString();
+    for (const QString& chave : FichaCalibracao::chaves())
+        EXPECT_EQ(ux->ficha().valor(chave), "") << chave.toStdString();
     EXPECT_EQ(ux->resultados().numero_linhas(), 0);
     EXPECT_FALSE(ux->principal().ha_dados());
 }
@@ -146,25 +146,25 @@ TEST_F(JanelaPrincipal, MemoryMenuFollowsTheSelectedMemory)
         EXPECT_EQ(menu->actions()[i]->text(), QString("Memória %1         ").arg(i + 1));
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, false, false}));
 
-    ux->registro().definir("mem_selecionada", "MEM3");
+    ux->ficha().definir("mem_selecionada", "MEM3");
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, true, false}));
     menu->actions()[1]->trigger();
-    EXPECT_EQ(ux->registro().valor("mem_selecionada"), "MEM2");
+    EXPECT_EQ(ux->ficha().valor("mem_selecionada"), "MEM2");
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, true, false, false}));
     menu->actions()[1]->trigger(); // a second pick keeps it picked
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, true, false, false}));
-    ux->registro().definir("mem_selecionada", "MEM9");
+    ux->ficha().definir("mem_selecionada", "MEM9");
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, false, false}));
-    ux->registro().definir("mem_selecionada", "MEM4");
+    ux->ficha().definir("mem_selecionada", "MEM4");
     ux->principal().limpar_dados();
     EXPECT_EQ(memorias_marcadas(), std::vector<bool>({false, false, false, false}));
 }
 
 TEST_F(JanelaPrincipal, F1DumpsTheRecordAndTheTable)
 {
-    ux->registro().definir("n_certificado", "123/24");
-    ux->registro().definir("tipo_inst_calibrado", "Manômetro de pressão");
-    ux->registro().definir("data_emissao", "");
+    ux->ficha().definir("n_certificado", "123/24");
+    ux->ficha().definir("tipo_inst_calibrado", "Manômetro de pressão");
+    ux->ficha().definir("data_emissao", "");
     std::ostringstream saida;
     ux->definir_saida_despejo(&saida);
     focar(campos("fabricante").value(0));
@@ -307,12 +307,13 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     auto* ux = root->findChild<Principal_ux*>();
     ASSERT_NE(ux, nullptr);
     const QList<QAction*> opcoes = ux->menu_opcoes()->actions();
-    ASSERT_EQ(opcoes.size(), 4);
+    ASSERT_EQ(opcoes.size(), 5);
     EXPECT_EQ(opcoes[0]->text(), glifo(0xE115) + " Configurações de Relatório");
     EXPECT_EQ(opcoes[1]->text(), "ⓘ Sobre...");
-    EXPECT_EQ(opcoes[2]->text(), glifo(0xE292) + " Certificados emitidos");
-    EXPECT_EQ(opcoes[3]->text(), glifo(0xE10A) + " Sair");
-    opcoes[3]->trigger();
+    EXPECT_EQ(opcoes[2]->text(), "± Incerteza de medição");
+    EXPECT_EQ(opcoes[3]->text(), glifo(0xE292) + " Certificados emitidos");
+    EXPECT_EQ(opcoes[4]->text(), glifo(0xE10A) + " Sair");
+    opcoes[4]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
 }
 

@@ -1,8 +1,8 @@
 #include "app/principal.h"
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "support/banco_temporario.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -59,7 +60,8 @@ protected:
         root.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
         // Nothing for the checks before emission to ask about.
-        ux->registro().definir("validate_certificado", "01/01/2027");
+        ux->ficha().definir("validate_certificado", "01/01/2027");
+        ux->ficha().definir("n_identificacao", "PI-017");
         ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
     }
     void TearDown() override
@@ -78,8 +80,8 @@ protected:
     QStringList pdfs() const { return QDir(certificados.path()).entryList({"*.pdf"}); }
     void emitir(const QString& numero, const QString& cliente)
     {
-        ux->registro().definir("n_certificado", numero);
-        ux->registro().definir("nome_cliente", cliente);
+        ux->ficha().definir("n_certificado", numero);
+        ux->ficha().definir("nome_cliente", cliente);
         QTest::keyClick(&root, Qt::Key_F5);
         relogio.definir(relogio.agora().addSecs(1));
     }
@@ -139,7 +141,8 @@ TEST_F(RegistroNaJanela, WithoutADatabaseTheCertificateIsWrittenAndTheEmissionWa
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
     EXPECT_EQ(dialogos.caixas[0].texto,
               "O certificado foi gravado, mas não entrou no registro de certificados:\n"
-              "unable to open database file");
+              "O banco de clientes QPC80.db não foi encontrado em " +
+                  QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".");
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
 }
 
@@ -154,13 +157,15 @@ TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
 
     emitir("CAL-0099", "Cliente");
     teste::clicar(proximo);
-    EXPECT_EQ(ux->registro().valor("n_certificado"), "CAL-0100");
+    EXPECT_EQ(ux->ficha().valor("n_certificado"), "CAL-0100");
     EXPECT_EQ(root.findChild<QLineEdit*>("n_certificado")->text(), "CAL-0100");
     EXPECT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(proximo->toolTip(), "Próximo número: no estilo de \"CAL-0099\", o mais recente do registro "
+                                  "(prefixo \"CAL-\", sem ano)");
     // New leaves the number empty, whatever the register holds.
     dialogos.responder(Resposta::nao); // the unsaved work goes
     ux->acao_novo()->trigger();
-    EXPECT_TRUE(ux->registro().valor("n_certificado").isEmpty());
+    EXPECT_TRUE(ux->ficha().valor("n_certificado").isEmpty());
 }
 
 TEST_F(RegistroNaJanela, ACertificateOfWorkChangedSinceItsSaveIsNotTiedToThatFile)
@@ -189,18 +194,18 @@ TEST_F(RegistroNaJanela, ACertificateOfWorkChangedSinceItsSaveIsNotTiedToThatFil
 TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
 {
     const QString qpcx = certificados.path() + "/calibracao.qpcx";
-    ux->registro().definir("n_serie", "SN-77");
+    ux->ficha().definir("n_serie", "SN-77");
     // Saved with what the certificate shows, so the certificate is tied to it.
-    ux->registro().definir("n_certificado", "0007");
-    ux->registro().definir("nome_cliente", "Usina Sol");
+    ux->ficha().definir("n_certificado", "0007");
+    ux->ficha().definir("nome_cliente", "Usina Sol");
     dialogos.escolher(qpcx);
     ux->acao_salvar()->trigger();
     ASSERT_TRUE(QFile::exists(qpcx));
     emitir("0007", "Usina Sol");
-    ux->registro().definir("n_serie", "SN-78");
+    ux->ficha().definir("n_serie", "SN-78");
     dialogos.responder(Resposta::nao); // the change since the save goes
     ux->acao_novo()->trigger();
-    ASSERT_TRUE(ux->registro().valor("n_serie").isEmpty());
+    ASSERT_TRUE(ux->ficha().valor("n_serie").isEmpty());
 
     QAction* entrada = nullptr;
     for (QAction* a : ux->menu_opcoes()->actions())
@@ -221,7 +226,7 @@ TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
     teste::clicar(teste::botao(historico, "Abrir calibração"));
     EXPECT_TRUE(teste::apagada(janela));
     EXPECT_EQ(ux->nome_arquivo().texto(), QDir::toNativeSeparators(qpcx));
-    EXPECT_EQ(ux->registro().valor("n_serie"), "SN-77");
+    EXPECT_EQ(ux->ficha().valor("n_serie"), "SN-77");
 }
 
 namespace {

@@ -26,7 +26,7 @@ void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace qpc {
-void PrintTo(const Celula& c, std::ostream* os)
+void PrintTo(const ValorCelula& c, std::ostream* os)
 {
     *os << (c.inteiro ? c.texto.toStdString() : "'" + c.texto.toStdString() + "'");
 }
@@ -57,11 +57,11 @@ OpcoesTabela opcoes_validando()
     return op;
 }
 
-Celula inteiro(const char* t)
+ValorCelula inteiro(const char* t)
 {
     return {true, t};
 }
-Celula texto(const char* t)
+ValorCelula texto(const char* t)
 {
     return {false, t};
 }
@@ -359,6 +359,30 @@ TEST_F(Tabela, FailedValidationKeepsTheEditorRedUntilTheNextKey)
     EXPECT_EQ(tabela->editor()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+TEST_F(Tabela, ConfirmingTheOpenEditorStoresWhatPassesAndKeepsWhatFails)
+{
+    OpcoesTabela op = opcoes_validando();
+    int salvos = 0;
+    op.ao_salvar_celula = [&salvos] { ++salvos; };
+    montar(op, {{"1", "2", "3", "4"}});
+    EXPECT_TRUE(tabela->confirmar_edicao()) << "no editor open";
+
+    editar(0, 1);
+    tabela->editor()->selectAll();
+    tecla(Qt::Key_Backspace);
+    EXPECT_FALSE(tabela->confirmar_edicao());
+    ASSERT_NE(tabela->editor(), nullptr);
+    EXPECT_EQ(tabela->editor()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(tabela->rotulo_verificacao()->text(), op.texto_erro);
+    EXPECT_EQ(modelo.textos_linha(0).value(1), "2");
+
+    digitar("7");
+    EXPECT_TRUE(tabela->confirmar_edicao());
+    EXPECT_EQ(tabela->editor(), nullptr);
+    EXPECT_EQ(modelo.textos_linha(0).value(1), "7");
+    EXPECT_EQ(salvos, 1);
+}
+
 TEST_F(Tabela, WheelIsSwallowedOnlyWhileEditing)
 {
     montar(opcoes_resultados(), linhas_numeradas(60));
@@ -512,6 +536,15 @@ TEST_F(Tabela, ATypedReadingBringsItsRowsErrorAndANewRowGetsOne)
     tecla(Qt::Key_Return);
     EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.004", "0.004", ""}));
     editor_em(0, 2, "0.004");
+    tecla(Qt::Key_Escape);
+
+    // Typed with a decimal comma: the cell shows the point, the error follows.
+    editar(0, 1);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digitar("2,006");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(modelo.textos_linha(0), (QStringList{"2.000", "2.006", "0.006", ""}));
+    EXPECT_EQ(indice(0, 1).data().toString(), "2.006");
     tecla(Qt::Key_Escape);
 
     // "+ Adicionar linha": the error comes once both readings are in.

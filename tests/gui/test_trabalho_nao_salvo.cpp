@@ -155,7 +155,7 @@ TEST_F(TrabalhoNaoSalvo, TheOptionsMenuListsRecentFilesAndDropsAGoneOne)
     // Picked: opened (nothing unsaved, so no question).
     recentes()[1]->trigger();
     EXPECT_TRUE(dialogos.caixas.empty());
-    EXPECT_EQ(ux->registro().valor("n_certificado"), "a");
+    EXPECT_EQ(ux->ficha().valor("n_certificado"), "a");
     EXPECT_EQ(ux->caixa_nome_arquivo()->text(), a);
     EXPECT_EQ(recentes()[0]->data().toString(), a);
 
@@ -167,5 +167,5 @@ TEST_F(TrabalhoNaoSalvo, TheOptionsMenuListsRecentFilesAndDropsAGoneOne)
     EXPECT_TRUE(dialogos.caixas[0].texto.contains(b));
     ASSERT_EQ(recentes().size(), 1);
     EXPECT_EQ(recentes()[0]->data().toString(), a);
-    EXPECT_EQ(ux->registro().valor("n_certificado"), "a");
+    EXPECT_EQ(ux->ficha().valor("n_certificado"), "a");
 }

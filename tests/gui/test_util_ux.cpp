@@ -1,5 +1,5 @@
 #include "core/dialogos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "resources/imgs.h"
 #include "support/interacao.h"
 #include "support/relogio_fixo.h"
@@ -294,5 +294,90 @@ TEST(DialogosQt, EnterAndEscapeInABoxOfOwnButtonsChooseTheLast)
                   c.resposta)
             << nome;
         EXPECT_EQ(padrao, c.botoes.last()) << nome;
+    }
+}
+
+TEST(DialogosQt, ABoxWithoutATitleIsTitledByTheProgramOthersKeepTheirs)
+{
+    QWidget dono;
+    dono.show();
+    DialogosQt dialogos;
+    for (const QString& titulo : {QString(), QStringLiteral("Erro ao salvar")}) {
+        const QString esperado = titulo.isEmpty() ? QStringLiteral("QPC-80 Certificados") : titulo;
+        for (const bool botoes_proprios : {false, true}) {
+            QString mostrado;
+            QTimer::singleShot(0, [&] {
+                auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(caixa, nullptr);
+                mostrado = caixa->windowTitle();
+                caixa->buttons().constLast()->click();
+            });
+            if (botoes_proprios)
+                dialogos.caixa_botoes(TipoCaixa::pergunta_sim_nao, &dono, titulo, "Texto",
+                                      {"Sim", "Cancelar"});
+            else
+                dialogos.caixa(TipoCaixa::erro, &dono, titulo, "Texto");
+            EXPECT_EQ(mostrado, esperado) << botoes_proprios;
+        }
+    }
+    // Not through the application's name, which every window's title would carry.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "QPC-80 Certificados");
+}
+
+TEST(DialogosQt, ALineOfTextIsRequiredToConfirmAndEscapeCancels)
+{
+    struct Caso {
+        const char* digitado;
+        int tecla; // 0: a click on the first button
+        std::optional<QString> resposta;
+    };
+    const Caso casos[] = {
+        {"  Endereco corrigido  ", 0, QString("Endereco corrigido")},
+        {"Endereco corrigido", Qt::Key_Return, QString("Endereco corrigido")},
+        {"Endereco corrigido", Qt::Key_Escape, std::nullopt},
+        // Blank: the first button cannot be pressed, and Return does nothing.
+        {"   ", Qt::Key_Escape, std::nullopt},
+    };
+    QWidget dono;
+    dono.show();
+    DialogosQt dialogos;
+    for (const Caso& c : casos) {
+        bool confirmar_ligado = false;
+        QStringList botoes;
+        QString titulo;
+        QString rotulo;
+        QTimer::singleShot(0, [&] {
+            QWidget* caixa = QApplication::activeModalWidget();
+            ASSERT_NE(caixa, nullptr);
+            titulo = caixa->windowTitle();
+            for (auto* l : caixa->findChildren<QLabel*>())
+                rotulo += l->text();
+            auto* linha = caixa->findChild<QLineEdit*>();
+            ASSERT_NE(linha, nullptr);
+            QPushButton* primeiro = nullptr;
+            for (auto* b : caixa->findChildren<QPushButton*>()) {
+                botoes << b->text();
+                if (b->text() == "Emitir como revisão")
+                    primeiro = b;
+            }
+            ASSERT_NE(primeiro, nullptr);
+            EXPECT_FALSE(primeiro->isEnabled()) << "empty";
+            QTest::keyClicks(linha, c.digitado);
+            confirmar_ligado = primeiro->isEnabled();
+            if (!confirmar_ligado)
+                QTest::keyClick(linha, Qt::Key_Return);
+            if (c.tecla)
+                QTest::keyClick(linha, static_cast<Qt::Key>(c.tecla));
+            else
+                primeiro->click();
+        });
+        EXPECT_EQ(
+            dialogos.pedir_texto(&dono, "Título", "Motivo da revisão:", {"Emitir como revisão", "Cancelar"}),
+            c.resposta)
+            << c.digitado;
+        EXPECT_EQ(titulo, "Título");
+        EXPECT_EQ(rotulo, "Motivo da revisão:");
+        EXPECT_TRUE(botoes.contains("Cancelar"));
+        EXPECT_EQ(confirmar_ligado, !QString(c.digitado).trimmed().isEmpty()) << c.digitado;
     }
 }

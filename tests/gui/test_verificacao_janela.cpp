@@ -1,6 +1,6 @@
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
@@ -36,8 +36,9 @@ protected:
     void configurar_pasta(const QString& pasta) { instalacao.configurar_pasta_certificados(pasta); }
     void preencher_certo()
     {
-        ux->registro().definir("n_certificado", "0427/2026");
-        ux->registro().definir("validate_certificado", "01/01/2027");
+        ux->ficha().definir("n_certificado", "0427/2026");
+        ux->ficha().definir("validate_certificado", "01/01/2027");
+        ux->ficha().definir("n_serie", "A12.345");
         ux->resultados().adicionar_linha({"1.000", "1.003", "0.003", ""});
     }
     QStringList certificados_gravados(const QString& pasta) const
@@ -57,9 +58,9 @@ protected:
 
 TEST_F(VerificacaoNaJanela, OneBoxListsWhatLooksWrongAndCancelWritesNothing)
 {
-    ux->registro().definir("data_emissao", "04/03/2026");
-    ux->registro().definir("validate_certificado", "01/03/2026");
-    ux->registro().definir("resp_tecnico", "Ω-10");
+    ux->ficha().definir("data_emissao", "04/03/2026");
+    ux->ficha().definir("validate_certificado", "01/03/2026");
+    ux->ficha().definir("resp_tecnico", "Ω-10");
     ux->resultados().adicionar_linha({"2.001", "2.004", "0.001", ""});
 
     dialogos.apertar("Cancelar");
@@ -79,7 +80,7 @@ TEST_F(VerificacaoNaJanela, OneBoxListsWhatLooksWrongAndCancelWritesNothing)
 
 TEST_F(VerificacaoNaJanela, EmitAnywayWritesTheCertificate)
 {
-    ux->registro().definir("n_certificado", "0427/2026");
+    ux->ficha().definir("n_certificado", "0427/2026");
     dialogos.apertar("Emitir assim mesmo");
     QTest::keyClick(&root, Qt::Key_F5);
     ASSERT_EQ(dialogos.caixas.size(), 1u);

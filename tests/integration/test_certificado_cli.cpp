@@ -49,8 +49,12 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
     for (const char* t :
          {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
           "Incerteza (bar)", "10,000 10,010 0,010 0,020", "N° de Série: A12.345", "Resolução: 0,1 bar",
-          "PADRÕES UTILIZADOS:", "Eng. Ana Lima"})
+          "PADRÕES UTILIZADOS:", "Eng. Ana Lima",
+          "rastreabilidade aos padrões nacionais/internacionais por meio de"})
         EXPECT_TRUE(p.contem(QString::fromUtf8(t))) << t << "\n" << p.texto().toStdString();
+    // A newcomer's first certificate claims no accreditation the lab may not hold.
+    for (const auto& pagina : lido.paginas)
+        EXPECT_FALSE(pagina.texto().contains("acreditação"));
 }
 
 TEST(CertificadoCli, WithoutSettingsWarnsAndUsesTheDefaults)

@@ -46,17 +46,17 @@ TEST(ProgramaPty, DownloadsAMemoryThroughTheRealSerialLink)
         QWidget root;
         auto* ux = new Principal_ux(&root, aplicar_tema(), std::nullopt,
                                     {portas, [] { return std::make_unique<LinkSerialQt>(); }});
-        ux->registro().definir("nome_cliente", "Cliente A");
+        ux->ficha().definir("nome_cliente", "Cliente A");
         ASSERT_TRUE(QTest::qWaitFor([&] { return ux->principal().porta().has_value(); })) << c.nome;
         ux->menu_memorias()->actions().at(0)->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ux->principal().em_descarga(); }, 20000)) << c.nome;
 
         EXPECT_EQ(dialogos.caixas.size(), c.respostas.size()) << c.nome;
         EXPECT_EQ(sim->pedidos("MEM1"), c.pedidos) << c.nome;
-        EXPECT_EQ(ux->registro().valor("unidade"), "psi") << c.nome;
-        EXPECT_EQ(ux->registro().valor("tipo_inst_calibrado"), "Transmissor de pressão") << c.nome;
-        EXPECT_EQ(ux->registro().valor("20ma"), "20.0") << c.nome;
-        EXPECT_EQ(ux->registro().valor("nome_cliente"), "Cliente A") << c.nome;
+        EXPECT_EQ(ux->ficha().valor("unidade"), "psi") << c.nome;
+        EXPECT_EQ(ux->ficha().valor("tipo_inst_calibrado"), "Transmissor de pressão") << c.nome;
+        EXPECT_EQ(ux->ficha().valor("20ma"), "20.0") << c.nome;
+        EXPECT_EQ(ux->ficha().valor("nome_cliente"), "Cliente A") << c.nome;
         ASSERT_EQ(ux->resultados().numero_linhas(), 9) << c.nome;
         EXPECT_EQ(ux->resultados().textos_linha(2), QStringList({"50.00", "50.07", "0.07", ""})) << c.nome;
         EXPECT_EQ(ux->resultados().textos_linha(8), QStringList({"0.00", "0.01", "0.01", ""})) << c.nome;

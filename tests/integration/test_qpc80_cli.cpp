@@ -111,7 +111,7 @@ TEST_F(Cli, SaidaWritesACalibrationFileTheProgramOpens)
         rodar("qpc80-cli", {"descarregar", "--porta", porta, "--memoria", "MEM1", "--saida", arquivo});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const qpc::ConteudoCalibracao c = qpc::ler_arquivo_calibracao(arquivo);
-    std::map<QString, QString> vars(c.registro.begin(), c.registro.end());
+    std::map<QString, QString> vars(c.ficha.begin(), c.ficha.end());
     EXPECT_EQ(vars.size(), 32u);
     EXPECT_EQ(vars["memoria"], "MEM1");
     EXPECT_EQ(vars["n_serie_ger"], "QPC8001234");

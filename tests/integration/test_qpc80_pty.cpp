@@ -151,7 +151,17 @@ TEST(LinhaPty, APortOpenElsewhereIsRefused)
         LinkSerialQt primeiro;
         primeiro.abrir(l.servidor.caminho());
         LinkSerialQt segundo;
-        EXPECT_THROW(segundo.abrir(l.servidor.caminho()), std::runtime_error);
+        try {
+            segundo.abrir(l.servidor.caminho());
+            ADD_FAILURE() << "opened twice";
+        } catch (const std::runtime_error& e) {
+            // The lock file's owner may be alive or gone: either way it is not
+            // ours to remove, and the user is told to wait.
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      "A porta " + l.servidor.caminho() +
+                          " está bloqueada por outro programa ou por uma queda anterior do programa. "
+                          "Tente de novo em instantes.");
+        }
         primeiro.fechar();
         segundo.abrir(l.servidor.caminho());
     });

@@ -15,6 +15,7 @@
 using namespace qpc;
 using teste::BancoTemporario;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -72,7 +73,11 @@ TEST_F(RegistroCli, ADatabaseThatCannotBeWrittenOnlyWarns)
     EXPECT_EQ(s.codigo, 0);
     EXPECT_TRUE(QFile::exists(saidas.filePath("a.pdf")));
     EXPECT_THAT(s.err.toStdString(),
-                HasSubstr("não entrou no registro de certificados:\nunable to open database"));
+                HasSubstr(("não entrou no registro de certificados:\nO banco de clientes QPC80.db não foi "
+                           "encontrado em " +
+                           QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".")
+                              .toStdString()));
+    EXPECT_THAT(s.err.toStdString(), Not(HasSubstr("unable to open")));
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
 }
 
@@ -99,11 +104,13 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
     const QStringList linhas = csv.split("\r\n");
     ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
     EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
-    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em"));
+    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado"));
     EXPECT_EQ(linhas[1], "0001/2025;;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
-                         "2025-12-30T09:00:00");
-    EXPECT_EQ(linhas[2], "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00");
-    EXPECT_EQ(linhas[3], "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00");
+                         "2025-12-30T09:00:00;emitido");
+    EXPECT_EQ(linhas[2],
+              "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00;emitido");
+    EXPECT_EQ(linhas[3],
+              "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00;emitido");
     EXPECT_EQ(linhas[4], "");
 
     struct Caso {
@@ -111,9 +118,13 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
         int linhas; // rows under the header
     };
     const Caso casos[] = {
-        {{"--desde", "01/01/2026"}, 2}, {{"--desde", "2026-01-03"}, 1},
-        {{"--cliente", "usina"}, 1},    {{"--cliente", "Ação", "--desde", "03/01/2026"}, 1},
+        {{"--desde", "01/01/2026"}, 2},
+        {{"--desde", "2026-01-03"}, 1},
+        {{"--cliente", "usina"}, 1},
+        {{"--cliente", "Ação", "--desde", "03/01/2026"}, 1},
         {{"--cliente", "ninguém"}, 0},
+        // Another certificate's number is no client.
+        {{"--cliente", "0001/2025"}, 0},
     };
     for (const Caso& c : casos) {
         const Saida s = registro(c.filtros);
@@ -121,6 +132,48 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
         // Records end in CR LF; a line break inside a field is a bare LF.
         EXPECT_EQ(QString::fromUtf8(s.bytes).count("\r\n") - 1, c.linhas)
             << c.filtros.join(' ').toStdString();
+    }
+}
+
+TEST_F(RegistroCli, AFieldThatAFormulaWouldStartIsWrittenAsText)
+{
+    struct Caso {
+        QString cliente;
+        QString campo; // as the CSV line holds it
+    };
+    const Caso casos[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+55 11 5555", "'+55 11 5555"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"=1;2", "\"'=1;2\""},
+        // A plain number cannot run anything and stays a number.
+        {"-12.5", "-12.5"},
+        // Only the first character counts.
+        {"Usina = Sol", "Usina = Sol"},
+        {"a-b", "a-b"},
+        {"", ""},
+    };
+    const RegistroCertificados banco(instalacao.pasta());
+    for (const Caso& c : casos) {
+        CertificadoEmitido e;
+        e.n_certificado = "1";
+        e.nome_cliente = c.cliente;
+        e.caminho_pdf = "/c/1.pdf";
+        e.sha256_pdf = "ab";
+        e.gravado_em = "2026-01-02T10:00:00";
+        banco.registrar(e);
+    }
+    const Saida s = registro();
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QStringList linhas = QString::fromUtf8(s.bytes.mid(3)).split("\r\n");
+    ASSERT_EQ(linhas.size(), int(std::size(casos)) + 2);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const QString esperada = QString("1;%1;;;%2;").arg(i == 0 ? "" : QString::number(i), casos[i].campo);
+        EXPECT_TRUE(linhas[int(i) + 1].startsWith(esperada))
+            << linhas[int(i) + 1].toStdString() << " / " << esperada.toStdString();
     }
 }
 

@@ -49,6 +49,20 @@ int DialogosRoteirizados::caixa_botoes(TipoCaixa tipo, QWidget* dono, const QStr
     return static_cast<int>(i < 0 ? botoes.size() - 1 : i);
 }
 
+std::optional<QString> DialogosRoteirizados::pedir_texto(QWidget* dono, const QString& titulo,
+                                                         const QString& texto, const QStringList& botoes)
+{
+    textos_pedidos.push_back({dono, titulo, texto, botoes});
+    if (textos_digitados.empty())
+        return std::nullopt;
+    const bool digitado = textos_digitados.front().has_value();
+    const QString linha = textos_digitados.front().value_or(QString());
+    textos_digitados.pop_front();
+    if (!digitado)
+        return std::nullopt;
+    return linha;
+}
+
 std::optional<QString> DialogosRoteirizados::proximo_caminho()
 {
     if (caminhos.empty())

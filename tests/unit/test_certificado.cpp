@@ -1,5 +1,6 @@
 #include "certificate/gerar_certificado.h"
-#include "core/registro.h"
+#include "core/arquivo_calibracao.h"
+#include "core/ficha_calibracao.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
@@ -13,6 +14,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+
 using namespace qpc;
 using qpc::teste::PaginaLida;
 using qpc::teste::PdfLido;
@@ -22,7 +26,7 @@ namespace {
 
 const QString fixturas = QString(QPC80_FIXTURES) + "/certificado/";
 
-void preencher(RegistroCalibracao& r)
+void preencher(FichaCalibracao& r)
 {
     const std::pair<const char*, const char*> valores[] = {
         {"n_certificado", "123/2026"},
@@ -89,14 +93,13 @@ LogoCertificado logo(const QString& caminho, int altura, int largura)
 DadosTabela tabela(int linhas = 2)
 {
     DadosTabela t;
-    t.colunas = {"Padrão", "Teste", "Erro", "Incerteza"};
     t.linhas.push_back(ler_linha({"007", "1.003", "-0.012", "0.1"}));
     for (int i = 1; i < linhas; ++i)
         t.linhas.push_back(ler_linha({QString::number(i), "1.50", "OFF", "0.2"}));
     return t;
 }
 
-PdfLido gerar(const RegistroCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+PdfLido gerar(const FichaCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
 {
     PdfLido pdf(Gerar_certificado(r, t, c).montar());
     EXPECT_TRUE(pdf.valido());
@@ -119,6 +122,25 @@ bool escuro(const QImage& img, double x_pt, double y_pt, double dpi)
         if (qGray(img.pixel(x, y + dy)) < 128)
             return true;
     return false;
+}
+
+// The first and last columns and rows (in pixels) of the red pixels in the
+// `largura` x `altura` corner of a rendered page; x1 is -1 when there are
+// none.
+std::array<int, 4> vermelhos(const QImage& img, int largura, int altura, int limite)
+{
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+    for (int y = 0; y < altura; ++y)
+        for (int x = 0; x < largura; ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qRed(px) > 200 && qGreen(px) < limite && qBlue(px) < limite) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    return {x0, x1, y0, y1};
 }
 
 } // namespace
@@ -146,7 +168,7 @@ TEST(Certificado, PrintsEachSectionOnlyWhenItsFlagIsOn)
           "N° Série Modelo Validade Certificado Memória", "QPC1234567 QPC-80 01/01/2027 CERT0001 MEM2"},
          {"tr_", "<b>"}},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
@@ -170,7 +192,7 @@ TEST(Certificado, OnlyTheExactGaugeTypeTakesTheGaugeTexts)
         {"manômetro de pressão", "tr_"},
     };
     for (const auto& c : casos) {
-        RegistroCalibracao r;
+        FichaCalibracao r;
         preencher(r);
         r.definir("tipo_inst_calibrado", QString::fromUtf8(c.tipo));
         PdfLido pdf = gerar(r, tabela(), conf({"chk_proc", "chk_notas"}));
@@ -209,7 +231,7 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
           {"4 mA: 4,0 bar", 1, 4},
           {"20 mA: 20,0 bar", 2, 4}}},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         PdfLido pdf = gerar(r, tabela(), conf(c.ligados));
@@ -231,7 +253,7 @@ TEST(Certificado, DataGridPutsAnOddFirstItemAloneAndCommasOnlyBehindUnits)
 
 TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (bool incerteza : {false, true}) {
         PdfLido pdf = gerar(r, tabela(3),
@@ -257,7 +279,7 @@ TEST(Certificado, ResultsTableShowsCellsAsReadBackWithCommas)
 
 TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     r.definir("unidade", "");
     DadosTabela vazia = tabela();
@@ -277,7 +299,7 @@ TEST(Certificado, EmptyUnitLeavesEmptyParenthesesAndAnEmptyTableHasItsHeader)
 
 TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     r.definir("n_certificado", "1<2>&3");
     PdfLido pdf = gerar(r, tabela(), conf());
@@ -340,7 +362,7 @@ TEST(Certificado, HeaderFooterRuleAndPageNumberSitWhereThePageWantsThem)
 
 TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // The first row count that needs a second page: the table still fits
     // the first, the signature block does not.
@@ -370,9 +392,261 @@ TEST(Certificado, TwoPagesNumberEachPageAndTheSignatureMovesWhole)
     FAIL() << "nenhum certificado de duas páginas";
 }
 
+TEST(Certificado, AStandardTextRunsOntoTheNextPageUnderTheFooter)
+{
+    FichaCalibracao r;
+    preencher(r);
+    // Every footer line set: the footer's fonts are drawn between the two
+    // halves of the text, and the text's own must be set again after them.
+    ConfiguracoesCertificado c = conf({"chk_proc"});
+    QStringList palavras;
+    for (int i = 0; i < 1500; ++i)
+        palavras << QString("p%1").arg(i);
+    for (const char* chave : {"man_proc_txts", "tr_proc_txts"})
+        definir_texto(c, chave, palavras.join(' '));
+    PdfLido pdf = gerar(r, tabela(), c);
+    ASSERT_GE(pdf.paginas.size(), 2u);
+    int proxima = 0;
+    size_t pagina_da_ultima = 0;
+    for (size_t pg = 0; pg < pdf.paginas.size(); ++pg)
+        for (const auto& w : pdf.paginas[pg].palavras)
+            if (w.texto == QString("p%1").arg(proxima)) {
+                ++proxima;
+                pagina_da_ultima = pg;
+            }
+    EXPECT_EQ(proxima, 1500);
+    EXPECT_EQ(pagina_da_ultima, 1u);
+    EXPECT_TRUE(pdf.paginas[1].contem("Rede 777"));
+}
+
+// Around a page break (28 to 36 one-line rows with no settings) the
+// signature moves with its space: nothing is drawn across the frame in the
+// 43.2 pt above its line, on whichever page it lands.
+TEST(Certificado, SignatureAlwaysHasItsSpaceAboveIt)
+{
+    FichaCalibracao r;
+    preencher(r);
+    const double dpi = 144, k = dpi / 72;
+    std::set<size_t> paginas_vistas;
+    for (int linhas = 28; linhas <= 36; ++linhas) {
+        PdfLido pdf = gerar(r, tabela(linhas), configuracoes_padrao());
+        size_t pagina = 0;
+        while (pagina < pdf.paginas.size() && !pdf.paginas[pagina].contem("Responsável Técnico"))
+            ++pagina;
+        ASSERT_LT(pagina, pdf.paginas.size()) << linhas;
+        paginas_vistas.insert(pagina);
+        const QImage img = pdf.imagem(static_cast<int>(pagina), dpi);
+        const auto pixel_y = [&](double y_pt) { return static_cast<int>((841.89 - y_pt) * k); };
+
+        // The line: the first dark pixel under the header's rule, left of
+        // the centred results table.
+        int linha = -1;
+        for (int y = pixel_y(742.5); y < img.height() && linha < 0; ++y)
+            if (qGray(img.pixel(static_cast<int>(40 * k), y)) < 128)
+                linha = y;
+        ASSERT_GE(linha, 0) << linhas;
+        const double linha_pt = 841.89 - linha / k;
+        EXPECT_LE(linha_pt, 743.89 - 43.2) << linhas;
+        int escuros = 0;
+        for (int y = pixel_y(linha_pt + 43.2); y < linha - 1; ++y)
+            for (int x = static_cast<int>(36 * k); x < static_cast<int>(559.28 * k); ++x)
+                escuros += qGray(img.pixel(x, y)) < 128;
+        EXPECT_EQ(escuros, 0) << linhas << " linhas, página " << pagina + 1;
+    }
+    // The range crosses the break: some land on the first page, some on the
+    // second.
+    EXPECT_EQ(paginas_vistas, (std::set<size_t>{0, 1}));
+}
+
+// A hand-edited file's whole number past 64 bits prints with its digits.
+TEST(Certificado, IntegerPast64BitsFromAFilePrintsItsDigits)
+{
+    const ConteudoCalibracao lido =
+        ler_arquivo_calibracao(QString(QPC80_FIXTURES) + "/calibracao/inteiro_enorme.qpcx");
+    FichaCalibracao r;
+    for (const auto& [chave, valor] : lido.ficha)
+        r.definir(chave, valor);
+    DadosTabela t;
+    for (const QStringList& l : lido.linhas)
+        t.linhas.push_back(ler_linha(l));
+    PdfLido pdf = gerar(r, t, configuracoes_padrao());
+    // Twenty digits wrap inside their 79.2 pt column.
+    const QString texto = pdf.paginas[0].texto().remove(' ');
+    EXPECT_TRUE(texto.contains("18446744073709551616-184467440737095516171500,0")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("e+19"));
+}
+
+QStringList verificacao(const FichaCalibracao& r, const DadosTabela& t, const ConfiguracoesCertificado& c)
+{
+    return Gerar_certificado(r, t, c).verificar([](const QString&, const QString&) { return std::nullopt; });
+}
+
+// A title that would wrap past the 60 pt row is set smaller, 1 pt at a
+// time down to 12, so the number stays above the header's rule; the check
+// says so.
+TEST(Certificado, TitleIsSetSmallerUntilTitleAndNumberFitTheHeader)
+{
+    const QString longo = QString("Certificado de Calibração ").repeated(8).trimmed();
+    const struct {
+        QString titulo;
+        int tamanho;
+        int impresso;
+        bool cabe;
+    } casos[] = {
+        {"Certificado de Calibração", 22, 22, true},
+        {"Certificado de Calibração", 26, 25, true},
+        {"Certificado de Calibração de Pressão", 22, 17, true},
+        {longo, 22, 12, false},
+        {"Certificado de Calibração", 10, 10, true},
+    };
+    FichaCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1 em %2").arg(c.titulo).arg(c.tamanho).toStdString());
+        ConfiguracoesCertificado conf_titulo = conf();
+        conf_titulo.valores["titulo_txt"] = c.titulo.toStdString();
+        conf_titulo.valores["tam_txt"] = c.tamanho;
+        PdfLido pdf = gerar(r, tabela(), conf_titulo);
+        const PaginaLida& p = pdf.paginas[0];
+        const auto palavra = p.achar("Certificado");
+        const auto numero = p.achar("N° 123/2026");
+        ASSERT_TRUE(palavra && numero);
+        EXPECT_NEAR(palavra->tamanho, c.impresso, 0.01);
+        EXPECT_NEAR(palavra->x0, 36 + 523.28 / 5 + 6, 0.05);
+        EXPECT_NEAR(numero->tamanho, 14, 0.01);
+        if (c.cabe) {
+            // The whole line, descender included, above the 1 pt rule.
+            EXPECT_GT(numero->y0, 743.89 + 0.5);
+            EXPECT_LT(palavra->y1, 803.89);
+        }
+        if (c.cabe && c.impresso < c.tamanho) {
+            // The largest size that fits: on one line, which 1 pt more
+            // would wrap (two lines of 16 pt or more never fit the row).
+            const auto inteiro = p.achar(c.titulo);
+            ASSERT_TRUE(inteiro);
+            EXPECT_NEAR(inteiro->y0, palavra->y0, 0.01);
+            EXPECT_GT((inteiro->x1 - inteiro->x0) * (c.impresso + 1) / c.impresso, 523.28 * 3 / 5 - 12);
+        }
+
+        const QString aviso = QString("O título não cabe no cabeçalho no tamanho %1; será impresso em %2")
+                                  .arg(c.tamanho)
+                                  .arg(c.impresso);
+        const QStringList avisos = verificacao(r, tabela(), conf_titulo);
+        if (c.impresso == c.tamanho)
+            EXPECT_FALSE(avisos.join('\n').contains("O título")) << avisos.join('\n').toStdString();
+        else
+            EXPECT_TRUE(avisos.contains(c.cabe ? aviso : aviso + " e, mesmo assim, não cabe"))
+                << avisos.join('\n').toStdString();
+    }
+}
+
+// A footer line wider than the page is set smaller, half a point at a
+// time down to 6, so both its ends stay between the margins.
+TEST(Certificado, FooterLineIsSetSmallerUntilItFitsBetweenTheMargins)
+{
+    const QString largo = QString("Rua das Flores, 100 - Bairro Industrial - Cidade Exemplo - Estado - CEP "
+                                  "12345-678 - Telefone (11) 5555-5555 - Rede exemplo.com.br - Filial Norte");
+    const struct {
+        const char* chave;
+        const char* rotulo;
+        QString texto;
+        double tamanho;
+        double impresso;
+        bool cabe;
+    } casos[] = {
+        {"end_emissor", "Endereço", largo, 9, 0, true},
+        {"nome_emissor", "Nome",
+         "Laboratório de Calibração de Instrumentos de Pressão e Temperatura Exemplo Ltda", 14, 0, true},
+        {"info2", "Informação 2", (largo + " ").repeated(3), 9, 6, false},
+    };
+    FichaCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        ConfiguracoesCertificado conf_rodape = conf();
+        conf_rodape.valores[c.chave] = c.texto.toStdString();
+        PdfLido pdf = gerar(r, tabela(), conf_rodape);
+        const PaginaLida& p = pdf.paginas[0];
+        const QStringList palavras = c.texto.split(' ', Qt::SkipEmptyParts);
+        const auto linha = p.achar(palavras.mid(0, 8).join(' '));
+        ASSERT_TRUE(linha);
+        const QString fim = palavras.mid(palavras.size() - 3).join(' ');
+        const auto ultima = p.achar(fim, p.vezes(fim) - 1);
+        ASSERT_TRUE(ultima);
+        const double tamanho = linha->tamanho;
+        if (c.cabe) {
+            EXPECT_NEAR((linha->x0 + ultima->x1) / 2, 297.64, 0.1);
+            EXPECT_LT(tamanho, c.tamanho);
+            EXPECT_GE(linha->x0, 36 - 0.05);
+            EXPECT_LE(ultima->x1, 559.28 + 0.05);
+            // The largest half-point step that fits: half a point more
+            // would not.
+            EXPECT_GT((ultima->x1 - linha->x0) * (tamanho + 0.5) / tamanho, 523.28);
+            EXPECT_NEAR(tamanho * 2, std::round(tamanho * 2), 0.01);
+        } else {
+            EXPECT_NEAR(tamanho, c.impresso, 0.01);
+        }
+        const QString aviso =
+            QString("A linha \"%1\" do rodapé não cabe entre as margens no tamanho %2; será "
+                    "impressa em %3")
+                .arg(QString::fromUtf8(c.rotulo), QString::number(c.tamanho),
+                     QString::number(tamanho).replace('.', ','));
+        EXPECT_TRUE(verificacao(r, tabela(), conf_rodape)
+                        .contains(c.cabe ? aviso : aviso + " e, mesmo assim, sai cortada nas bordas"))
+            << verificacao(r, tabela(), conf_rodape).join('\n').toStdString();
+    }
+    // Lines that fit are left alone, and so is the check.
+    EXPECT_TRUE(verificacao(r, tabela(), conf()).filter("rodapé").isEmpty());
+}
+
+// A logo 10 px wide and 1000 px high (or the other way round) truncates to
+// 0 pt on one side; it is drawn 1 pt there, in its place.
+TEST(Certificado, ThinLogoIsDrawnOnePointAcross)
+{
+    const struct {
+        int largura_px, altura_px;
+        double largura, altura;
+        const char* lado;
+    } casos[] = {{10, 1000, 1, 60, "de largura"}, {1000, 10, 90, 1, "de altura"}};
+    QTemporaryDir dir;
+    FichaCalibracao r;
+    preencher(r);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lado);
+        QImage img(c.largura_px, c.altura_px, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        ConfiguracoesCertificado c_logo = conf();
+        c_logo.logo = logo_certificado(dir.filePath("logo.png"), bytes);
+        EXPECT_EQ(c_logo.logo->largura, c.largura);
+        EXPECT_EQ(c_logo.logo->altura, c.altura);
+        PdfLido pdf = gerar(r, tabela(), c_logo);
+        const double dpi = 576, k = dpi / 72;
+        const QImage pagina = pdf.imagem(0, dpi);
+        const auto [x0, x1, y0, y1] =
+            vermelhos(pagina, static_cast<int>(150 * k), static_cast<int>(110 * k), 100);
+        ASSERT_GE(x1, 0) << "logo invisível";
+        // Edge pixels blend with the page.
+        EXPECT_NEAR((x1 + 1 - x0) / k, c.largura, 0.6);
+        EXPECT_NEAR((y1 + 1 - y0) / k, c.altura, 0.6);
+        // Centred in its cell, in the middle of the band.
+        EXPECT_NEAR((x0 + x1 + 1) / 2.0 / k, 36 + 523.28 / 10, 0.3);
+        EXPECT_NEAR(841.89 - (y0 + y1 + 1) / 2.0 / k, 803.89 - 30, 0.3);
+        EXPECT_TRUE(verificacao(r, tabela(), c_logo)
+                        .contains(QString("O logo (%1 × %2 px) sai no cabeçalho com 1 pt %3 e não pode ser "
+                                          "visto no certificado")
+                                      .arg(c.largura_px)
+                                      .arg(c.altura_px)
+                                      .arg(c.lado)));
+    }
+}
+
 TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     // From the file, or from the bytes the settings reader kept.
     for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
@@ -385,17 +659,7 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
         PdfLido pdf = gerar(r, tabela(), c);
         const QImage img = pdf.imagem(0, 144);
         // Left half opaque red, right half transparent.
-        int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x) {
-                const QRgb px = img.pixel(x, y);
-                if (qRed(px) > 200 && qGreen(px) < 60 && qBlue(px) < 60) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-            }
+        const auto [x0, x1, y0, y1] = vermelhos(img, 400, 300, 60);
         const double k = 2; // pixels per point
         const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 45) / 2.0;
         EXPECT_NEAR(x0 / k, esquerda, 1) << arquivo;
@@ -455,7 +719,7 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         {"pasta vazia cancelada", "", false, std::optional<QString>(), QString(), nullptr},
         {"pasta inexistente", d + "/nao/existe", false, std::nullopt, QString(), "Errno"},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
@@ -528,7 +792,7 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
          "Não foi possível ler a imagem", false},
         {"toast", [](ConfiguracoesCertificado&) {}, true, "toast indisponível", true},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         teste::DialogosRoteirizados dialogos;
@@ -575,7 +839,7 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         {"certo", R"({"tk_vars": {"pasta": "PASTA", "chk_cli": 2}})", {}, true},
     };
     teste::RelogioFixo relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         QTemporaryDir dir;
@@ -632,7 +896,7 @@ QStringList paginas_lidas(const PdfLido& pdf)
 // words on the same pages at the same places.
 TEST(Certificado, LongTableKeepsEveryWordOfEveryPageWhereItWas)
 {
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     ConfiguracoesCertificado c = conf(
         {"chk_inctz",     "chk_cli",       "chk_solicitante", "chk_tag",     "chk_tipo",    "chk_unidade",
@@ -693,7 +957,7 @@ TEST(Certificado, PngWithABadSideChunkIsEncodedAgainAndDrawn)
     pedaco.append("tEXt").append(texto).append("\0\0\0\0", 4);
     png.insert(png.size() - 12, pedaco);
 
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     ConfiguracoesCertificado c = conf();
     c.logo = logo("logo_texto_ruim.png", 45, 90);
@@ -725,7 +989,7 @@ TEST(Certificado, BrokenPngLogoEndsTheEmissionWithItsReason)
         {"dados trocados", checksum, "Não foi possível ler a imagem"},
         {"não é PNG", QByteArray("GIF89a") + bom.mid(6), "não é uma imagem PNG"},
     };
-    RegistroCalibracao r;
+    FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
         ConfiguracoesCertificado cf = conf();

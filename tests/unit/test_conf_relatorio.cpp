@@ -182,8 +182,19 @@ TEST(Maniplogo, TruncatesAtEveryStep)
         int h, w, H, W;
     };
     const Caso casos[] = {
-        {200, 200, 60, 60}, {200, 100, 60, 30}, {100, 300, 30, 90}, {11, 11, 59, 59},
-        {60, 156, 34, 89},  {2, 3, 60, 90},     {7, 100, 6, 90},    {1, 1, 60, 60},
+        {200, 200, 60, 60},
+        {200, 100, 60, 30},
+        {100, 300, 30, 90},
+        {11, 11, 59, 59},
+        {60, 156, 34, 89},
+        {2, 3, 60, 90},
+        {7, 100, 6, 90},
+        {1, 1, 60, 60},
+        // A side that truncates to 0 is drawn 1 pt, so the logo stays there.
+        {1000, 10, 60, 1},
+        {10, 1000, 1, 90},
+        {1, 100000, 1, 90},
+        {100000, 1, 59, 1},
     };
     for (const Caso& c : casos) {
         const auto [H, W] = maniplogo(c.h, c.w);
@@ -394,8 +405,20 @@ TEST(LeituraAmbosOsLados, MissingOrUndecodableFileShowsItsBoxAndTheDefaults)
             d.escrever(*c.conteudo);
         {
             DialogosRoteirizados caixas;
-            espera_padroes(ler_configuracoes_certificado(d.pasta(), DONO));
-            EXPECT_EQ(caixa_unica(caixas.caixas, c.tipo, ""), c.texto);
+            if (std::string(c.nome) == "grande demais") {
+                // The composer never falls back on the defaults for it: the
+                // emission stops with the limit's text.
+                try {
+                    ler_configuracoes_certificado(d.pasta(), DONO);
+                    ADD_FAILURE() << "read";
+                } catch (const ConfiguracoesGrandesDemais& e) {
+                    EXPECT_EQ(QString::fromUtf8(e.what()), c.texto);
+                }
+                EXPECT_TRUE(caixas.caixas.empty());
+            } else {
+                espera_padroes(ler_configuracoes_certificado(d.pasta(), DONO));
+                EXPECT_EQ(caixa_unica(caixas.caixas, c.tipo, ""), c.texto);
+            }
         }
         DialogosRoteirizados caixas;
         d.relatorio->carregar_configuracoes();
@@ -606,6 +629,59 @@ TEST(RelatorioSalvar, MissingFolderShowsTheSystemError)
     const QString descricao = caixa_unica(caixas.caixas, TipoCaixa::erro, "Erro ao salvar as configurações");
     EXPECT_TRUE(descricao.startsWith("[Errno 2] ")) << descricao.toStdString();
     EXPECT_EQ(d.fechamentos, 0);
+}
+
+// What the page will print otherwise than set is said at Save, in one box
+// after the characters', and the settings are saved all the same.
+TEST(RelatorioSalvar, SaysWhatThePagePrintsSmallerOrCannotShow)
+{
+    const QString largo = QString("Rua das Flores, 100 - Bairro Industrial - Cidade Exemplo - ").repeated(3);
+    const struct {
+        const char* nome;
+        const char* chave;
+        json valor;
+        QSize logo;
+        QString aviso;
+    } casos[] = {
+        {"titulo grande",
+         "tam_txt",
+         26,
+         {},
+         "• O título não cabe no cabeçalho no tamanho 26; será impresso em 25"},
+        {"rodape largo",
+         "info1",
+         largo.toStdString(),
+         {},
+         "• A linha \"Informação 1\" do rodapé não cabe entre as margens no tamanho 9; será impressa em "},
+        {"logo fino", "info1", "", QSize(10, 1000),
+         "• O logo (10 × 1000 px) sai no cabeçalho com 1 pt de largura e não pode ser visto no certificado"},
+        {"nada a dizer", "tam_txt", 22, QSize(300, 100), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Dialogo d;
+        DialogosRoteirizados caixas;
+        d.relatorio->carregar_configuracoes();
+        caixas.caixas.clear();
+        d.vars[c.chave].v = c.valor;
+        if (!c.logo.isEmpty()) {
+            QTemporaryDir imagens;
+            gravar_atomico(imagens.filePath("logo.png"), png(c.logo));
+            d.relatorio->adicionar_logo(imagens.filePath("logo.png"));
+        }
+        ASSERT_TRUE(d.relatorio->salvar_configuracoes());
+        EXPECT_EQ(d.fechamentos, 1);
+        EXPECT_EQ(d.salvo()["tk_vars"][c.chave], c.valor);
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(caixas.caixas.empty());
+            continue;
+        }
+        ASSERT_EQ(caixas.caixas.size(), 1u);
+        EXPECT_EQ(caixas.caixas[0].tipo, TipoCaixa::aviso);
+        EXPECT_EQ(caixas.caixas[0].dono, DONO);
+        EXPECT_EQ(caixas.caixas[0].titulo, "Ajustes na página do certificado");
+        EXPECT_TRUE(caixas.caixas[0].texto.startsWith(c.aviso)) << caixas.caixas[0].texto.toStdString();
+    }
 }
 
 TEST(RelatorioLogo, AddAndRemove)

@@ -1,8 +1,8 @@
 #include "core/arquivos.h"
 #include "core/celula.h"
 #include "core/console.h"
+#include "core/ficha_calibracao.h"
 #include "core/instalacao_em_uso.h"
-#include "core/registro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,13 +22,13 @@
 
 using namespace qpc;
 
-TEST(Registro, HasTheThirtyTwoKeysInOrderAndNotifiesOnlyOnChange)
+TEST(FichaCalibracao, HasTheThirtyTwoKeysInOrderAndNotifiesOnlyOnChange)
 {
-    RegistroCalibracao r;
-    ASSERT_EQ(RegistroCalibracao::chaves().size(), 32);
-    EXPECT_EQ(RegistroCalibracao::chaves().first(), "mem_selecionada");
-    EXPECT_EQ(RegistroCalibracao::chaves().last(), "endereco_solicitante");
-    for (const QString& k : RegistroCalibracao::chaves())
+    FichaCalibracao r;
+    ASSERT_EQ(FichaCalibracao::chaves().size(), 32);
+    EXPECT_EQ(FichaCalibracao::chaves().first(), "mem_selecionada");
+    EXPECT_EQ(FichaCalibracao::chaves().last(), "endereco_solicitante");
+    for (const QString& k : FichaCalibracao::chaves())
         EXPECT_EQ(r.valor(k), "");
 
     QSignalSpy espiao(&r.campo("unidade"), &ValorTexto::alterado);
@@ -39,7 +39,7 @@ TEST(Registro, HasTheThirtyTwoKeysInOrderAndNotifiesOnlyOnChange)
     EXPECT_THROW(r.campo("nao_existe"), std::out_of_range);
 }
 
-TEST(Celula, ReadBackTurnsWholeNumbersIntoIntegers)
+TEST(ValorCelula, ReadBackTurnsWholeNumbersIntoIntegers)
 {
     struct Caso {
         const char* texto;
@@ -64,13 +64,13 @@ TEST(Celula, ReadBackTurnsWholeNumbersIntoIntegers)
         {"\f-7\f", true, "-7"},
     };
     for (const Caso& c : casos) {
-        const Celula lida = ler_celula(c.texto);
+        const ValorCelula lida = ler_celula(c.texto);
         EXPECT_EQ(lida.inteiro, c.inteiro) << c.texto;
         EXPECT_EQ(lida.texto, c.lido) << c.texto;
     }
 }
 
-TEST(Celula, MatrixFormatQuotesTextAndLeavesIntegersBare)
+TEST(ValorCelula, MatrixFormatQuotesTextAndLeavesIntegersBare)
 {
     EXPECT_EQ(formatar_matriz({}), "[]");
     const Matriz m = {ler_linha({"1000", "1003", "3", ""}), ler_linha({"1.5", "OFF", "it's", "x"})};

@@ -10,11 +10,11 @@ namespace {
 
 using Origem = ModeloResultados::Origem;
 
-Celula inteiro(const char* t)
+ValorCelula inteiro(const char* t)
 {
     return {true, t};
 }
-Celula texto(const char* t)
+ValorCelula texto(const char* t)
 {
     return {false, t};
 }
@@ -155,12 +155,17 @@ TEST(ModeloResultados, AUsersEditOfAReadingRecomputesTheErrorAsADownloadWould)
         // Both numbers, but the whole-number rule cannot take a decimal
         // reading: "OFF", as a download writes.
         {{"1000", "1003", "3", ""}, 1, "1003.5", "OFF"},
+        // A decimal comma, as a Brazilian technician types it, is a point.
+        {{"1.000", "1.003", "0.003", ""}, 1, "1,004", "0.004"},
+        {{"2.000", "2.001", "0.001", ""}, 1, "2,006", "0.006"},
+        {{"2.000", "2.001", "0.001", ""}, 0, " -0,5 ", "2.5"},
         // Not a number on either side: the error stays as it was.
         {{"1.000", "1.003", "0.003", ""}, 1, "", "0.003"},
-        {{"1.000", "1.003", "0.003", ""}, 1, "1,004", "0.003"},
         {{"1.000", "1.003", "0.003", ""}, 0, "OFF", "0.003"},
         {{"OFF", "1003", "OFF", ""}, 1, "1004", "OFF"},
         {{"1.000", "1.003", "0.003", ""}, 1, "abc", "0.003"},
+        {{"1.000", "1.003", "0.003", ""}, 1, "1,2,3", "0.003"},
+        {{"1.000", "1.003", "0.003", ""}, 1, "1.004,5", "0.003"},
         // The user's own error is kept.
         {{"1.000", "1.003", "0.003", ""}, 2, "0.005", "0.005"},
         // Incerteza is no reading.
@@ -185,4 +190,37 @@ TEST(ModeloResultados, AUsersEditOfAReadingRecomputesTheErrorAsADownloadWould)
     // The program's writes keep what they bring: a file's error is its own.
     m.definir_texto(0, 1, "11.0");
     EXPECT_EQ(m.texto(0, 2), "0.3");
+}
+
+TEST(ModeloResultados, ANumberTypedWithACommaIsKeptWithAPoint)
+{
+    struct Caso {
+        const char* digitado;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"2,006", "2.006"},
+        {"-0,020", "-0.020"},
+        {" 0,5 ", " 0.5 "},
+        {",5", ".5"},
+        // Not a number with a comma: as typed.
+        {"1,2,3", "1,2,3"},
+        {"1.234,5", "1.234,5"},
+        {"a,b", "a,b"},
+        {",", ","},
+        {"OFF", "OFF"},
+    };
+    for (const Caso& c : casos) {
+        ModeloResultados m;
+        m.substituir({{"1.000", "1.003", "0.003", ""}});
+        // Every column: the uncertainty too is a number.
+        m.definir_texto(0, 3, c.digitado, Origem::usuario);
+        EXPECT_EQ(m.texto(0, 3), c.guardado) << c.digitado;
+    }
+    // A file's text is the file's: only the user's typing is read this way.
+    ModeloResultados m;
+    m.substituir({{"1.000", "1.003", "0.003", ""}});
+    m.definir_texto(0, 1, "2,006");
+    EXPECT_EQ(m.texto(0, 1), "2,006");
+    EXPECT_EQ(m.texto(0, 2), "0.003");
 }

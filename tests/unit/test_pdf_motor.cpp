@@ -201,6 +201,36 @@ TEST(Tabela, TextWiderThanItsFixedColumnWrapsAndTheRowGrows)
     EXPECT_NEAR(d->base(), topo_quadro - 30 - 10, 0.1);
 }
 
+TEST(Tabela, EveryInnerRuleOfTheGridRunsAcrossTheWholeTable)
+{
+    std::vector<std::vector<Tabela::Conteudo>> celulas(3, std::vector<Tabela::Conteudo>(3, QString()));
+    auto t = std::make_shared<Tabela>(std::move(celulas), std::vector<std::optional<double>>(3, 80.0),
+                                      std::vector<std::optional<double>>(3, 20.0));
+    t->grade(0.5);
+    PdfLido pdf = montar({t});
+    constexpr double dpi = 144;
+    const QImage img = pdf.imagem(0, dpi);
+    // Whether anything dark is within 2 px of the point (page points, y up).
+    const auto escuro = [&](double x_pt, double y_pt) {
+        const int x = static_cast<int>(x_pt * dpi / 72), y = static_cast<int>((841.89 - y_pt) * dpi / 72);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (qGray(img.pixel(x + dx, y + dy)) < 128)
+                    return true;
+        return false;
+    };
+    const double x0 = 36 + (523.28 - 240) / 2;
+    for (int i = 0; i < 3; ++i) {
+        const double meio_coluna = x0 + 40 + 80 * i, meio_linha = topo_quadro - 10 - 20 * i;
+        for (int regua = 1; regua <= 2; ++regua) {
+            EXPECT_TRUE(escuro(meio_coluna, topo_quadro - 20 * regua)) << "horizontal " << regua << ", " << i;
+            EXPECT_TRUE(escuro(x0 + 80 * regua, meio_linha)) << "vertical " << regua << ", " << i;
+        }
+        // The cells themselves stay blank.
+        EXPECT_FALSE(escuro(meio_coluna, meio_linha)) << i;
+    }
+}
+
 TEST(Tabela, SplitsBetweenRowsRepeatingItsFirstRows)
 {
     for (int repetir : {0, 1}) {

@@ -3,8 +3,8 @@
 
 #include "app/principal.h"
 #include "core/arquivos.h"
+#include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
-#include "core/registro.h"
 #include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/simulador_qpc80.h"
 #include "registry/registro_certificados.h"
@@ -45,25 +45,25 @@ protected:
 
     void trabalho()
     {
-        registro.definir("nome_cliente", "Cliente A");
+        ficha.definir("nome_cliente", "Cliente A");
         resultados.substituir({{"1.000", "1.003", "0.003", ""}, {"1000", "1003", "3", ""}});
     }
 
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 8, 15), QTime(10, 0))};
     teste::DialogosRoteirizados dialogos;
     QTemporaryDir pasta;
-    RegistroCalibracao registro;
+    FichaCalibracao ficha;
     ModeloResultados resultados;
     ValorTexto nome_arquivo;
     std::shared_ptr<SimuladorQPC80> simulador;
-    Principal principal{registro, resultados, nome_arquivo, meios_transmissor_psi(simulador)};
+    Principal principal{ficha, resultados, nome_arquivo, meios_transmissor_psi(simulador)};
 };
 
 } // namespace
 
 TEST_F(Sessao, SaveNewAndOpenGiveBackTheWorkWithOneResetPerFile)
 {
-    EXPECT_EQ(registro.valor("data_calibracao"), "15/08/2026");
+    EXPECT_EQ(ficha.valor("data_calibracao"), "15/08/2026");
     EXPECT_FALSE(principal.ha_dados());
     trabalho();
     dialogos.escolher(em("cal.qpcx"));
@@ -72,14 +72,14 @@ TEST_F(Sessao, SaveNewAndOpenGiveBackTheWorkWithOneResetPerFile)
     EXPECT_EQ(nome_arquivo.texto(), QDir::toNativeSeparators(em("cal.qpcx")));
     EXPECT_TRUE(ler_arquivo(em("cal.qpcx")).contains("            1003,\n")) << "read back from the model";
 
-    registro.definir("resp_tecnico", "depois de salvar"); // a change after the save is asked about
+    ficha.definir("resp_tecnico", "depois de salvar"); // a change after the save is asked about
     dialogos.responder(Resposta::nao);
     principal.novo();
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, "Você deseja salvar esses dados de calibração?");
     EXPECT_EQ(resultados.numero_linhas(), 0);
-    EXPECT_EQ(registro.valor("nome_cliente"), "");
-    EXPECT_EQ(registro.valor("data_emissao"), "15/08/2026");
+    EXPECT_EQ(ficha.valor("nome_cliente"), "");
+    EXPECT_EQ(ficha.valor("data_emissao"), "15/08/2026");
     EXPECT_EQ(nome_arquivo.texto(), "");
 
     QSignalSpy reinicios(&resultados, &ModeloResultados::reiniciado);
@@ -91,7 +91,7 @@ TEST_F(Sessao, SaveNewAndOpenGiveBackTheWorkWithOneResetPerFile)
     ASSERT_EQ(resultados.numero_linhas(), 2);
     EXPECT_EQ(resultados.textos_linha(0), (QStringList{"1.000", "1.003", "0.003", ""}));
     EXPECT_EQ(resultados.textos_linha(1), (QStringList{"1000", "1003", "3", ""}));
-    EXPECT_EQ(registro.valor("nome_cliente"), "Cliente A");
+    EXPECT_EQ(ficha.valor("nome_cliente"), "Cliente A");
     EXPECT_EQ(nome_arquivo.texto(), em("cal.qpcx"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(Sessao, ABrokenFileChangesNothingAndSaysWhy)
         ASSERT_EQ(dialogos.caixas.size(), 2u) << c.arquivo << ": the unsaved-work question, then the failure";
         EXPECT_EQ(dialogos.caixas[1].tipo, TipoCaixa::erro) << c.arquivo;
         EXPECT_EQ(dialogos.caixas[1].titulo, c.titulo) << c.arquivo;
-        EXPECT_EQ(registro.valor("nome_cliente"), "Cliente A") << c.arquivo;
+        EXPECT_EQ(ficha.valor("nome_cliente"), "Cliente A") << c.arquivo;
         EXPECT_EQ(resultados.numero_linhas(), 2) << c.arquivo;
         EXPECT_EQ(nome_arquivo.texto(), "anterior.qpcx") << c.arquivo;
     }
@@ -131,7 +131,7 @@ TEST_F(Sessao, DownloadFillsTheRecordAndReplacesTheRowsAtOnce)
     EXPECT_EQ(principal.porta(), "QPC80-SIMULADO");
 
     trabalho();
-    registro.definir("mem_selecionada", "MEM1");
+    ficha.definir("mem_selecionada", "MEM1");
     QSignalSpy inicio(&principal, &Principal::descarga_iniciada);
     QSignalSpy fim(&principal, &Principal::descarga_encerrada);
     QSignalSpy reinicios(&resultados, &ModeloResultados::reiniciado);
@@ -146,24 +146,70 @@ TEST_F(Sessao, DownloadFillsTheRecordAndReplacesTheRowsAtOnce)
     EXPECT_EQ(fim.count(), 1);
     EXPECT_EQ(simulador->pedidos("MEM1"), 1);
     EXPECT_TRUE(dialogos.caixas.empty());
-    EXPECT_EQ(registro.valor("unidade"), "psi");
-    EXPECT_EQ(registro.valor("tipo_inst_calibrado"), "Transmissor de pressão");
-    EXPECT_EQ(registro.valor("nome_cliente"), "Cliente A") << "what the calibrator does not send stays";
+    EXPECT_EQ(ficha.valor("unidade"), "psi");
+    EXPECT_EQ(ficha.valor("tipo_inst_calibrado"), "Transmissor de pressão");
+    EXPECT_EQ(ficha.valor("nome_cliente"), "Cliente A") << "what the calibrator does not send stays";
     EXPECT_EQ(reinicios.count(), 1);
     EXPECT_EQ(insercoes.count(), 0);
     ASSERT_EQ(resultados.numero_linhas(), 9);
     EXPECT_EQ(resultados.textos_linha(2), (QStringList{"50.00", "50.07", "0.07", ""}));
 }
 
+// U_p = 0.05 (k = 2) and a resolution of 0.01: u_c = √(0.025² + 0.01²/12)
+// = 0.025166, U = 2 × u_c = 0.050332 → 0.051 on every row.
+TEST_F(Sessao, TheBudgetGoesWithTheFileAndFillsTheIncertezaOfADownload)
+{
+    OrcamentoIncerteza orcamento;
+    orcamento.componentes.push_back(componente_padrao(EspecieComponente::padrao));
+    orcamento.componentes.back().valor = "0.05";
+    orcamento.componentes.push_back(componente_padrao(EspecieComponente::resolucao));
+    orcamento.componentes.back().valor = "0.01";
+
+    trabalho();
+    principal.orcamento().definir(orcamento);
+    dialogos.escolher(em("cal.qpcx"));
+    principal.salvar();
+    EXPECT_FALSE(principal.alterado());
+    EXPECT_TRUE(ler_arquivo(em("cal.qpcx")).contains("\n    },\n    \"orcamento_incerteza\": {"));
+
+    principal.orcamento().definir({});
+    EXPECT_TRUE(principal.alterado()) << "a budget edited is work to save";
+    dialogos.responder(Resposta::nao);
+    principal.novo();
+    EXPECT_FALSE(principal.orcamento().em_vigor());
+    EXPECT_FALSE(principal.ha_dados());
+    principal.orcamento().definir(orcamento);
+    EXPECT_TRUE(principal.ha_dados()) << "a budget alone is worth saving";
+    dialogos.responder(Resposta::nao);
+    principal.abrir(em("cal.qpcx"));
+    EXPECT_EQ(principal.orcamento().orcamento(), orcamento);
+    EXPECT_FALSE(principal.alterado());
+    principal.novo();
+    EXPECT_FALSE(principal.orcamento().em_vigor()) << "New drops the budget";
+
+    // A download with the budget in force: every row it computes gets its U.
+    principal.orcamento().definir(orcamento);
+    ASSERT_TRUE(teste::verificar_conexao(principal));
+    ficha.definir("mem_selecionada", "MEM1");
+    principal.iniciar_comunicacao();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !principal.em_descarga(); }, 20000));
+    ASSERT_EQ(resultados.numero_linhas(), 9);
+    EXPECT_EQ(resultados.textos_linha(2), (QStringList{"50.00", "50.07", "0.07", "0.051"}));
+    for (int i = 0; i < resultados.numero_linhas(); ++i)
+        EXPECT_EQ(resultados.texto(i, 3), "0.051") << i;
+    EXPECT_TRUE(principal.orcamento().sobrescritas().isEmpty());
+    resultados.definir_texto(4, 3, "0.04", ModeloResultados::Origem::usuario);
+    EXPECT_EQ(principal.orcamento().sobrescritas(), QList<int>{4});
+}
+
 TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
 {
     auto portas = std::make_shared<teste::PortasRoteirizadas>();
     int links = 0;
-    Principal sem_porta(registro, resultados, nome_arquivo,
-                        {portas, [&links]() -> std::unique_ptr<LinkSerial> {
-                             ++links;
-                             return nullptr;
-                         }});
+    Principal sem_porta(ficha, resultados, nome_arquivo, {portas, [&links]() -> std::unique_ptr<LinkSerial> {
+                                                              ++links;
+                                                              return nullptr;
+                                                          }});
     QSignalSpy conexao(&sem_porta, &Principal::conexao_verificada);
     QSignalSpy inicio(&sem_porta, &Principal::descarga_iniciada);
     ASSERT_TRUE(teste::verificar_conexao(sem_porta));
@@ -227,9 +273,9 @@ TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
         bool muda;
     };
     const Caso casos[] = {
-        {"a field typed", [&] { registro.definir("n_certificado", "123"); }, true},
-        {"a date changed", [&] { registro.definir("data_emissao", "01/09/2026"); }, true},
-        {"a client copied in", [&] { registro.definir("nome_cliente", "Outro Cliente"); }, true},
+        {"a field typed", [&] { ficha.definir("n_certificado", "123"); }, true},
+        {"a date changed", [&] { ficha.definir("data_emissao", "01/09/2026"); }, true},
+        {"a client copied in", [&] { ficha.definir("nome_cliente", "Outro Cliente"); }, true},
         {"a cell edited", [&] { resultados.definir_texto(0, 3, "0.1", ModeloResultados::Origem::usuario); },
          true},
         {"a row added",
@@ -240,14 +286,14 @@ TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
         {"a row deleted", [&] { resultados.remover_linhas({0}, ModeloResultados::Origem::usuario); }, true},
         {"a download",
          [&] {
-             registro.definir("mem_selecionada", "MEM1");
+             ficha.definir("mem_selecionada", "MEM1");
              principal.iniciar_comunicacao();
              ASSERT_TRUE(QTest::qWaitFor([&] { return !principal.em_descarga(); }, 20000));
          },
          true},
         {"a cell stored unchanged",
          [&] { resultados.definir_texto(0, 0, "1.000", ModeloResultados::Origem::usuario); }, false},
-        {"a memory picked alone", [&] { registro.definir("mem_selecionada", "MEM3"); }, false},
+        {"a memory picked alone", [&] { ficha.definir("mem_selecionada", "MEM3"); }, false},
         {"the file opened again", [&] { principal.abrir(em("cal.qpcx")); }, false},
     };
     for (const Caso& c : casos) {
@@ -266,15 +312,15 @@ TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
     EXPECT_TRUE(dialogos.respostas.empty()) << "every change was asked about";
 
     // New and a good Save end the unsaved state; the starting dates are none.
-    registro.definir("n_certificado", "9");
+    ficha.definir("n_certificado", "9");
     dialogos.responder(Resposta::nao);
     principal.novo();
     EXPECT_FALSE(principal.alterado());
-    registro.definir("n_certificado", "9");
+    ficha.definir("n_certificado", "9");
     dialogos.escolher(em("outro.qpcx"));
     principal.salvar();
     EXPECT_FALSE(principal.alterado());
-    Principal nova(registro, resultados, nome_arquivo, meios_transmissor_psi(simulador));
+    Principal nova(ficha, resultados, nome_arquivo, meios_transmissor_psi(simulador));
     EXPECT_FALSE(nova.alterado());
 }
 
@@ -298,7 +344,7 @@ TEST_F(Sessao, TheUnsavedWorkQuestionSavesGoesOnOrStops)
         const std::string nome =
             std::to_string(int(c.resposta)) + " " + c.arquivo.value_or("-").toStdString();
         trabalho();
-        registro.definir("n_certificado", QString::fromStdString(nome));
+        ficha.definir("n_certificado", QString::fromStdString(nome));
         dialogos.caixas.clear();
         dialogos.escolhas.clear();
         dialogos.responder(c.resposta);
@@ -312,13 +358,13 @@ TEST_F(Sessao, TheUnsavedWorkQuestionSavesGoesOnOrStops)
         EXPECT_EQ(dialogos.escolhas.size(), c.resposta == Resposta::sim ? 1u : 0u) << nome;
         const bool salvo = c.resposta == Resposta::sim && c.prossegue;
         EXPECT_EQ(principal.alterado(), !salvo) << nome;
-        EXPECT_EQ(registro.valor("n_certificado"), QString::fromStdString(nome))
+        EXPECT_EQ(ficha.valor("n_certificado"), QString::fromStdString(nome))
             << "the question clears nothing";
         if (salvo) {
             EXPECT_TRUE(ler_arquivo(*c.arquivo).contains(QByteArray::fromStdString(nome))) << nome;
         }
         // Back to unsaved for the next case.
-        registro.definir("resp_tecnico", QString::fromStdString(nome));
+        ficha.definir("resp_tecnico", QString::fromStdString(nome));
     }
 }
 
@@ -329,7 +375,7 @@ TEST_F(Sessao, RecentFilesAreTheLastFiveOpenedOrSavedAndAGoneOneLeavesWithAMessa
     QStringList salvos;
     for (int i = 1; i <= 6; ++i) {
         salvos << QDir::toNativeSeparators(em(QString("c%1.qpcx").arg(i)));
-        registro.definir("n_certificado", QString::number(i));
+        ficha.definir("n_certificado", QString::number(i));
         dialogos.escolher(salvos.last());
         principal.salvar();
     }
@@ -352,20 +398,20 @@ TEST_F(Sessao, RecentFilesAreTheLastFiveOpenedOrSavedAndAGoneOneLeavesWithAMessa
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
     EXPECT_TRUE(dialogos.caixas[0].texto.contains(salvos[4])) << dialogos.caixas[0].texto.toStdString();
-    EXPECT_EQ(registro.valor("n_certificado"), "5");
+    EXPECT_EQ(ficha.valor("n_certificado"), "5");
     EXPECT_FALSE(principal.arquivos_recentes().contains(salvos[4]));
     EXPECT_EQ(principal.arquivos_recentes().size(), 4);
 
     // Picking one goes through the unsaved-work question.
-    registro.definir("n_certificado", "não salvo");
+    ficha.definir("n_certificado", "não salvo");
     dialogos.caixas.clear();
     principal.abrir_recente(salvos[1]); // scripted default: Cancelar
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::pergunta_sim_nao_cancelar);
-    EXPECT_EQ(registro.valor("n_certificado"), "não salvo");
+    EXPECT_EQ(ficha.valor("n_certificado"), "não salvo");
     dialogos.responder(Resposta::nao);
     principal.abrir_recente(salvos[1]);
-    EXPECT_EQ(registro.valor("n_certificado"), "2");
+    EXPECT_EQ(ficha.valor("n_certificado"), "2");
     EXPECT_EQ(nome_arquivo.texto(), salvos[1]);
     EXPECT_EQ(principal.arquivos_recentes().first(), salvos[1]);
 }

@@ -115,7 +115,10 @@ QString valor(const DadosQPC80& d, const QString& nome)
     const QStringList partes = nome.split('.');
     if (partes.size() == 2)
         return d.pontos(partes[0]).value(partes[1].toInt() - 1, "<ausente>");
-    return d.contem(nome) ? d.valor(nome) : "<ausente>";
+    for (const DadosQPC80::Entrada& e : d.entradas())
+        if (e.chave == nome)
+            return e.texto;
+    return "<ausente>";
 }
 
 } // namespace
@@ -353,7 +356,7 @@ TEST(CalibradorQPC80, AnyFlippedBitIsAChecksumError)
             r[i] = static_cast<char>(r[i] ^ (1 << bit));
             Troca t(r);
             EXPECT_THROW(t.qpc->ler_memoria("MEM1"), ErroChecksum) << "byte " << i << " bit " << bit;
-            EXPECT_TRUE(t.qpc->dados().vazio());
+            EXPECT_TRUE(t.qpc->dados().entradas().empty());
         }
 }
 

@@ -1,8 +1,9 @@
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "registry/falha_banco.h"
 #include "registry/proximo_numero.h"
 #include "registry/registro_certificados.h"
 #include "registry/registro_emissao.h"
+#include "support/banco_bruto.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -29,22 +28,7 @@ using teste::BancoTemporario;
 
 namespace {
 
-// Another program's connection to the same file, holding it for the test's
-// length with `sql` ("BEGIN EXCLUSIVE").
-class OutraConexao {
-public:
-    OutraConexao(const QString& caminho, const char* sql)
-    {
-        sqlite3* bruto = nullptr;
-        sqlite3_open_v2(caminho.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE, nullptr);
-        db_.reset(bruto);
-        EXPECT_EQ(sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(bruto);
-    }
-
-private:
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close_v2};
-};
+using teste::OutraConexao;
 
 // Marks a file immutable for its life (Linux, where allowed): not even root
 // writes it then.
@@ -86,21 +70,7 @@ private:
 // One value of one query, as text.
 QString consultar(const BancoTemporario& b, const char* sql)
 {
-    sqlite3* bruto = nullptr;
-    sqlite3_open_v2(b.caminho().toUtf8().constData(), &bruto, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(bruto, sqlite3_close_v2);
-    QStringList linhas;
-    sqlite3_exec(
-        bruto, sql,
-        [](void* destino, int n, char** valores, char**) {
-            QStringList campos;
-            for (int i = 0; i < n; ++i)
-                campos << QString::fromUtf8(valores[i] ? valores[i] : "NULL");
-            static_cast<QStringList*>(destino)->append(campos.join('|'));
-            return 0;
-        },
-        &linhas, nullptr);
-    return linhas.join('\n');
+    return teste::consultar_banco(b.caminho(), sql);
 }
 
 CertificadoEmitido certificado(const QString& numero, const QString& cliente = "Cliente A",
@@ -252,6 +222,7 @@ TEST_F(Registro, ALockedDatabaseFailsWithTheEngineTextAndKeepsNoHalfRow)
 {
     registro().registrar(certificado("1"));
     {
+        const teste::EsperaBancoCurta espera;
         const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
         try {
             registro().registrar(certificado("2"));
@@ -281,45 +252,73 @@ TEST_F(Registro, AReadOnlyDatabaseFailsWithTheEngineText)
     }
 }
 
-TEST(ProximoNumero, FollowsTheRegistersOnePattern)
+TEST(ProximoNumero, FollowsTheStyleOfTheMostRecentNumberWithACounter)
 {
     using S = ProximoNumero::Situacao;
     struct Caso {
         QStringList numeros;
         S situacao;
         QString numero;
-        QStringList fora = {};
+        QString estilo_de = {}; // the number followed; the most recent one when sem_padrao
     };
     const Caso casos[] = {
         {{}, S::registro_vazio, {}},
         {{"", "  "}, S::registro_vazio, {}},
-        {{"0042/2025"}, S::achado, "0043/2025"},
-        {{"CAL-0099"}, S::achado, "CAL-0100"},
-        {{"7"}, S::achado, "8"},
-        {{"9999"}, S::achado, "10000"},
-        {{"0009", "0010", "0003"}, S::achado, "0011"},
+        {{"0042/2025"}, S::achado, "0043/2025", "0042/2025"},
+        {{"CAL-0099"}, S::achado, "CAL-0100", "CAL-0099"},
+        {{"7"}, S::achado, "8", "7"},
+        {{"9999"}, S::achado, "10000", "9999"},
+        {{"0009", "0010", "0003"}, S::achado, "0011", "0003"},
         // Counts beyond any integer type.
-        {{"99999999999999999999999"}, S::achado, "100000000000000000000000"},
+        {{"99999999999999999999999"}, S::achado, "100000000000000000000000", "99999999999999999999999"},
         // The latest year first, then the count.
-        {{"0099/2024", "0002/2025", "0150/2024"}, S::achado, "0003/2025"},
-        {{"CAL-0005/2025", "CAL-0001/2026"}, S::achado, "CAL-0002/2026"},
-        {{" 0041/2025 ", "", "0040/2025"}, S::achado, "0042/2025"},
+        {{"0099/2024", "0002/2025", "0150/2024"}, S::achado, "0003/2025", "0150/2024"},
+        {{"CAL-0005/2025", "CAL-0001/2026"}, S::achado, "CAL-0002/2026", "CAL-0001/2026"},
+        {{" 0041/2025 ", "", "0040/2025"}, S::achado, "0042/2025", "0040/2025"},
         // Revisions repeat a number; it counts once.
-        {{"0001", "0001", "0002"}, S::achado, "0003"},
-        {{"12A3"}, S::sem_padrao, {}, {"12A3"}},
-        {{"0042/25"}, S::sem_padrao, {}, {"0042/25"}},
-        {{"0042-A"}, S::sem_padrao, {}, {"0042-A"}},
-        {{"SEM NUMERO"}, S::sem_padrao, {}, {"SEM NUMERO"}},
-        {{"0001", "0002", "LAB-3"}, S::sem_padrao, {}, {"0002", "LAB-3"}},
-        {{"0001/2025", "0002"}, S::sem_padrao, {}, {"0001/2025", "0002"}},
-        {{"CAL-0001", "cal-0002"}, S::sem_padrao, {}, {"CAL-0001", "cal-0002"}},
+        {{"0001", "0001", "0002"}, S::achado, "0003", "0002"},
+        // The counter is the last run of digits: the prefix may hold digits.
+        {{"LAB-2026-0101"}, S::achado, "LAB-2026-0102", "LAB-2026-0101"},
+        {{"LAB-2026-0101", "LAB-2026-0099"}, S::achado, "LAB-2026-0102", "LAB-2026-0099"},
+        {{"LAB-2025-0300", "LAB-2026-0001"}, S::achado, "LAB-2026-0002", "LAB-2026-0001"},
+        {{"12A3"}, S::achado, "12A4", "12A3"},
+        {{"0042/25"}, S::achado, "0042/26", "0042/25"},
+        // "/AAAA" is a year only behind a counter.
+        {{"ABC/2025"}, S::achado, "ABC/2026", "ABC/2025"},
+        // A number without a counter is left out, wherever it stands.
+        {{"0001", "0002", "0042-A"}, S::achado, "0003", "0002"},
+        {{"0007", "SEM NUMERO", "0006"}, S::achado, "0008", "0006"},
+        // A new style takes over; the old one is left out.
+        {{"0001", "0002", "LAB-3"}, S::achado, "LAB-4", "LAB-3"},
+        {{"0007/2025", "LAB-2026-0001"}, S::achado, "LAB-2026-0002", "LAB-2026-0001"},
+        {{"0005/2025", "0002"}, S::achado, "0003", "0002"},
+        {{"0005", "0001/2025"}, S::achado, "0002/2025", "0001/2025"},
+        {{"CAL-0009", "cal-0002"}, S::achado, "cal-0003", "cal-0002"},
+        {{"0042-A"}, S::sem_padrao, {}, "0042-A"},
+        {{"SEM NUMERO", "avulso 7b", " "}, S::sem_padrao, {}, "avulso 7b"},
     };
     for (const Caso& c : casos) {
         const ProximoNumero r = proximo_numero(c.numeros);
         EXPECT_EQ(r.situacao, c.situacao) << c.numeros.join(',').toStdString();
         EXPECT_EQ(r.numero, c.numero) << c.numeros.join(',').toStdString();
-        EXPECT_EQ(r.fora_do_padrao, c.fora) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.estilo_de, c.estilo_de) << c.numeros.join(',').toStdString();
     }
+}
+
+TEST(ProximoNumero, TheTooltipNamesTheStyleFollowed)
+{
+    const std::pair<QStringList, const char*> casos[] = {
+        {{"0001", "LAB-2026-0101"},
+         "Próximo número: no estilo de \"LAB-2026-0101\", o mais recente do registro (prefixo "
+         "\"LAB-2026-\", sem ano)"},
+        {{"0042/2025"},
+         "Próximo número: no estilo de \"0042/2025\", o mais recente do registro (sem prefixo, com "
+         "\"/ano\")"},
+        {{"SEM NUMERO"}, "Próximo número"},
+        {{}, "Próximo número"},
+    };
+    for (const auto& [numeros, dica] : casos)
+        EXPECT_EQ(dica_proximo_numero(proximo_numero(numeros)), dica) << numeros.join(',').toStdString();
 }
 
 class Emissao : public Registro {
@@ -336,7 +335,7 @@ protected:
 
     teste::DialogosRoteirizados dialogos;
     teste::RelogioFixo relogio{QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))};
-    RegistroCalibracao calibracao;
+    FichaCalibracao calibracao;
 };
 
 TEST_F(Emissao, TheRowHoldsTheRecordThePathsAndThePdfsSha256)
@@ -371,6 +370,7 @@ TEST_F(Emissao, TheRowHoldsTheRecordThePathsAndThePdfsSha256)
 
 TEST_F(Emissao, ARegisterThatCannotBeWrittenOnlyWarns)
 {
+    const teste::EsperaBancoCurta espera;
     const OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
     // Unreadable too: no question, the emission goes on.
     EXPECT_TRUE(emissao().confirmar_numero("0001"));
@@ -387,8 +387,11 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
     calibracao.definir("n_certificado", "0042/2025");
     calibracao.definir("nome_cliente", "Usina São João");
     emissao().registrar(calibracao, pdf(), {});
+    // A numberless certificate in the register makes no later one repeated.
+    registro().registrar(certificado(""));
     EXPECT_TRUE(emissao().confirmar_numero("0043/2025"));
     EXPECT_TRUE(emissao().confirmar_numero(""));
+    EXPECT_TRUE(emissao().confirmar_numero("  "));
     EXPECT_TRUE(dialogos.caixas.empty());
 
     dialogos.apertar("Cancelar");
@@ -429,12 +432,24 @@ TEST_F(Emissao, TheNextNumberFillsTheRecordOrSaysWhyNot)
     EXPECT_EQ(calibracao.valor("n_certificado"), "CAL-0100");
     EXPECT_EQ(dialogos.caixas.size(), 1u);
 
+    // An odd number does not block the register for good.
     registro().registrar(certificado("avulso 7b"));
-    emissao().preencher_proximo_numero(calibracao);
-    ASSERT_EQ(dialogos.caixas.size(), 2u);
-    EXPECT_EQ(dialogos.caixas[1].titulo, "Próximo número");
-    EXPECT_EQ(dialogos.caixas[1].texto,
-              "O número \"avulso 7b\" do registro não segue um padrão (dígitos, com "
-              "prefixo ou \"/ano\"): digite o número.");
+    registro().registrar(certificado("CAL-0100-A"));
+    EXPECT_EQ(emissao().preencher_proximo_numero(calibracao).estilo_de, "CAL-0099");
     EXPECT_EQ(calibracao.valor("n_certificado"), "CAL-0100");
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+}
+
+TEST_F(Emissao, ARegisterWithoutACounterSaysSoAndNamesItsMostRecentNumber)
+{
+    registro().registrar(certificado("SEM NUMERO"));
+    registro().registrar(certificado("avulso-A"));
+    calibracao.definir("n_certificado", "digitado");
+    EXPECT_EQ(emissao().preencher_proximo_numero(calibracao).situacao, ProximoNumero::Situacao::sem_padrao);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Próximo número");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "Nenhum número do registro termina num contador (dígitos, com prefixo ou \"/ano\"); o mais "
+              "recente é \"avulso-A\": digite o número.");
+    EXPECT_EQ(calibracao.valor("n_certificado"), "digitado");
 }

@@ -1,7 +1,8 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
+#include "certificate/verificacao_conteudo.h"
 #include "certificate/verificacao_emissao.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "instrument/linhas_resultado.h"
 
 #include <gmock/gmock.h>
@@ -17,24 +18,25 @@ namespace {
 // A certificate nothing is wrong with, printing every section; each case
 // below spoils one thing.
 struct Certificado {
-    RegistroCalibracao registro;
-    DadosTabela tabela{colunas_resultados(),
-                       {ler_linha({"1.000", "1.003", "0.003", ""}), ler_linha({"10", "7", "-3", ""}),
-                        ler_linha({"OFF", "OFF", "OFF", ""})}};
+    FichaCalibracao ficha;
+    DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", "0.010"}), ler_linha({"10", "7", "-3", "1"}),
+                        ler_linha({"2.000", "2.006", "0.006", "0.010"})}};
     ConfiguracoesCertificado configuracoes = configuracoes_padrao();
 
     Certificado()
     {
-        registro.definir("n_certificado", "0427/2026");
-        registro.definir("data_calibracao", "05/03/2026");
-        registro.definir("data_emissao", "06/03/2026");
-        registro.definir("validate_certificado", "05/03/2026");
-        registro.definir("faixa_indicacao", "0 a 10 µm");
+        ficha.definir("n_certificado", "0427/2026");
+        ficha.definir("data_calibracao", "05/03/2026");
+        ficha.definir("data_emissao", "06/03/2026");
+        ficha.definir("validate_certificado", "05/03/2026");
+        ficha.definir("faixa_indicacao", "0 a 10 µm");
+        ficha.definir("nome_cliente", "Usina Exemplo");
+        ficha.definir("n_serie", "A12.345");
         for (const ChaveConfiguracao& k : chaves_variaveis())
             if (k.tipo == TipoConfiguracao::flag)
                 configuracoes.valores[k.chave.toStdString()] = 1;
     }
-    QStringList avisos() const { return verificar_emissao(registro, tabela, configuracoes, &erro_esperado); }
+    QStringList avisos() const { return verificar_emissao(ficha, tabela, configuracoes, &erro_esperado); }
 };
 
 } // namespace
@@ -52,41 +54,101 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
         const char* aviso;
     };
     const Caso casos[] = {
-        {"número vazio", [](Certificado& c) { c.registro.definir("n_certificado", " "); },
+        {"número vazio", [](Certificado& c) { c.ficha.definir("n_certificado", " "); },
          "N° Certificado está vazio."},
-        {"data sem forma", [](Certificado& c) { c.registro.definir("data_calibracao", "X"); },
+        {"data sem forma", [](Certificado& c) { c.ficha.definir("data_calibracao", "X"); },
          "Data de Calibração \"X\" não é uma data válida (dd/mm/aaaa)."},
-        {"data que não existe", [](Certificado& c) { c.registro.definir("data_emissao", "31/02/2026"); },
+        {"data que não existe", [](Certificado& c) { c.ficha.definir("data_emissao", "31/02/2026"); },
          "Data de Emissão \"31/02/2026\" não é uma data válida (dd/mm/aaaa)."},
-        {"data sem zeros", [](Certificado& c) { c.registro.definir("data_emissao", "6/3/2026"); },
+        {"data sem zeros", [](Certificado& c) { c.ficha.definir("data_emissao", "6/3/2026"); },
          "Data de Emissão \"6/3/2026\" não é uma data válida"},
-        {"validade vazia", [](Certificado& c) { c.registro.definir("validate_certificado", ""); },
+        {"validade vazia", [](Certificado& c) { c.ficha.definir("validate_certificado", ""); },
          "Validade do Certificado do Gerador está vazia."},
-        {"emissão antes da calibração",
-         [](Certificado& c) { c.registro.definir("data_emissao", "04/03/2026"); },
+        {"emissão antes da calibração", [](Certificado& c) { c.ficha.definir("data_emissao", "04/03/2026"); },
          "Data de Emissão (04/03/2026) é anterior à Data de Calibração (05/03/2026)."},
-        {"gerador vencido", [](Certificado& c) { c.registro.definir("validate_certificado", "04/03/2026"); },
+        {"gerador vencido", [](Certificado& c) { c.ficha.definir("validate_certificado", "04/03/2026"); },
          "O certificado do gerador venceu em 04/03/2026, antes da Data de Calibração (05/03/2026)."},
         {"tabela vazia", [](Certificado& c) { c.tabela.linhas.clear(); },
          "A tabela de resultados não tem linhas."},
         {"erro decimal que não confere",
          [](Certificado& c) {
-             c.tabela.linhas[0] = ler_linha({"2.001", "2.004", "0.001", ""});
+             c.tabela.linhas[0] = ler_linha({"2.001", "2.004", "0.001", "0.010"});
          },
          "Linha 1: Erro \"0.001\" não confere com Padrão \"2.001\" e Mensurando \"2.004\" (seria "
          "\"0.003\")."},
         {"erro inteiro que não confere",
          [](Certificado& c) {
-             c.tabela.linhas[1] = ler_linha({"10", "7", "3", ""});
+             c.tabela.linhas[1] = ler_linha({"10", "7", "3", "1"});
+         },
+         "Linha 2: Erro \"3\" não confere"},
+        {"erro numa linha de três células",
+         [](Certificado& c) {
+             // A file from elsewhere may hold rows without the fourth cell.
+             c.configuracoes.valores["chk_inctz"] = 0;
+             c.tabela.linhas[1] = ler_linha({"10", "7", "3"});
          },
          "Linha 2: Erro \"3\" não confere"},
         {"erro vazio",
          [](Certificado& c) {
-             c.tabela.linhas[1] = ler_linha({"10", "7", "", ""});
+             c.tabela.linhas[1] = ler_linha({"10", "7", "", "1"});
          },
          "Linha 2: Erro \"\" não confere"},
-        {"caractere de campo", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
+        {"cliente sem nome", [](Certificado& c) { c.ficha.definir("nome_cliente", " "); },
+         "Nome do Cliente está vazio, e o certificado imprime o cliente: preencha-o em Dados do Cliente"},
+        {"instrumento sem identificação", [](Certificado& c) { c.ficha.definir("n_serie", ""); },
+         "N° de Série e N° de Identificação estão vazios: o certificado não identifica o instrumento "
+         "calibrado. Preencha um deles em Instrumento."},
+        {"vírgula decimal com erro velho",
+         [](Certificado& c) {
+             c.tabela.linhas[2] = ler_linha({"2.000", "2,006", "0.004", "0.010"});
+         },
+         "Linha 3: Erro \"0.004\" não confere com Padrão \"2.000\" e Mensurando \"2,006\" (seria "
+         "\"0.006\"). Digite de novo Padrão ou Mensurando na tabela para recalcular o Erro."},
+        {"vírgula decimal no padrão",
+         [](Certificado& c) {
+             c.tabela.linhas[0] = ler_linha({"0,998", "1.003", "0.003", "0.010"});
+         },
+         "Linha 1: Erro \"0.003\" não confere com Padrão \"0,998\" e Mensurando \"1.003\" (seria "
+         "\"0.005\")"},
+        {"erro OFF",
+         [](Certificado& c) {
+             c.tabela.linhas.push_back(ler_linha({"OFF", "OFF", "OFF", "0.010"}));
+         },
+         "Erro \"OFF\" na linha 4 sai impresso no certificado: o ponto não tem leitura. Apague a linha ou "
+         "digite Padrão e Mensurando."},
+        {"erro OFF de leitura decimal no inteiro",
+         [](Certificado& c) {
+             c.tabela.linhas[1] = ler_linha({"1000", "1003.5", "off", "1"});
+         },
+         "Erro \"OFF\" na linha 2"},
+        {"incerteza vazia",
+         [](Certificado& c) {
+             c.tabela.linhas[0][3] = ler_celula(" ");
+             c.tabela.linhas[2][3] = ler_celula("");
+         },
+         "Incerteza vazia nas linhas 1 e 3, e a coluna de incerteza sai no certificado: preencha a "
+         "incerteza de cada ponto (ou desligue \"Incerteza Tabela\" nas Configurações de Relatório)."},
+        {"incerteza abaixo da resolução",
+         [](Certificado& c) {
+             c.ficha.definir("resolucao", "0,1");
+             c.ficha.definir("unidade", "bar");
+         },
+         "Incerteza menor que a contribuição da resolução do instrumento nas linhas 1 e 3 (k × r/√12 = 2 × "
+         "0.1/√12 ≈ 0.058 bar): a incerteza expandida deve incluir a resolução (ILAC P14). Corrija a "
+         "incerteza desses pontos ou a Resolução."},
+        {"incerteza que falta numa linha curta",
+         [](Certificado& c) {
+             c.tabela.linhas[1] = ler_linha({"10", "7", "-3"});
+         },
+         "Incerteza vazia na linha 2"},
+        {"caractere de campo", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
+        {"caractere do cliente sem o solicitante",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_solicitante"] = 0;
+             c.ficha.definir("nome_cliente", "Usina Ω");
+         },
+         "Nome do Cliente tem \"Ω\""},
         {"caractere de célula", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); },
          "Linha 1, Incerteza tem \"≈\""},
         {"caractere das configurações",
@@ -105,18 +167,115 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
 TEST(VerificacaoEmissao, RowsWhoseReadingsAreNotNumbersHaveNothingToCompare)
 {
     Certificado c;
-    c.tabela.linhas = {ler_linha({"OFF", "1.000", "", ""}), ler_linha({"abc", "2", "qualquer", ""})};
+    c.tabela.linhas = {ler_linha({"OFF", "1.000", "", "0.1"}), ler_linha({"abc", "2", "qualquer", "0.1"}),
+                       ler_linha({"1.000,5", "1.003", "0.003", "0.1"})};
     EXPECT_EQ(c.avisos(), QStringList());
+}
+
+TEST(VerificacaoEmissao, WhatTheCertificateDoesNotPrintOrStatesRightIsNotListed)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Certificado&)> mudar;
+    };
+    const Caso casos[] = {
+        {"cliente desligado",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_cli"] = 0;
+             c.ficha.definir("nome_cliente", "");
+         }},
+        {"só o N° de Identificação",
+         [](Certificado& c) {
+             c.ficha.definir("n_serie", "");
+             c.ficha.definir("n_identificacao", "PI-017");
+         }},
+        {"coluna de incerteza desligada",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_inctz"] = 0;
+             for (Linha& l : c.tabela.linhas)
+                 l[3] = ler_celula("");
+         }},
+        {"incerteza que cobre a resolução",
+         [](Certificado& c) {
+             c.ficha.definir("resolucao", "0.001 bar");
+             c.ficha.definir("unidade", "bar");
+         }},
+        {"resolução em outra unidade",
+         [](Certificado& c) {
+             c.ficha.definir("resolucao", "0.1 psi");
+             c.ficha.definir("unidade", "bar");
+         }},
+        {"resolução ilegível", [](Certificado& c) { c.ficha.definir("resolucao", "um décimo"); }},
+        {"incerteza desligada com resolução grande",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_inctz"] = 0;
+             c.ficha.definir("resolucao", "5");
+         }},
+        {"vírgula decimal com o erro certo",
+         [](Certificado& c) {
+             c.tabela.linhas[2] = ler_linha({"2.000", "2,006", "0.006", "0.010"});
+         }},
+    };
+    for (const Caso& caso : casos) {
+        Certificado c;
+        caso.mudar(c);
+        EXPECT_EQ(c.avisos(), QStringList()) << caso.nome;
+    }
+}
+
+TEST(VerificacaoEmissao, TheResolutionTermIsTheLeastExpandedUncertainty)
+{
+    struct Caso {
+        const char* incerteza;
+        const char* resolucao;
+        double k;
+        bool avisa;
+    };
+    // 2 × 0.1/√12 = 0.0577...; 2.5 × 0.1/√12 = 0.0722...
+    const Caso casos[] = {
+        {"0.058", "0.1", 2, false},
+        {"0.057", "0.1", 2, true},
+        {"0,057", "0,1", 2, true},
+        {"0.06", "0.1", 2.5, true},
+        {"0.073", "0.1", 2.5, false},
+        {"0.0057", "0.01 bar", 2, true},
+        {"0.006", "0.01 bar", 2, false},
+        // Not a number: nothing to compare (an empty one has its own line).
+        {"±0.02", "0.1", 2, false},
+    };
+    for (const Caso& c : casos) {
+        Certificado cert;
+        cert.ficha.definir("unidade", "bar");
+        cert.ficha.definir("resolucao", c.resolucao);
+        const DadosTabela tabela{{ler_linha({"1.000", "1.003", "0.003", c.incerteza})}};
+        const QStringList avisos = verificar_resultados(tabela, cert.ficha, cert.configuracoes, c.k);
+        EXPECT_EQ(avisos.size(), c.avisa ? 1 : 0) << c.incerteza << " / " << c.resolucao << " k " << c.k;
+        if (c.avisa && !avisos.isEmpty()) {
+            EXPECT_THAT(avisos[0].toStdString(), HasSubstr("na linha 1 (k × r/√12 = "));
+        }
+    }
+}
+
+TEST(VerificacaoEmissao, RowsAreNamedInRuns)
+{
+    const std::pair<std::vector<size_t>, const char*> casos[] = {
+        {{2}, "na linha 3"},
+        {{0, 1}, "nas linhas 1 e 2"},
+        {{0, 1, 2, 3, 4, 5}, "nas linhas 1 a 6"},
+        {{0, 2, 4, 5, 6, 9, 10}, "nas linhas 1, 3, 5 a 7, 10 e 11"},
+    };
+    for (const auto& [linhas, texto] : casos)
+        EXPECT_EQ(nas_linhas(linhas), QString::fromUtf8(texto));
 }
 
 TEST(VerificacaoEmissao, AnErrorWithOtherDecimalsIsTheSameNumber)
 {
     Certificado c;
-    c.tabela.linhas = {ler_linha({"1.00", "1.50", "0.5", ""}), ler_linha({"1.000", "1.003", "0.0030", ""}),
-                       ler_linha({"10", "7", "-3.0", ""})};
+    c.tabela.linhas = {ler_linha({"1.00", "1.50", "0.5", "0.1"}),
+                       ler_linha({"1.000", "1.003", "0.0030", "0.1"}), ler_linha({"10", "7", "-3.0", "1"})};
     EXPECT_EQ(c.avisos(), QStringList());
     // Whole numbers too long for a double still differ by their last digit.
-    c.tabela.linhas = {ler_linha({"0", "12345678901234567891", "12345678901234567890", ""})};
+    c.tabela.linhas = {ler_linha({"0", "12345678901234567891", "12345678901234567890", "1"})};
     EXPECT_EQ(c.avisos().size(), 1);
 }
 
@@ -127,9 +286,9 @@ TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
         std::function<void(Certificado&)> escrever;
     };
     const Caso casos[] = {
-        {"chk_faixa_ind", [](Certificado& c) { c.registro.definir("faixa_indicacao", "≤ 10"); }},
-        {"chk_cli", [](Certificado& c) { c.registro.definir("endereco_cliente", "Rua Ω"); }},
-        {"chk_pad", [](Certificado& c) { c.registro.definir("memoria", "→ 3"); }},
+        {"chk_faixa_ind", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10"); }},
+        {"chk_cli", [](Certificado& c) { c.ficha.definir("endereco_cliente", "Rua Ω"); }},
+        {"chk_pad", [](Certificado& c) { c.ficha.definir("memoria", "→ 3"); }},
         {"chk_inctz", [](Certificado& c) { c.tabela.linhas[0][3] = ler_celula("±0.01 ≈"); }},
     };
     for (const Caso& caso : casos) {
@@ -144,7 +303,7 @@ TEST(VerificacaoEmissao, WhatTheSettingsHideIsNotCheckedForCharacters)
 TEST(VerificacaoEmissao, SeveralFaultsMakeOneListInFormOrder)
 {
     Certificado c;
-    c.registro.definir("n_certificado", "");
+    c.ficha.definir("n_certificado", "");
     c.tabela.linhas.clear();
     const QString texto = texto_verificacao(c.avisos());
     EXPECT_EQ(texto, "Confira antes de emitir o certificado:\n\n• N° Certificado está vazio.\n"

@@ -7,6 +7,7 @@
 
 #include "app/principal_ux.h"
 #include "certificate_ux/conf_relatorio_ux.h"
+#include "core/campos_ficha.h"
 #include "core/dialogos.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
         qpc::definir_dialogos(&caixas);
         auto* ux = new qpc::Principal_ux(&janela, qpc::aplicar_tema(), std::nullopt);
         janela.show();
-        ux->registro().definir("n_certificado", "2026-0153");
+        ux->ficha().definir(qpc::chave_ficha::n_certificado, "2026-0153");
         // Once the box is up: its picture, then Cancelar, which keeps the window.
         QTimer::singleShot(500, [&] {
             if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))

@@ -8,9 +8,9 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 #include "core/console.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "instrument/linhas_resultado.h"
 #include "registry/falha_banco.h"
 #include "registry/registro_certificados.h"
@@ -101,20 +101,19 @@ int rodar(const QStringList& args)
     pasta = pasta_instalacao(pasta);
 
     try {
-        qpc::RegistroCalibracao registro;
+        qpc::FichaCalibracao ficha;
         qpc::DadosTabela tabela;
         {
             // Let go of as soon as it is converted: a long table would
             // otherwise live twice until the end.
             const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
-            for (const auto& [chave, valor] : conteudo.registro)
-                registro.definir(chave, valor);
-            tabela.colunas = qpc::colunas_resultados();
+            for (const auto& [chave, valor] : conteudo.ficha)
+                ficha.definir(chave, valor);
             tabela.linhas.reserve(conteudo.linhas.size());
             for (const QStringList& linha : conteudo.linhas)
                 tabela.linhas.push_back(qpc::ler_linha(linha));
         }
-        const qpc::Gerar_certificado gerar(registro, std::move(tabela),
+        const qpc::Gerar_certificado gerar(ficha, std::move(tabela),
                                            qpc::ler_configuracoes_certificado(pasta, nullptr));
         const QStringList avisos = gerar.verificar(&qpc::erro_esperado);
         if (!avisos.isEmpty())
@@ -128,10 +127,10 @@ int rodar(const QStringList& args)
         std::optional<qpc::CertificadoEmitido> primeira;
         try {
             primeira = qpc::RegistroCertificados(pasta).primeira_emissao(
-                registro.valor(qpc::chave_registro::n_certificado));
+                ficha.valor(qpc::chave_ficha::n_certificado));
         } catch (const qpc::FalhaBanco&) {
         }
-        if (primeira && !revisao && !registro.valor(qpc::chave_registro::n_certificado).trimmed().isEmpty()) {
+        if (primeira && !revisao && !ficha.valor(qpc::chave_ficha::n_certificado).trimmed().isEmpty()) {
             qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(*primeira) +
                                             " Use --revisao para emiti-lo de novo com o mesmo número.\n");
             return 1;
@@ -150,7 +149,7 @@ int rodar(const QStringList& args)
             return 1;
         }
         calculo.join();
-        qpc::RegistroEmissao(pasta).registrar(registro, saida, arquivo, sha256);
+        qpc::RegistroEmissao(pasta).registrar(ficha, saida, arquivo, sha256);
         qpc::escrever_saida(stdout, QDir::toNativeSeparators(saida) + '\n');
         return 0;
     } catch (const qpc::FalhaArquivoCalibracao& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <functional>
@@ -27,3 +28,13 @@ int uso_invalido(const QString& motivo, const char* ajuda);
 // The folder of --pasta-instalacao, or the program's when none was given,
 // ending in a separator.
 QString pasta_instalacao(QString pasta);
+
+// CSV as spreadsheets in Portuguese open it without asking: UTF-8 with a
+// byte order mark, ";" between fields, CR LF after each line, a field
+// between quotes (its quotes doubled) when it holds ";", a quote or a line
+// break, and an apostrophe before a field that starts like a formula (=, +,
+// -, @, tab, carriage return; a plain number stays as it is), so that a
+// spreadsheet shows it as text instead of running it. inicio_csv also puts standard output in binary mode on
+// Windows, where a text-mode stdout would add another CR.
+QByteArray inicio_csv();
+QByteArray linha_csv(const QStringList& campos);

@@ -1,12 +1,12 @@
 // qpc80-cli descarregar: one download from the calibrator, printed as JSON.
 
 #include "comandos.h"
-#include "core/chaves_registro.h"
+#include "core/campos_ficha.h"
 #include "core/console.h"
 
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
-#include "core/registro.h"
+#include "core/ficha_calibracao.h"
 #include "core/relogio.h"
 
 #include "instrument/calibrador_qpc80.h"
@@ -66,16 +66,16 @@ struct OpcoesDescarga {
 void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
                        const std::vector<QStringList>& linhas)
 {
-    qpc::RegistroCalibracao registro;
-    for (const auto& [chave, valor] : dados.valores_registro())
-        registro.definir(chave, valor);
+    qpc::FichaCalibracao ficha;
+    for (const auto& [chave, valor] : dados.valores_ficha())
+        ficha.definir(chave, valor);
     const QString hoje = qpc::formatar_data(qpc::relogio().hoje());
-    registro.definir(qpc::chave_registro::data_calibracao, hoje);
-    registro.definir(qpc::chave_registro::data_emissao, hoje);
+    ficha.definir(qpc::chave_ficha::data_calibracao, hoje);
+    ficha.definir(qpc::chave_ficha::data_emissao, hoje);
     qpc::Matriz matriz;
     for (const QStringList& linha : linhas)
         matriz.push_back(qpc::ler_linha(linha));
-    qpc::gravar_atomico(caminho, qpc::gerar_arquivo_calibracao(registro, matriz));
+    qpc::gravar_atomico(caminho, qpc::gerar_arquivo_calibracao(ficha, matriz));
 }
 
 int erro_de_uso(const QString& texto)
@@ -166,7 +166,8 @@ int descarregar(const QStringList& argumentos)
     }
 }
 
-const RegistroComando registro("descarregar",
-                               {"descarrega uma memória do calibrador (JSON na saída)", descarregar});
+const RegistroComando registrar_descarregar("descarregar",
+                                            {"descarrega uma memória do calibrador (JSON na saída)",
+                                             descarregar});
 
 } // namespace

@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 std::map<QString, Comando>& comandos()
 {
     static std::map<QString, Comando> mapa;
@@ -28,6 +33,46 @@ QString pasta_instalacao(QString pasta)
     if (!pasta.endsWith('/') && !pasta.endsWith('\\'))
         pasta += '/';
     return pasta;
+}
+
+QByteArray inicio_csv()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    return "\xEF\xBB\xBF";
+}
+
+namespace {
+
+// A field that a spreadsheet would take for a formula: one starting with =,
+// +, -, @, a tab or a carriage return, unless it is a plain number ("-0.5"),
+// which stays a number.
+bool parece_formula(const QString& c)
+{
+    if (c.isEmpty() || !QStringLiteral("=+-@\t\r").contains(c.front()))
+        return false;
+    bool numero = false;
+    c.toDouble(&numero);
+    return !numero;
+}
+
+} // namespace
+
+QByteArray linha_csv(const QStringList& campos)
+{
+    QStringList saida;
+    for (QString c : campos) {
+        if (parece_formula(c))
+            c.prepend(QLatin1Char('\''));
+        if (c.contains(QLatin1Char(';')) || c.contains(QLatin1Char('"')) || c.contains(QLatin1Char('\n')) ||
+            c.contains(QLatin1Char('\r'))) {
+            c.replace(QLatin1String("\""), QLatin1String("\"\""));
+            c = QLatin1Char('"') + c + QLatin1Char('"');
+        }
+        saida << c;
+    }
+    return saida.join(QLatin1Char(';')).toUtf8() + "\r\n";
 }
 
 namespace {

@@ -11,11 +11,6 @@
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace {
 
 const char* const ajuda =
@@ -34,25 +29,6 @@ const char* const ajuda =
 int uso(const QString& motivo)
 {
     return uso_invalido(motivo, ajuda);
-}
-
-// A field as spreadsheets read it: between quotes, with its quotes doubled,
-// when it holds the separator, a quote or a line break.
-QString campo_csv(QString texto)
-{
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
-        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
-        return texto;
-    texto.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + texto + QLatin1Char('"');
-}
-
-QByteArray linha_csv(const QStringList& campos)
-{
-    QStringList saida;
-    for (const QString& c : campos)
-        saida << campo_csv(c);
-    return saida.join(QLatin1Char(';')).toUtf8() + "\r\n";
 }
 
 std::optional<QDate> ler_data(const QString& texto)
@@ -99,21 +75,16 @@ int rodar(const QStringList& args)
         return 1;
     }
 
-#ifdef _WIN32
-    // The lines end in CR LF already; a text-mode stdout would add another CR.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    // The byte order mark tells spreadsheets the file is UTF-8.
-    QByteArray csv = "\xEF\xBB\xBF";
+    QByteArray csv = inicio_csv();
     csv += linha_csv({"N° Certificado", "Revisão", "Data de Emissão", "Data de Calibração", "Cliente",
                       "Solicitante", "Tipo do Instrumento", "Fabricante", "Modelo", "N° de Série",
                       "N° de Identificação", "N° Série do Gerador", "PDF", "SHA-256", "Arquivo de Calibração",
-                      "Gravado em"});
+                      "Gravado em", "Estado"});
     for (const qpc::CertificadoEmitido& c : linhas)
         csv += linha_csv({c.n_certificado, qpc::texto_revisao(c), c.data_emissao, c.data_calibracao,
                           c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
                           c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
-                          c.caminho_qpcx, c.gravado_em});
+                          c.caminho_qpcx, c.gravado_em, c.estado});
     qpc::escrever_saida(stdout, csv);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

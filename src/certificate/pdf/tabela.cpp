@@ -313,6 +313,22 @@ Tamanho Tabela::dispor(Documento& doc, double largura)
     return {largura_total, std::accumulate(lin_altura_.begin(), lin_altura_.end(), 0.0)};
 }
 
+bool Tabela::transborda(int linha, int coluna) const
+{
+    const int n = linhas();
+    if (linha < 0 || linha >= n || coluna < 0 || coluna >= colunas_)
+        return false;
+    const Celula& celula = cel(linha, coluna);
+    if (celula.coberta)
+        return false;
+    const int ultima = std::min(n - 1, linha + celula.span_linhas - 1);
+    double altura = 0;
+    for (int r = linha; r <= ultima; ++r)
+        altura += dados_->span_linhas ? lin_altura_[r] : altura_base(r);
+    const Formato& f = formato(celula);
+    return celula.tamanho.altura + f.esp[2] + f.esp[3] > altura + folga;
+}
+
 bool Tabela::span_cruza(int fronteira) const
 {
     if (!dados_->span_linhas)

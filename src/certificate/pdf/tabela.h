@@ -60,6 +60,9 @@ public:
     int linhas() const { return cabeca_ + (fim_ - inicio_); }
 
     Tamanho dispor(Documento& doc, double largura) override;
+    // Whether the cell's content, with its paddings, is taller than the rows
+    // it stands in (only rows of a fixed height can be), at the last layout.
+    bool transborda(int linha, int coluna) const;
     std::vector<ElementoPtr> dividir(Documento& doc, double largura, double altura) override;
     void desenhar(Tela& tela, double x, double y_topo) const override;
     Posicao posicao() const override { return posicao_; }

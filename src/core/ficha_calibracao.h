@@ -27,17 +27,24 @@ private:
     QString texto_;
 };
 
-// The calibration record: the 32 keys, in this fixed order, each an
-// observable text. No key is ever added or removed.
-class RegistroCalibracao : public QObject {
+struct CampoFicha;
+
+// The calibration record: every field of campos_ficha, in its order, each
+// an observable text.
+class FichaCalibracao : public QObject {
     Q_OBJECT
 public:
-    explicit RegistroCalibracao(QObject* pai = nullptr);
+    explicit FichaCalibracao(QObject* pai = nullptr);
 
+    // The 32 keys of "tk_vars", in record order; none is ever added or removed.
     static const QStringList& chaves();
     static bool e_chave(const QString& chave);
+    // Every field's key, the 32 first, then those kept in objects of their own.
+    static const QStringList& chaves_campos();
+    // The field's entry in campos_ficha; null for an unknown key.
+    static const CampoFicha* definicao(const QString& chave);
 
-    // Throws std::out_of_range for a key that is not one of the 32.
+    // Throws std::out_of_range for a key that is not a field.
     ValorTexto& campo(const QString& chave);
     const ValorTexto& campo(const QString& chave) const;
 

@@ -1,0 +1,91 @@
+#include "registry/migracoes_banco.h"
+
+#include "registry/comando_banco.h"
+#include "registry/falha_banco.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace qpc {
+
+namespace {
+
+// To change the schema, append a step at the end of this list; nothing else
+// changes. Its SQL (several statements are allowed) runs once on every
+// database below its version. A step that has landed is never edited or
+// reordered: databases in use have already run it. Columns are added with a
+// default that means "as before", so rows of earlier builds stay valid.
+const char* const passos[] = {
+    // 1: the certificate register as the first builds made it on their first
+    // write (IF NOT EXISTS: those databases already have it).
+    R"(CREATE TABLE IF NOT EXISTS CERTIFICADO (
+        id_certificado INTEGER PRIMARY KEY,
+        n_certificado TEXT NOT NULL,
+        revisao INTEGER NOT NULL DEFAULT 0,
+        revisao_de INTEGER REFERENCES CERTIFICADO (id_certificado),
+        data_emissao TEXT,
+        data_calibracao TEXT,
+        nome_cliente TEXT,
+        solicitante TEXT,
+        tipo_inst_calibrado TEXT,
+        fabricante TEXT,
+        modelo TEXT,
+        n_serie TEXT,
+        n_identificacao TEXT,
+        n_serie_ger TEXT,
+        caminho_pdf TEXT NOT NULL,
+        sha256_pdf TEXT NOT NULL,
+        caminho_qpcx TEXT,
+        gravado_em TEXT NOT NULL))",
+    // 2: a number is reserved before its PDF is written ("em emissão"), by an
+    // owner (machine, process, start) that renews a lease while it writes;
+    // `pdf_anterior` marks a file that was already at the target then.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN estado TEXT NOT NULL DEFAULT 'emitido';
+       ALTER TABLE CERTIFICADO ADD COLUMN emissor_maquina TEXT;
+       ALTER TABLE CERTIFICADO ADD COLUMN emissor_processo INTEGER;
+       ALTER TABLE CERTIFICADO ADD COLUMN emissor_inicio TEXT;
+       ALTER TABLE CERTIFICADO ADD COLUMN reserva_ate TEXT;
+       ALTER TABLE CERTIFICADO ADD COLUMN pdf_anterior TEXT;)",
+};
+
+void executar_passo(sqlite3* db, const char* sql)
+{
+    char* erro = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
+        const std::string texto = erro ? erro : sqlite3_errmsg(db);
+        sqlite3_free(erro);
+        throw FalhaBanco(FalhaBanco::Etapa::comando, texto);
+    }
+}
+
+} // namespace
+
+int versao_esquema()
+{
+    return static_cast<int>(std::size(passos));
+}
+
+int versao_banco(sqlite3* db)
+{
+    ComandoBanco c(db, "PRAGMA user_version", QVariantList());
+    c.passo();
+    return c.coluna(0).toInt();
+}
+
+void migrar_banco(sqlite3* db)
+{
+    // Read first without a write lock: the common case is an up-to-date file.
+    while (versao_banco(db) < versao_esquema()) {
+        em_transacao(db, [db] {
+            const int versao = versao_banco(db);
+            if (versao >= versao_esquema())
+                return;
+            executar_passo(db, passos[versao]);
+            // PRAGMA takes no bound parameters; the number is ours.
+            executar(db, ("PRAGMA user_version = " + std::to_string(versao + 1)).c_str());
+        });
+    }
+}
+
+} // namespace qpc

@@ -1,0 +1,339 @@
+// The register's schema chain, the reservation of a number before its PDF is
+// written, and the settling of reservations whose emission is gone.
+
+#include "registry/comando_banco.h"
+#include "registry/dono_emissao.h"
+#include "registry/falha_banco.h"
+#include "registry/migracoes_banco.h"
+#include "registry/registro_certificados.h"
+#include "support/banco_bruto.h"
+#include "support/banco_temporario.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
+using namespace qpc;
+using teste::BancoTemporario;
+
+namespace {
+
+const QString fixture_versao_0 = QString(QPC80_FIXTURES) + "/registro/registro_versao_0.db";
+
+// Far above any process id a system hands out: never running.
+constexpr qint64 processo_inexistente = 2147480000;
+
+CertificadoEmitido certificado(const QString& numero, const QString& caminho_pdf = {})
+{
+    CertificadoEmitido c;
+    c.n_certificado = numero;
+    c.nome_cliente = "Cliente " + numero;
+    c.caminho_pdf = caminho_pdf;
+    c.gravado_em = "2026-03-05T10:00:00";
+    return c;
+}
+
+class Reserva : public ::testing::Test {
+protected:
+    void SetUp() override { tmp.executar(BancoTemporario::esquema()); }
+    RegistroCertificados registro() const { return RegistroCertificados(tmp.pasta()); }
+    QString consultar(const char* sql) const { return teste::consultar_banco(tmp.caminho(), sql); }
+    QString estado(qint64 id) const
+    {
+        for (const CertificadoEmitido& c : registro().listar())
+            if (c.id_certificado == id)
+                return c.estado;
+        return "ausente";
+    }
+
+    BancoTemporario tmp;
+};
+
+void escrever(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(Migracao, ADatabaseOfTheEarlierBuildKeepsEveryRowAndGainsTheStates)
+{
+    BancoTemporario tmp;
+    tmp.copiar_de(fixture_versao_0);
+    const char* antigas =
+        "SELECT id_certificado, n_certificado, revisao, revisao_de, data_emissao, "
+        "data_calibracao, nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, "
+        "n_serie, n_identificacao, n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, "
+        "gravado_em FROM CERTIFICADO ORDER BY id_certificado";
+    const char* outras = "SELECT * FROM CLIENTE; SELECT * FROM IDIOMA";
+    const QString linhas_antes = teste::consultar_banco(tmp.caminho(), antigas);
+    const QString outras_antes = teste::consultar_banco(tmp.caminho(), outras);
+    ASSERT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"), "0");
+    ASSERT_EQ(linhas_antes.count('\n'), 3) << linhas_antes.toStdString();
+
+    // A read brings it up to date.
+    const std::vector<CertificadoEmitido> lidas = RegistroCertificados(tmp.pasta()).listar();
+    ASSERT_EQ(lidas.size(), 4u);
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"),
+              QString::number(versao_esquema()));
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), antigas), linhas_antes);
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), outras), outras_antes);
+    for (const CertificadoEmitido& c : lidas) {
+        EXPECT_EQ(c.estado, estado_certificado::emitido);
+        EXPECT_TRUE(c.emissor_maquina.isEmpty());
+    }
+    EXPECT_EQ(lidas[2].revisao, 1);
+    EXPECT_EQ(lidas[2].revisao_de, lidas[0].id_certificado);
+
+    // The earlier rows count as they did: the number is issued, its next
+    // revision is the second.
+    const RegistroCertificados registro(tmp.pasta());
+    EXPECT_FALSE(registro.reservar(certificado("0041/2026"), false).reservado);
+    const ReservaNumero revisao = registro.reservar(certificado("0041/2026"), true);
+    EXPECT_EQ(revisao.linha.revisao, 2);
+    ASSERT_TRUE(revisao.anterior.has_value());
+    EXPECT_EQ(revisao.anterior->id_certificado, lidas[2].id_certificado);
+    EXPECT_TRUE(registro.reservar(certificado("0043/2026"), false).reservado);
+}
+
+TEST(Migracao, EachStepIsWhollyDoneOrNotAtAll)
+{
+    BancoTemporario tmp;
+    tmp.copiar_de(fixture_versao_0);
+    {
+        const teste::EsperaBancoCurta espera;
+        const teste::OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
+        try {
+            RegistroCertificados(tmp.pasta()).listar();
+            ADD_FAILURE() << "no failure";
+        } catch (const FalhaBanco& f) {
+            EXPECT_STREQ(f.what(), "database is locked");
+        }
+    }
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"), "0");
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "SELECT count(*) FROM pragma_table_info('CERTIFICADO')"),
+              "18");
+
+    // Two connections that both found the file behind: the second runs
+    // nothing twice.
+    const BancoAberto primeira = abrir_banco(tmp.caminho());
+    const BancoAberto segunda = abrir_banco(tmp.caminho());
+    migrar_banco(primeira.get());
+    EXPECT_NO_THROW(migrar_banco(segunda.get()));
+    EXPECT_EQ(versao_banco(segunda.get()), versao_esquema());
+
+    // A later build's database is left as it is and still read.
+    tmp.executar("PRAGMA user_version = 99");
+    EXPECT_EQ(RegistroCertificados(tmp.pasta()).listar().size(), 4u);
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"), "99");
+}
+
+TEST_F(Reserva, ANumberIsReservedOnceAndEveryLaterEmitterFindsIt)
+{
+    const DonoEmissao dono = dono_deste_processo();
+    const ReservaNumero primeira = registro().reservar(certificado("0001"), false, dono);
+    ASSERT_TRUE(primeira.reservado);
+    EXPECT_FALSE(primeira.primeira.has_value());
+    EXPECT_EQ(primeira.linha.revisao, 0);
+    EXPECT_EQ(estado(primeira.linha.id_certificado), estado_certificado::em_emissao);
+    const CertificadoEmitido lida = registro().listar().front();
+    EXPECT_EQ(lida.emissor_maquina, maquina_local());
+    EXPECT_EQ(lida.emissor_processo, dono.processo);
+    EXPECT_EQ(lida.emissor_inicio, texto_instante(dono.inicio));
+    EXPECT_GT(ler_instante(lida.reserva_ate), QDateTime::currentDateTimeUtc().addSecs(PRAZO_RESERVA_S - 30));
+
+    // Being written counts as issued: no second first issue, nothing stored.
+    const ReservaNumero outra = registro().reservar(certificado(" 0001 "), false);
+    EXPECT_FALSE(outra.reservado);
+    ASSERT_TRUE(outra.primeira.has_value());
+    EXPECT_EQ(outra.primeira->id_certificado, primeira.linha.id_certificado);
+    EXPECT_EQ(registro().listar().size(), 1u);
+
+    // Asked for as a revision, it is one, known before anything is composed.
+    const ReservaNumero revisao = registro().reservar(certificado("0001"), true);
+    ASSERT_TRUE(revisao.reservado);
+    EXPECT_EQ(revisao.linha.revisao, 1);
+    EXPECT_EQ(revisao.linha.revisao_de, primeira.linha.id_certificado);
+    ASSERT_TRUE(revisao.anterior.has_value());
+    EXPECT_EQ(revisao.anterior->id_certificado, primeira.linha.id_certificado);
+
+    // A failed revision leaves its number to the next one.
+    registro().marcar_falhou(revisao.linha.id_certificado);
+    EXPECT_EQ(estado(revisao.linha.id_certificado), estado_certificado::falhou);
+    const ReservaNumero de_novo = registro().reservar(certificado("0001"), true);
+    EXPECT_EQ(de_novo.linha.revisao, 1);
+    EXPECT_EQ(de_novo.anterior->id_certificado, primeira.linha.id_certificado);
+
+    registro().completar(primeira.linha.id_certificado, "/c/1.pdf", "ab", "2026-03-05T10:00:05");
+    const CertificadoEmitido completa = registro().listar().front();
+    EXPECT_EQ(completa.estado, estado_certificado::emitido);
+    EXPECT_EQ(completa.caminho_pdf, "/c/1.pdf");
+    EXPECT_EQ(completa.sha256_pdf, "ab");
+    EXPECT_EQ(completa.gravado_em, "2026-03-05T10:00:05");
+    EXPECT_TRUE(completa.reserva_ate.isEmpty());
+    // Marking a completed row failed changes nothing.
+    registro().marcar_falhou(primeira.linha.id_certificado);
+    EXPECT_EQ(estado(primeira.linha.id_certificado), estado_certificado::emitido);
+    EXPECT_THROW(registro().completar(999, "/c/x.pdf", "ab", "2026-03-05T10:00:05"), FalhaBanco);
+}
+
+TEST_F(Reserva, AFailedFirstIssueAndBlankNumbersLeaveTheNumberFree)
+{
+    const ReservaNumero falha = registro().reservar(certificado("0007"), false);
+    registro().marcar_falhou(falha.linha.id_certificado);
+    EXPECT_FALSE(registro().primeira_emissao("0007").has_value());
+    EXPECT_FALSE(registro().numeros().contains("0007"));
+    const ReservaNumero nova = registro().reservar(certificado("0007"), false);
+    ASSERT_TRUE(nova.reservado);
+    EXPECT_EQ(nova.linha.revisao, 0);
+    EXPECT_FALSE(nova.linha.revisao_de.has_value());
+    // The failure stays in the register, visible.
+    EXPECT_EQ(registro().listar().size(), 2u);
+
+    // Numberless certificates never repeat each other.
+    registro().registrar(certificado(""));
+    for (const char* vazio : {"", "  "}) {
+        const ReservaNumero r = registro().reservar(certificado(vazio), false);
+        EXPECT_TRUE(r.reservado) << '"' << vazio << '"';
+        EXPECT_FALSE(r.primeira.has_value()) << '"' << vazio << '"';
+        EXPECT_EQ(r.linha.revisao, 0);
+    }
+}
+
+TEST_F(Reserva, ManyEmittersAtOnceGetOneFirstIssuePerNumber)
+{
+    // Each thread has its own connection, as separate programs do.
+    constexpr int emissores = 6;
+    constexpr int rodadas = 40;
+    std::atomic<int> largada{0};
+    std::vector<std::map<int, bool>> reservou(emissores);
+    std::vector<std::thread> linhas;
+    for (int e = 0; e < emissores; ++e)
+        linhas.emplace_back([&, e] {
+            ++largada;
+            while (largada < emissores) {
+            }
+            for (int r = 0; r < rodadas; ++r)
+                reservou[e][r] = registro().reservar(certificado(QString("R-%1").arg(r)), false).reservado;
+        });
+    for (std::thread& t : linhas)
+        t.join();
+    for (int r = 0; r < rodadas; ++r) {
+        int primeiras = 0;
+        for (int e = 0; e < emissores; ++e)
+            primeiras += reservou[e][r];
+        EXPECT_EQ(primeiras, 1) << "R-" << r;
+    }
+    EXPECT_EQ(consultar("SELECT count(*) FROM CERTIFICADO"), QString::number(rodadas));
+    EXPECT_EQ(consultar("SELECT count(*) FROM CERTIFICADO WHERE revisao <> 0"), "0");
+}
+
+TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
+{
+    const QString pdf_completo = "%PDF-1.3\n...\n%%EOF\n";
+    struct Caso {
+        const char* nome;
+        QString maquina;
+        qint64 processo;
+        bool prazo_vencido;
+        // What is at the target: before the reservation, then after it.
+        std::optional<QByteArray> antes, depois;
+        QString esperado;
+    };
+    const QString aqui = maquina_local();
+    const qint64 vivo = dono_deste_processo().processo;
+    const QByteArray pdf = pdf_completo.toLatin1();
+    const Caso casos[] = {
+        {"processo encerrado, PDF completo",
+         aqui,
+         processo_inexistente,
+         false,
+         {},
+         pdf,
+         estado_certificado::emitido},
+        {"processo encerrado, sem PDF",
+         aqui,
+         processo_inexistente,
+         false,
+         {},
+         {},
+         estado_certificado::falhou},
+        {"processo encerrado, PDF pela metade",
+         aqui,
+         processo_inexistente,
+         false,
+         {},
+         QByteArray("%PDF-1.3\n"),
+         estado_certificado::falhou},
+        {"processo encerrado, só o PDF de antes",
+         aqui,
+         processo_inexistente,
+         false,
+         pdf,
+         {},
+         estado_certificado::falhou},
+        {"processo em execução", aqui, vivo, false, {}, {}, estado_certificado::em_emissao},
+        {"id reaproveitado, prazo vencido", aqui, vivo, true, {}, {}, estado_certificado::falhou},
+        {"outra máquina, prazo em dia",
+         "outra-bancada",
+         processo_inexistente,
+         false,
+         {},
+         {},
+         estado_certificado::em_emissao},
+        {"outra máquina, prazo vencido", "outra-bancada", vivo, true, {}, pdf, estado_certificado::emitido},
+    };
+    std::vector<std::pair<qint64, const Caso*>> reservas;
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString destino = tmp.pasta() + QString("c%1.pdf").arg(n++);
+        if (c.antes)
+            escrever(destino, *c.antes);
+        const DonoEmissao dono{c.maquina, c.processo, QDateTime::currentDateTimeUtc()};
+        const ReservaNumero r = registro().reservar(certificado(QString::number(n), destino), false, dono);
+        ASSERT_TRUE(r.reservado);
+        if (c.depois)
+            escrever(destino, *c.depois);
+        if (c.prazo_vencido)
+            tmp.executar(QString("UPDATE CERTIFICADO SET reserva_ate = '2020-01-01T00:00:00.000Z' "
+                                 "WHERE id_certificado = %1")
+                             .arg(r.linha.id_certificado));
+        reservas.emplace_back(r.linha.id_certificado, &c);
+    }
+    EXPECT_EQ(registro().acertar_pendentes(), 6);
+    for (const auto& [id, c] : reservas) {
+        EXPECT_EQ(estado(id), c->esperado) << c->nome;
+        const CertificadoEmitido linha = [&, id = id] {
+            for (const CertificadoEmitido& l : registro().listar())
+                if (l.id_certificado == id)
+                    return l;
+            return CertificadoEmitido{};
+        }();
+        if (c->esperado == estado_certificado::emitido) {
+            EXPECT_EQ(linha.sha256_pdf, sha256_arquivo(linha.caminho_pdf)) << c->nome;
+            EXPECT_EQ(verificar_integridade(linha), Integridade::integro) << c->nome;
+        }
+    }
+    // Settled rows stay settled.
+    EXPECT_EQ(registro().acertar_pendentes(), 0);
+}
+
+TEST_F(Reserva, RenewingExtendsTheLeaseOfALiveReservationOnly)
+{
+    const ReservaNumero r = registro().reservar(certificado("0009"), false);
+    tmp.executar("UPDATE CERTIFICADO SET reserva_ate = '2020-01-01T00:00:00.000Z'");
+    registro().renovar_reserva(r.linha.id_certificado);
+    EXPECT_GT(ler_instante(registro().listar().front().reserva_ate), QDateTime::currentDateTimeUtc());
+
+    registro().marcar_falhou(r.linha.id_certificado);
+    registro().renovar_reserva(r.linha.id_certificado);
+    EXPECT_TRUE(registro().listar().front().reserva_ate.isEmpty());
+}
