@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/dialogos.h"
 #include "core/instalacao_em_uso.h"
+#include "registry/comando_banco.h"
 #include "widgets/dialogos_qt.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);
+    qpc::aplicar_espera_banco_preferida();
 
     const qpc::ArgumentosLinha argumentos = qpc::interpretar_argumentos(QApplication::arguments().mid(1));
     // --simulador[=cenario.json]: a calibrator served in-process instead of the serial ports.

@@ -2,15 +2,14 @@
 #include "core/campos_ficha.h"
 
 #include "app/descarga_trabalho.h"
-#include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
 #include "core/relogio.h"
+#include "emission/interlocutor_dialogos.h"
 #include "instrument/linhas_resultado.h"
-#include "registry/registro_emissao.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -233,24 +232,12 @@ void Principal::carregar_dados_iniciais()
 
 void Principal::emitir_certificados()
 {
-    const DadosTabela tabela{resultados_.matriz()};
-    // The register sees only a complete PDF: its row is written after the
-    // file, and a number issued before is confirmed first.
-    const RegistroEmissao registro_emissao(local_instalado(), dono_);
     // Only a file that holds what the certificate shows is tied to it: work
     // changed since its save would reopen as another calibration.
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
-    Gerar_certificado emissao(
-        ficha_, tabela, dono_,
-        [this, &registro_emissao, calibracao](const QString& caminho) {
-            registro_emissao.registrar(ficha_, caminho, calibracao);
-            emit certificado_gravado(caminho);
-        },
-        local_instalado());
-    // The content checks first, then whether the number was issued before.
-    if (emissao.confirmar(&erro_esperado) &&
-        registro_emissao.confirmar_numero(ficha_.valor(chave_ficha::n_certificado)))
-        emissao.emitir();
+    InterlocutorDialogos interlocutor(dono_,
+                                      [this](const QString& caminho) { emit certificado_gravado(caminho); });
+    ServicoEmissao(local_instalado(), interlocutor, dono_).emitir(ficha_, {resultados_.matriz()}, calibracao);
 }
 
 void Principal::verif_conexao()

@@ -1,9 +1,8 @@
 #include "certificate/gerar_certificado.h"
 
 #include "certificate/campos_impressos.h"
-
 #include "certificate/encaixe_pagina.h"
-
+#include "certificate/grafico_conformidade_pdf.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
 #include "certificate/pdf/grupo_junto.h"
@@ -16,11 +15,7 @@
 #include "certificate/pdf/winansi.h"
 #include "core/arquivos.h"
 #include "core/colunas_resultados.h"
-#include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
-#include "core/relogio.h"
-
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -42,6 +37,10 @@ constexpr double ESPACO = 7.2;
 // The results columns are 1.1 in wide, the standards table's 1.32 in.
 constexpr double LARGURA_COLUNA_RESULTADOS_PT = 79.2;
 constexpr double LARGURA_COLUNA_PADROES_PT = 95.04;
+
+// The results table's last column when a statement is requested: wide
+// enough for "Não conforme condicional" on one line.
+constexpr double LARGURA_CONFORMIDADE = 130;
 
 // The issuer's footer, by the dialog's labels; baselines below the header's
 // height.
@@ -76,30 +75,11 @@ std::shared_ptr<Paragrafo> paragrafo(const QString& marcacao, const Estilo& esti
     return std::make_shared<Paragrafo>(marcacao, estilo);
 }
 
-QString texto_erro(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
-Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono,
-                                     AoSalvar ao_salvar, const QString& pasta_instalacao)
-    : ficha_(ficha), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
-{
-    try {
-        configuracoes_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
-    } catch (const std::exception& e) {
-        configuracoes_ = configuracoes_padrao();
-        falha_leitura_ = texto_erro(e);
-    }
-}
-
 Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
-                                     ConfiguracoesCertificado configuracoes, QWidget* dono,
-                                     AoSalvar ao_salvar)
-    : ficha_(ficha), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
-      ao_salvar_(std::move(ao_salvar))
+                                     ConfiguracoesCertificado configuracoes)
+    : ficha_(ficha), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes))
 {
 }
 
@@ -132,73 +112,21 @@ QString Gerar_certificado::valor(const QString& chave) const
     return escapar_marcacao(ficha_.valor(chave));
 }
 
-std::optional<QString> Gerar_certificado::solicita_pasta() const
+void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configuracao,
+                                              std::vector<double> fatores_k)
 {
-    auto escolha = dialogos().salvar_arquivo(dono_, "Salvar certificado", {{"Arquivo PDF", "*.pdf"}});
-    if (escolha && !escolha->isEmpty() && QFileInfo(*escolha).suffix().isEmpty())
-        *escolha += ".pdf";
-    if (escolha && escolha->isEmpty())
-        return std::nullopt;
-    return escolha;
-}
-
-void Gerar_certificado::emitir()
-{
-    if (!falha_leitura_.isEmpty()) {
-        dialogos().erro(dono_, "Erro ao ler as configurações de relatório", falha_leitura_);
-        return;
-    }
-    // An empty folder would put the file at the root of the drive; ask as if
-    // the settings said to.
-    if (configuracoes_.flag(flag_relatorio::chk_pasta) || configuracoes_.texto("pasta").isEmpty()) {
-        const auto escolha = solicita_pasta();
-        if (!escolha)
-            return;
-        configuracoes_.valores["pasta"] = escolha->toStdString();
-    }
-    QString caminho = caminho_destino(configuracoes_.texto("pasta"), nome_arquivo(relogio().agora()));
-    QByteArray bytes;
-    try {
-        bytes = montar();
-    } catch (const std::exception& e) {
-        dialogos().erro(dono_, "", texto_erro(e));
-        return;
-    }
-    // A place that cannot be written (a folder that is gone, a file held by
-    // another program) is offered again elsewhere, without composing anew.
-    for (;;) {
-        try {
-            gravar_atomico(caminho, bytes);
-            break;
-        } catch (const std::exception& e) {
-            const QString texto = texto_erro(e) + "\n\n" + texto_falha_gravacao(caminho);
-            if (dialogos().caixa_botoes(TipoCaixa::erro, dono_, "", texto,
-                                        {"Escolher outro lugar", "Cancelar"}) != 0)
-                return;
-            const auto escolha = solicita_pasta();
-            if (!escolha)
-                return;
-            caminho = caminho_destino(*escolha, nome_arquivo(relogio().agora()));
-        }
-    }
-    try {
-        if (ao_salvar_)
-            ao_salvar_(caminho);
-    } catch (const std::exception& e) {
-        dialogos().erro(dono_, "", texto_erro(e));
-    }
-}
-
-bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
-{
-    if (!falha_leitura_.isEmpty())
-        return true;
-    return confirmar_emissao(verificar(regra_erro), dono_);
+    conformidade_ = std::move(configuracao);
+    fatores_k_ = std::move(fatores_k);
 }
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    return verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
+    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
+    if (conformidade_)
+        avisos << verificar_conformidade(
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_));
+    return avisos;
 }
 
 std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
@@ -372,8 +300,10 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
     return itens;
 }
 
-Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
+Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
+                                                               const AvaliacaoConformidade* avaliacao) const
 {
+    const bool com_pc = avaliacao && configuracoes_.flag(flag_relatorio::chk_conformidade_pc);
     std::vector<const DefinicaoColuna*> colunas;
     for (const DefinicaoColuna& c : definicoes_colunas())
         if (!c.flag || configuracoes_.flag(c.flag))
@@ -387,7 +317,12 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     for (const DefinicaoColuna* c : colunas)
         cabeca.push_back(QString::fromUtf8(c->titulo_certificado) +
                          (c->unidade_no_titulo ? " (" + unidade + ")" : QString()));
+    // The decision depends on the setting, not on the row alone: it follows
+    // the catalogue's columns, last.
+    if (avaliacao)
+        cabeca.push_back(QStringLiteral("Conformidade"));
     linhas.push_back(std::move(cabeca));
+    size_t i = 0;
     // A row shorter than the header (a hand-edited file) gets empty cells.
     // The decimal comma goes in after the conversion: no character of the
     // code page turns into '.' or ','.
@@ -400,16 +335,49 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
                 bytes = pdf::para_winansi(texto_coluna(*c, l)).replace('.', ',');
             linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
         }
+        if (avaliacao) {
+            const AvaliacaoPonto& p = avaliacao->pontos[i];
+            QString texto = texto_decisao(p.decisao);
+            if (com_pc && p.avaliado())
+                texto += QStringLiteral(" (%1)").arg(texto_probabilidade(p.p_c));
+            linha.emplace_back(texto);
+        }
+        ++i;
         linhas.push_back(std::move(linha));
     }
-    auto t = std::make_shared<Tabela>(std::move(linhas),
-                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_RESULTADOS_PT));
+    std::vector<std::optional<double>> larguras(n, LARGURA_COLUNA_RESULTADOS_PT);
+    if (avaliacao)
+        larguras.push_back(LARGURA_CONFORMIDADE);
+    auto t = std::make_shared<Tabela>(std::move(linhas), std::move(larguras));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
         .alinhar_vertical({}, Vertical::meio)
         .repetir_linhas(1);
     itens.push_back(t);
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::declaracao_conformidade(Itens& itens,
+                                                                     const AvaliacaoConformidade& avaliacao,
+                                                                     const Estilo& corpo) const
+{
+    const QString faixa = ficha_.valor(chave_ficha::faixa_indicacao);
+    const QString unidade = ficha_.valor(chave_ficha::unidade);
+    TextoDeclaracao texto = texto_declaracao(*conformidade_, avaliacao, faixa, unidade);
+    // How p_c is computed is said only where p_c is printed.
+    if (!configuracoes_.flag(flag_relatorio::chk_conformidade_pc))
+        texto.probabilidade.clear();
+    itens.push_back(paragrafo("<b>DECLARAÇÃO DE CONFORMIDADE:</b>", corpo));
+    itens.push_back(paragrafo(escapar_marcacao(texto.frases().join(' ')), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (configuracoes_.flag(flag_relatorio::chk_conformidade_grafico)) {
+        GraficoConformidade grafico = montar_grafico_conformidade(*conformidade_, avaliacao, faixa, unidade);
+        if (!grafico.vazio()) {
+            itens.push_back(std::make_shared<GraficoConformidadePdf>(std::move(grafico)));
+            itens.push_back(std::make_shared<Espaco>(ESPACO));
+        }
+    }
     return itens;
 }
 
@@ -489,8 +457,15 @@ QByteArray Gerar_certificado::montar() const
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
     if (configuracoes_.flag(chk_resul_1))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
-    tabela_resultados(itens);
+    std::optional<AvaliacaoConformidade> avaliacao;
+    if (conformidade_)
+        avaliacao =
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_);
+    tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (avaliacao)
+        declaracao_conformidade(itens, *avaliacao, corpo);
     if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
     if (configuracoes_.flag(chk_inctz_txt))

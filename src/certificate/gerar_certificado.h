@@ -4,18 +4,16 @@
 #include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/conformidade.h"
 #include "core/revisao_certificado.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace qpc {
 
@@ -32,33 +30,23 @@ struct Estilo;
 // The certificate composer: one A4 PDF certificate from the calibration
 // record, the results table and the report settings. Made afresh for every
 // emission.
+// The emission around it (checks, questions, the file, the register):
+// emission/servico_emissao.h.
 class Gerar_certificado {
 public:
-    // Runs after the file is written (the application shows its toast).
-    using AoSalvar = std::function<void(const QString& caminho)>;
-
-    // Reads `pasta_instalacao` + "config.json" now, so its boxes come first.
-    Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono, AoSalvar ao_salvar,
-                      const QString& pasta_instalacao);
-    // With settings already at hand.
     Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
-                      ConfiguracoesCertificado configuracoes, QWidget* dono = nullptr,
-                      AoSalvar ao_salvar = {});
+                      ConfiguracoesCertificado configuracoes);
     ~Gerar_certificado();
 
-    // The whole emission: the target (asking when the settings say so), the
-    // layout, the file and the callback. Every failure ends in an error box;
-    // a cancelled file choice ends quietly.
-    void emitir();
-
     // What looks wrong in this certificate (verificar_emissao, with the
-    // download's error rule); asks whether to go on when anything does. True
-    // when the emission may go on; a settings failure is left to PDF, which
-    // reports it.
-    bool confirmar(const RegraErro& regra_erro) const;
-    // What looks wrong, without asking. Only reads: it may run on another
-    // thread while `montar` does.
+    // download's error rule). Only reads: it may run on another thread while
+    // `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
+
+    // A statement of conformity after the results table, with the column
+    // "Conformidade" in it: the calibration's setting and each row's
+    // coverage factor. Without it the certificate has neither.
+    void declarar_conformidade(ConfiguracaoConformidade configuracao, std::vector<double> fatores_k);
 
     // What the page prints otherwise than the settings ask: a title or a
     // footer line set smaller to fit, a logo too thin to be seen. One
@@ -81,7 +69,6 @@ public:
 private:
     using Itens = std::vector<std::shared_ptr<pdf::Elemento>>;
 
-    std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
     struct Cabecalho {
         std::shared_ptr<pdf::Tabela> tabela;
@@ -98,7 +85,9 @@ private:
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
                             const pdf::Estilo& corpo) const;
-    Itens& tabela_resultados(Itens& itens) const;
+    Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao) const;
+    Itens& declaracao_conformidade(Itens& itens, const AvaliacaoConformidade& avaliacao,
+                                   const pdf::Estilo& corpo) const;
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
@@ -107,9 +96,8 @@ private:
     const FichaCalibracao& ficha_;
     DadosTabela tabela_;
     ConfiguracoesCertificado configuracoes_;
-    QWidget* dono_;
-    AoSalvar ao_salvar_;
-    QString falha_leitura_; // a settings failure, reported when the emission starts
+    std::optional<ConfiguracaoConformidade> conformidade_;
+    std::vector<double> fatores_k_;
     std::optional<RevisaoCertificado> revisao_;
 };
 
