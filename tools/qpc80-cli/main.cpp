@@ -3,6 +3,7 @@
 #include "core/arquivos.h"
 #include "core/console.h"
 #include "core/instalacao_em_uso.h"
+#include "registry/comando_banco.h"
 
 #include <QCoreApplication>
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     qpc::marcar_instalacao_em_uso();
     qpc::saida_utf8_no_console();
+    qpc::aplicar_espera_banco_preferida();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         ajuda_geral(stderr);
