@@ -2,6 +2,7 @@
 
 #include "certificate/campos_impressos.h"
 #include "certificate/encaixe_pagina.h"
+#include "certificate/grafico_conformidade_pdf.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
 #include "certificate/pdf/grupo_junto.h"
@@ -36,6 +37,21 @@ constexpr double ESPACO = 7.2;
 // The results columns are 1.1 in wide, the standards table's 1.32 in.
 constexpr double LARGURA_COLUNA_RESULTADOS_PT = 79.2;
 constexpr double LARGURA_COLUNA_PADROES_PT = 95.04;
+// The signature's line is 2.8 in long, with 0.6 in above it to sign in.
+constexpr double LARGURA_ASSINATURA_PT = 201.6;
+constexpr double ESPACO_ASSINATURA_PT = 43.2;
+// The header's top stands 38 pt (about 13.4 mm) below the page's top edge;
+// the body's frame leaves 0.4 in under it.
+constexpr double TOPO_CABECALHO_PT = 38;
+constexpr double FOLGA_CABECALHO_PT = 28.8;
+// "Página N de M" ends 24 mm from the right edge, its baseline 32 mm below
+// the top edge.
+constexpr double DIREITA_NUMERO_PAGINA_PT = 527.24;
+constexpr double BASE_NUMERO_PAGINA_PT = 751.18;
+
+// The results table's last column when a statement is requested: wide
+// enough for "Não conforme condicional" on one line.
+constexpr double LARGURA_CONFORMIDADE = 130;
 
 // The issuer's footer, by the dialog's labels; baselines below the header's
 // height.
@@ -107,9 +123,21 @@ QString Gerar_certificado::valor(const QString& chave) const
     return escapar_marcacao(ficha_.valor(chave));
 }
 
+void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configuracao,
+                                              std::vector<double> fatores_k)
+{
+    conformidade_ = std::move(configuracao);
+    fatores_k_ = std::move(fatores_k);
+}
+
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    return verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
+    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
+    if (conformidade_)
+        avisos << verificar_conformidade(
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_));
+    return avisos;
 }
 
 std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
@@ -283,8 +311,10 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
     return itens;
 }
 
-Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
+Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
+                                                               const AvaliacaoConformidade* avaliacao) const
 {
+    const bool com_pc = avaliacao && configuracoes_.flag(flag_relatorio::chk_conformidade_pc);
     std::vector<const DefinicaoColuna*> colunas;
     for (const DefinicaoColuna& c : definicoes_colunas())
         if (!c.flag || configuracoes_.flag(c.flag))
@@ -298,7 +328,12 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     for (const DefinicaoColuna* c : colunas)
         cabeca.push_back(QString::fromUtf8(c->titulo_certificado) +
                          (c->unidade_no_titulo ? " (" + unidade + ")" : QString()));
+    // The decision depends on the setting, not on the row alone: it follows
+    // the catalogue's columns, last.
+    if (avaliacao)
+        cabeca.push_back(QStringLiteral("Conformidade"));
     linhas.push_back(std::move(cabeca));
+    size_t i = 0;
     // A row shorter than the header (a hand-edited file) gets empty cells.
     // The decimal comma goes in after the conversion: no character of the
     // code page turns into '.' or ','.
@@ -311,16 +346,49 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
                 bytes = pdf::para_winansi(texto_coluna(*c, l)).replace('.', ',');
             linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
         }
+        if (avaliacao) {
+            const AvaliacaoPonto& p = avaliacao->pontos[i];
+            QString texto = texto_decisao(p.decisao);
+            if (com_pc && p.avaliado())
+                texto += QStringLiteral(" (%1)").arg(texto_probabilidade(p.p_c));
+            linha.emplace_back(texto);
+        }
+        ++i;
         linhas.push_back(std::move(linha));
     }
-    auto t = std::make_shared<Tabela>(std::move(linhas),
-                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_RESULTADOS_PT));
+    std::vector<std::optional<double>> larguras(n, LARGURA_COLUNA_RESULTADOS_PT);
+    if (avaliacao)
+        larguras.push_back(LARGURA_CONFORMIDADE);
+    auto t = std::make_shared<Tabela>(std::move(linhas), std::move(larguras));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
         .alinhar_vertical({}, Vertical::meio)
         .repetir_linhas(1);
     itens.push_back(t);
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::declaracao_conformidade(Itens& itens,
+                                                                     const AvaliacaoConformidade& avaliacao,
+                                                                     const Estilo& corpo) const
+{
+    const QString faixa = ficha_.valor(chave_ficha::faixa_indicacao);
+    const QString unidade = ficha_.valor(chave_ficha::unidade);
+    TextoDeclaracao texto = texto_declaracao(*conformidade_, avaliacao, faixa, unidade);
+    // How p_c is computed is said only where p_c is printed.
+    if (!configuracoes_.flag(flag_relatorio::chk_conformidade_pc))
+        texto.probabilidade.clear();
+    itens.push_back(paragrafo("<b>DECLARAÇÃO DE CONFORMIDADE:</b>", corpo));
+    itens.push_back(paragrafo(escapar_marcacao(texto.frases().join(' ')), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (configuracoes_.flag(flag_relatorio::chk_conformidade_grafico)) {
+        GraficoConformidade grafico = montar_grafico_conformidade(*conformidade_, avaliacao, faixa, unidade);
+        if (!grafico.vazio()) {
+            itens.push_back(std::make_shared<GraficoConformidadePdf>(std::move(grafico)));
+            itens.push_back(std::make_shared<Espaco>(ESPACO));
+        }
+    }
     return itens;
 }
 
@@ -355,7 +423,7 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     corpo.entrelinha = 12;
     corpo.alinhamento = Alinhamento::esquerda;
 
-    const std::vector<std::optional<double>> largura{201.6};
+    const std::vector<std::optional<double>> largura{LARGURA_ASSINATURA_PT};
     auto sem_espaco = [](Tabela& t) {
         for (Lado l : {Lado::esquerda, Lado::direita, Lado::cima, Lado::baixo})
             t.espacamento({}, l, 0);
@@ -381,7 +449,8 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
 
     // The space above the line travels with it: a signature that moves to
     // the next page still has its room to sign.
-    itens.push_back(std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(43.2), vazia, nome}));
+    itens.push_back(
+        std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(ESPACO_ASSINATURA_PT), vazia, nome}));
     return itens;
 }
 
@@ -393,15 +462,21 @@ QByteArray Gerar_certificado::montar() const
     frase_revisao(itens, corpo);
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
-    const QString familia =
-        ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
+    const QString familia = familia_textos(ficha_.valor(chave_ficha::tipo_inst_calibrado));
     using namespace flag_relatorio;
     if (configuracoes_.flag(chk_proc))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
     if (configuracoes_.flag(chk_resul_1))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
-    tabela_resultados(itens);
+    std::optional<AvaliacaoConformidade> avaliacao;
+    if (conformidade_)
+        avaliacao =
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_);
+    tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (avaliacao)
+        declaracao_conformidade(itens, *avaliacao, corpo);
     if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
     if (configuracoes_.flag(chk_inctz_txt))
@@ -416,7 +491,7 @@ QByteArray Gerar_certificado::montar() const
     g.quadro_x = MARGEM_LADO;
     g.quadro_y = MARGEM_BASE;
     g.quadro_largura = LARGURA_UTIL;
-    g.quadro_altura = ALTURA_UTIL - 28.8;
+    g.quadro_altura = ALTURA_UTIL - FOLGA_CABECALHO_PT;
 
     Documento doc;
     ElementoPtr logo;
@@ -430,7 +505,7 @@ QByteArray Gerar_certificado::montar() const
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         pdf::EstadoSalvo estado(tela);
-        cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
+        cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + TOPO_CABECALHO_PT + h);
         const double meio = LARGURA_A4 / 2;
         for (size_t i = 0; i < rodape.size(); ++i) {
             const LinhaRodape& l = linhas_rodape[i];
@@ -441,7 +516,7 @@ QByteArray Gerar_certificado::montar() const
     });
     m.ao_terminar_pagina([](Tela& tela, int pagina, int total) {
         if (total > 0)
-            tela.texto_direita(527.24, 751.18, "Helvetica", 9,
+            tela.texto_direita(DIREITA_NUMERO_PAGINA_PT, BASE_NUMERO_PAGINA_PT, "Helvetica", 9,
                                QString("Página %1 de %2").arg(pagina).arg(total));
     });
     return m.montar(doc, std::move(itens));

@@ -6,6 +6,7 @@
 #include "certificate/verificacao_conteudo.h"
 #include "certificate/verificacao_unidade.h"
 #include "core/colunas_resultados.h"
+#include "core/conformidade.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/numeros.h"
@@ -185,6 +186,21 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                 avisos << aviso;
         }
     avisos << verificar_caracteres_configuracoes(configuracoes);
+    return avisos;
+}
+
+QStringList verificar_conformidade(const AvaliacaoConformidade& avaliacao)
+{
+    QStringList avisos;
+    for (const QString& p : avaliacao.problemas)
+        avisos << QStringLiteral("Declaração de conformidade: ") + p;
+    if (!avaliacao.problemas.isEmpty())
+        return avisos;
+    for (const AvaliacaoPonto& p : avaliacao.pontos)
+        if (!p.avaliado())
+            avisos << QStringLiteral("Linha %1: sem avaliação na declaração de conformidade (%2).")
+                          .arg(p.linha + 1)
+                          .arg(p.motivo);
     return avisos;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/arquivos.h"
 #include "core/console.h"
+#include "registry/comando_banco.h"
 
 #include <QCoreApplication>
 
@@ -45,14 +46,15 @@ QByteArray inicio_csv()
 namespace {
 
 // A field that a spreadsheet would take for a formula: one starting with =,
-// +, -, @, a tab or a carriage return, unless it is a plain number ("-0.5"),
-// which stays a number.
+// +, -, @, a tab or a carriage return, unless it is a plain number ("-0.5",
+// or "-0,5" with the decimal comma these spreadsheets read), which stays a
+// number.
 bool parece_formula(const QString& c)
 {
     if (c.isEmpty() || !QStringLiteral("=+-@\t\r").contains(c.front()))
         return false;
     bool numero = false;
-    c.toDouble(&numero);
+    QString(c).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&numero);
     return !numero;
 }
 
@@ -91,6 +93,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qpc::saida_utf8_no_console();
+    qpc::aplicar_espera_banco_preferida();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         ajuda_geral(stderr);
