@@ -17,6 +17,7 @@
 class QAction;
 class QActionGroup;
 class QBoxLayout;
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -110,6 +111,7 @@ private:
     void ux_dados_obtidos(LayoutGrupos* grupos);
     void ux_cliente(LayoutGrupos* grupos);
     void ux_instrumento(LayoutGrupos* grupos);
+    void ux_condicoes(LayoutGrupos* grupos);
     void ux_padrao_utilizado(LayoutGrupos* grupos);
     void ux_tabela(LayoutGrupos* grupos);
     void atalhos();
@@ -142,6 +144,10 @@ private:
                        int largura = 0);
     EntradaData* entrada_data(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
                               const QString& chave);
+    // A choice field: the empty entry, then locais_calibracao (the one list
+    // of choices of the record).
+    QComboBox* escolha(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
+                       const QString& chave);
     QLabel* rotulo(QGridLayout* grade, int linha, int coluna, const QString& texto);
     QPushButton* botao_barra(const QString& texto, const QString& dica, QAction* acao);
 

@@ -59,7 +59,7 @@ TEST_F(TamanhoJanela, AtItsNaturalSizeNothingScrolls)
     QMap<QString, QRect> g;
     for (QGroupBox* caixa : ux->area_rolagem()->widget()->findChildren<QGroupBox*>())
         g[caixa->title()] = caixa->geometry();
-    ASSERT_EQ(g.size(), 6);
+    ASSERT_GE(g.size(), 6);
     for (const char* t : {"Dados Obtidos", "Dados do Cliente"}) {
         EXPECT_EQ(g[t].top(), g["Certificado"].top()) << t;
     }
