@@ -47,7 +47,9 @@ const char* const passos[] = {
        ALTER TABLE CERTIFICADO ADD COLUMN emissor_inicio TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN reserva_ate TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN pdf_anterior TEXT;)",
-    // 3: the digital certificate (DCC XML) written beside the PDF, when one
+    // 3: a revision keeps the reason it was issued for.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN motivo_revisao TEXT;)",
+    // 4: the digital certificate (DCC XML) written beside the PDF, when one
     // was; empty in rows without it.
     R"(ALTER TABLE CERTIFICADO ADD COLUMN caminho_dcc TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN sha256_dcc TEXT;)",
