@@ -90,9 +90,9 @@ TEST_F(RegistroCli, ARepeatedNumberIsRefusedUnlessItIsARevision)
     // The CSV carries the reason in a column of its own, after the others.
     const QStringList csv = registro().out.split("\n", Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 3);
-    EXPECT_TRUE(csv[0].endsWith(";Estado;Motivo da Revisão")) << csv[0].toStdString();
-    EXPECT_TRUE(csv[1].endsWith(";emitido;")) << csv[1].toStdString();
-    EXPECT_TRUE(csv[2].endsWith(";emitido;Endereço do cliente corrigido")) << csv[2].toStdString();
+    EXPECT_TRUE(csv[0].endsWith(";Estado;Motivo da Revisão;DCC;SHA-256 do DCC")) << csv[0].toStdString();
+    EXPECT_TRUE(csv[1].endsWith(";emitido;;;")) << csv[1].toStdString();
+    EXPECT_TRUE(csv[2].endsWith(";emitido;Endereço do cliente corrigido;;")) << csv[2].toStdString();
 }
 
 TEST_F(RegistroCli, AnUnavailableRegisterRefusesUnlessToldToGoWithoutIt)
