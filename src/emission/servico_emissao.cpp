@@ -144,7 +144,8 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
 
 bool ServicoEmissao::verificar(const Gerar_certificado& gerar, const QStringList& outros_avisos)
 {
-    const QStringList avisos = gerar.verificar(&erro_esperado) + outros_avisos;
+    const QStringList avisos =
+        gerar.verificar(&erro_esperado) + interlocutor_.avisos_proprios() + outros_avisos;
     return avisos.isEmpty() || interlocutor_.seguir_com_avisos(avisos);
 }
 
