@@ -247,6 +247,7 @@ void Principal::emitir_certificados()
             emit certificado_gravado(caminho);
         },
         local_instalado());
+    emissao.definir_orcamento(orcamento_.orcamento());
     // The content checks first, then whether the number was issued before.
     if (emissao.confirmar(&erro_esperado) &&
         registro_emissao.confirmar_numero(ficha_.valor(chave_ficha::n_certificado)))

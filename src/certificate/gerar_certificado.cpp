@@ -3,6 +3,7 @@
 #include "certificate/campos_impressos.h"
 
 #include "certificate/encaixe_pagina.h"
+#include "certificate/incerteza_certificado.h"
 
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
@@ -198,7 +199,11 @@ bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    return verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
+    const QString texto = configuracoes_.flag(flag_relatorio::chk_inctz_txt)
+                              ? configuracoes_.texto_padrao(familia_textos() + "inctz_txts")
+                              : QString();
+    return verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina() +
+           verificar_incerteza(orcamento_em_vigor_, incerteza_linhas_, tabela_.linhas, texto);
 }
 
 std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
@@ -372,6 +377,38 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
     return itens;
 }
 
+void Gerar_certificado::definir_orcamento(const OrcamentoIncerteza& orcamento)
+{
+    orcamento_em_vigor_ = !orcamento.componentes.empty();
+    // The rows refer to the budget's contributions: it is kept with them.
+    orcamento_ = orcamento;
+    incerteza_linhas_ = calcular_incerteza(orcamento_, tabela_.linhas, ficha_.valor(chave_ficha::resolucao),
+                                           ficha_.valor(chave_ficha::unidade));
+}
+
+Gerar_certificado::Itens& Gerar_certificado::texto_incerteza(const QString& chave, Itens& itens,
+                                                             const Estilo& corpo) const
+{
+    const QString texto = configuracoes_.texto_padrao(chave);
+    const FraseAbrangencia frase = frase_abrangencia(incerteza_linhas_);
+    if (frase.vazia()) {
+        itens.push_back(paragrafo(texto, corpo));
+    } else if (tem_marcadores_abrangencia(texto)) {
+        itens.push_back(paragrafo(preencher_abrangencia(texto, frase), corpo));
+    } else {
+        if (!texto.isEmpty())
+            itens.push_back(paragrafo(texto, corpo));
+        itens.push_back(paragrafo(frase_abrangencia_propria(frase), corpo));
+    }
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
+QString Gerar_certificado::familia_textos() const
+{
+    return ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
+}
+
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
 {
     std::vector<const DefinicaoColuna*> colunas;
@@ -482,8 +519,7 @@ QByteArray Gerar_certificado::montar() const
     frase_revisao(itens, corpo);
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
-    const QString familia =
-        ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
+    const QString familia = familia_textos();
     using namespace flag_relatorio;
     if (configuracoes_.flag(chk_proc))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
@@ -491,10 +527,18 @@ QByteArray Gerar_certificado::montar() const
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
     tabela_resultados(itens);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (configuracoes_.flag(chk_orcamento) && orcamento_em_vigor_) {
+        auto orcamento =
+            tabela_orcamento(incerteza_linhas_, tabela_.linhas, ficha_.valor(chave_ficha::unidade), corpo);
+        if (!orcamento.empty()) {
+            itens.push_back(std::make_shared<GrupoJunto>(std::move(orcamento)));
+            itens.push_back(std::make_shared<Espaco>(ESPACO));
+        }
+    }
     if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
     if (configuracoes_.flag(chk_inctz_txt))
-        texto_com_titulo(QString(), familia + "inctz_txts", itens, corpo);
+        texto_incerteza(familia + "inctz_txts", itens, corpo);
     if (configuracoes_.flag(chk_notas))
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
     if (configuracoes_.flag(chk_pad))

@@ -4,6 +4,7 @@
 #include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/incerteza.h"
 #include "core/revisao_certificado.h"
 
 #include <QByteArray>
@@ -45,6 +46,9 @@ public:
                       ConfiguracoesCertificado configuracoes, QWidget* dono = nullptr,
                       AoSalvar ao_salvar = {});
     ~Gerar_certificado();
+    // The rows of the budget point into its own copy of it.
+    Gerar_certificado(const Gerar_certificado&) = delete;
+    Gerar_certificado& operator=(const Gerar_certificado&) = delete;
 
     // The whole emission: the target (asking when the settings say so), the
     // layout, the file and the callback. Every failure ends in an error box;
@@ -71,6 +75,12 @@ public:
     // A re-issue of a number says so before the client section; a first
     // issue prints nothing of it.
     void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
+    // The calibration's uncertainty budget: the coverage factor and
+    // probability it used go with the uncertainty text ({k}, {nu} and {p}
+    // placed by the text, or a sentence of their own after it), the budget
+    // table prints when the settings ask, and the checks compare it with the
+    // table and the text. Without one the certificate is as before.
+    void definir_orcamento(const OrcamentoIncerteza& orcamento);
 
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
@@ -99,9 +109,12 @@ private:
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
                             const pdf::Estilo& corpo) const;
     Itens& tabela_resultados(Itens& itens) const;
+    Itens& texto_incerteza(const QString& chave, Itens& itens, const pdf::Estilo& corpo) const;
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
+    // "man_" for a pressure gauge, "tr_" for everything else.
+    QString familia_textos() const;
     bool impresso(const CampoImpresso& campo) const;
 
     const FichaCalibracao& ficha_;
@@ -111,6 +124,9 @@ private:
     AoSalvar ao_salvar_;
     QString falha_leitura_; // a settings failure, reported when the emission starts
     std::optional<RevisaoCertificado> revisao_;
+    bool orcamento_em_vigor_ = false;
+    OrcamentoIncerteza orcamento_;
+    std::vector<IncertezaLinha> incerteza_linhas_;
 };
 
 } // namespace qpc

@@ -29,6 +29,8 @@ inline constexpr char chk_pad[] = "chk_pad";
 inline constexpr char chk_inctz_txt[] = "chk_inctz_txt";
 inline constexpr char chk_4ma[] = "chk_4ma";
 inline constexpr char chk_20ma[] = "chk_20ma";
+// The uncertainty budget of the largest reading, after the results.
+inline constexpr char chk_orcamento[] = "chk_orcamento";
 
 } // namespace qpc::flag_relatorio
 
@@ -66,6 +68,7 @@ inline constexpr FlagRelatorio flags_relatorio[] = {
     {flag_relatorio::chk_inctz_txt, "Texto sobre incerteza"},
     {flag_relatorio::chk_4ma, "4 mA"},
     {flag_relatorio::chk_20ma, "20 mA"},
+    {flag_relatorio::chk_orcamento, "Orçamento de incerteza"},
 };
 
 } // namespace qpc

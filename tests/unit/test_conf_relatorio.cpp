@@ -162,12 +162,14 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
     const auto& vars = chaves_variaveis();
-    ASSERT_EQ(vars.size(), 30u);
+    // The 30 of the first settings files, then the newer flags (absent means off).
+    ASSERT_EQ(vars.size(), 31u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
     EXPECT_EQ(vars[1].tipo, TipoConfiguracao::inteiro);
     EXPECT_EQ(vars[7].chave, "chk_pasta");
-    EXPECT_EQ(vars.back().chave, "chk_20ma");
+    EXPECT_EQ(vars[29].chave, "chk_20ma");
+    EXPECT_EQ(vars.back().chave, "chk_orcamento");
     for (size_t i = 7; i < vars.size(); ++i)
         EXPECT_EQ(vars[i].tipo, TipoConfiguracao::flag) << vars[i].chave.toStdString();
     ASSERT_EQ(chaves_textos().size(), 10);

@@ -101,6 +101,7 @@ int rodar(const QStringList& args)
     try {
         qpc::FichaCalibracao ficha;
         qpc::DadosTabela tabela;
+        qpc::OrcamentoIncerteza orcamento;
         {
             // Let go of as soon as it is converted: a long table would
             // otherwise live twice until the end.
@@ -110,9 +111,11 @@ int rodar(const QStringList& args)
             tabela.linhas.reserve(conteudo.linhas.size());
             for (const QStringList& linha : conteudo.linhas)
                 tabela.linhas.push_back(qpc::ler_linha(linha));
+            orcamento = conteudo.objetos.orcamento;
         }
-        const qpc::Gerar_certificado gerar(ficha, std::move(tabela),
-                                           qpc::ler_configuracoes_certificado(pasta, nullptr));
+        qpc::Gerar_certificado gerar(ficha, std::move(tabela),
+                                     qpc::ler_configuracoes_certificado(pasta, nullptr));
+        gerar.definir_orcamento(orcamento);
         const QStringList avisos = gerar.verificar(&qpc::erro_esperado);
         if (!avisos.isEmpty())
             qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
