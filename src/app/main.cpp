@@ -5,6 +5,7 @@
 #include "app/traducoes.h"
 #include "core/console.h"
 #include "core/dialogos.h"
+#include "registry/comando_banco.h"
 #include "widgets/dialogos_qt.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);
+    qpc::aplicar_espera_banco_preferida();
 
     const qpc::ArgumentosLinha argumentos = qpc::interpretar_argumentos(QApplication::arguments().mid(1));
     // --simulador[=cenario.json]: a calibrator served in-process instead of the serial ports.

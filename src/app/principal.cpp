@@ -2,15 +2,14 @@
 #include "core/campos_ficha.h"
 
 #include "app/descarga_trabalho.h"
-#include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
 #include "core/relogio.h"
+#include "emission/interlocutor_dialogos.h"
 #include "instrument/linhas_resultado.h"
-#include "registry/registro_emissao.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -187,9 +186,7 @@ Principal::ResultadoSalvar Principal::salvar_como()
         return ResultadoSalvar::cancelado;
     const QString caminho = QDir::toNativeSeparators(QFileInfo(*escolhido).absoluteFilePath());
     try {
-        ObjetosCalibracao objetos;
-        objetos.orcamento = orcamento_.orcamento();
-        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos));
+        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos_calibracao()));
     } catch (const std::exception& e) {
         dialogos().erro(dono_, QStringLiteral("Erro ao salvar as configurações"),
                         QString::fromUtf8(e.what()));
@@ -199,6 +196,13 @@ Principal::ResultadoSalvar Principal::salvar_como()
     definir_alterado(false);
     lembrar_arquivo(caminho);
     return ResultadoSalvar::salvo;
+}
+
+ObjetosCalibracao Principal::objetos_calibracao() const
+{
+    ObjetosCalibracao objetos;
+    objetos.orcamento = orcamento_.orcamento();
+    return objetos;
 }
 
 bool Principal::ha_dados() const
@@ -233,25 +237,14 @@ void Principal::carregar_dados_iniciais()
 
 void Principal::emitir_certificados()
 {
-    const DadosTabela tabela{resultados_.matriz()};
-    // The register sees only a complete PDF: its row is written after the
-    // file, and a number issued before is confirmed first.
-    const RegistroEmissao registro_emissao(local_instalado(), dono_);
     // Only a file that holds what the certificate shows is tied to it: work
     // changed since its save would reopen as another calibration.
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
-    Gerar_certificado emissao(
-        ficha_, tabela, dono_,
-        [this, &registro_emissao, calibracao](const QString& caminho) {
-            registro_emissao.registrar(ficha_, caminho, calibracao);
-            emit certificado_gravado(caminho);
-        },
-        local_instalado());
-    emissao.definir_orcamento(orcamento_.orcamento());
-    // The content checks first, then whether the number was issued before.
-    if (emissao.confirmar(&erro_esperado) &&
-        registro_emissao.confirmar_numero(ficha_.valor(chave_ficha::n_certificado)))
-        emissao.emitir();
+    InterlocutorDialogos interlocutor(dono_,
+                                      [this](const QString& caminho) { emit certificado_gravado(caminho); });
+    ServicoEmissao servico(local_instalado(), interlocutor, dono_);
+    servico.definir_objetos(objetos_calibracao());
+    servico.emitir(ficha_, {resultados_.matriz()}, calibracao);
 }
 
 void Principal::verif_conexao()

@@ -182,7 +182,7 @@ void Principal_ux::ux_arquivos_recentes()
         a->setToolTip(caminho);
         a->setData(caminho);
         connect(a, &QAction::triggered, this, [this, caminho] {
-            if (!principal_->em_descarga())
+            if (!principal_->em_descarga() && tabela_->confirmar_edicao())
                 principal_->abrir_recente(caminho);
         });
         acoes_recentes_ << a;
@@ -193,8 +193,9 @@ void Principal_ux::ux_arquivos_recentes()
 
 bool Principal_ux::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // A value typed in the table without Enter counts as typed.
     if (objeto == root_ && evento->type() == QEvent::Close && principal_ &&
-        !principal_->confirmar_descarte()) {
+        (!tabela_->confirmar_edicao() || !principal_->confirmar_descarte())) {
         evento->ignore();
         return true;
     }
@@ -242,9 +243,11 @@ void Principal_ux::ux()
     };
     // The locked window of a download refuses these from its keys too: a
     // file opened or saved meanwhile would mix with what the download writes.
+    // A value typed in the table without Enter is stored first, so it is
+    // saved, emitted and asked about as typed.
     const auto fora_da_descarga = [this, comando](auto funcao) {
         return comando([this, funcao] {
-            if (!principal_->em_descarga())
+            if (!principal_->em_descarga() && tabela_->confirmar_edicao())
                 funcao();
         });
     };
@@ -382,6 +385,9 @@ QPushButton* Principal_ux::botao_barra(const QString& texto, const QString& dica
 {
     auto* b = new QPushButton(texto);
     b->setProperty("papel", "secondary");
+    // A click leaves the focus where it is, so an editor open in the table
+    // is still there for the command to store.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setToolTip(dica);
     barra_de_altura_total(b);
     if (acao)

@@ -1,10 +1,8 @@
 #include "certificate/gerar_certificado.h"
 
 #include "certificate/campos_impressos.h"
-
 #include "certificate/encaixe_pagina.h"
 #include "certificate/incerteza_certificado.h"
-
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
 #include "certificate/pdf/grupo_junto.h"
@@ -17,11 +15,7 @@
 #include "certificate/pdf/winansi.h"
 #include "core/arquivos.h"
 #include "core/colunas_resultados.h"
-#include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
-#include "core/relogio.h"
-
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -77,30 +71,11 @@ std::shared_ptr<Paragrafo> paragrafo(const QString& marcacao, const Estilo& esti
     return std::make_shared<Paragrafo>(marcacao, estilo);
 }
 
-QString texto_erro(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
-Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono,
-                                     AoSalvar ao_salvar, const QString& pasta_instalacao)
-    : ficha_(ficha), tabela_(std::move(tabela)), dono_(dono), ao_salvar_(std::move(ao_salvar))
-{
-    try {
-        configuracoes_ = ler_configuracoes_certificado(pasta_instalacao, dono_);
-    } catch (const std::exception& e) {
-        configuracoes_ = configuracoes_padrao();
-        falha_leitura_ = texto_erro(e);
-    }
-}
-
 Gerar_certificado::Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
-                                     ConfiguracoesCertificado configuracoes, QWidget* dono,
-                                     AoSalvar ao_salvar)
-    : ficha_(ficha), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes)), dono_(dono),
-      ao_salvar_(std::move(ao_salvar))
+                                     ConfiguracoesCertificado configuracoes)
+    : ficha_(ficha), tabela_(std::move(tabela)), configuracoes_(std::move(configuracoes))
 {
 }
 
@@ -131,70 +106,6 @@ bool Gerar_certificado::impresso(const CampoImpresso& campo) const
 QString Gerar_certificado::valor(const QString& chave) const
 {
     return escapar_marcacao(ficha_.valor(chave));
-}
-
-std::optional<QString> Gerar_certificado::solicita_pasta() const
-{
-    auto escolha = dialogos().salvar_arquivo(dono_, "Salvar certificado", {{"Arquivo PDF", "*.pdf"}});
-    if (escolha && !escolha->isEmpty() && QFileInfo(*escolha).suffix().isEmpty())
-        *escolha += ".pdf";
-    if (escolha && escolha->isEmpty())
-        return std::nullopt;
-    return escolha;
-}
-
-void Gerar_certificado::emitir()
-{
-    if (!falha_leitura_.isEmpty()) {
-        dialogos().erro(dono_, "Erro ao ler as configurações de relatório", falha_leitura_);
-        return;
-    }
-    // An empty folder would put the file at the root of the drive; ask as if
-    // the settings said to.
-    if (configuracoes_.flag(flag_relatorio::chk_pasta) || configuracoes_.texto("pasta").isEmpty()) {
-        const auto escolha = solicita_pasta();
-        if (!escolha)
-            return;
-        configuracoes_.valores["pasta"] = escolha->toStdString();
-    }
-    QString caminho = caminho_destino(configuracoes_.texto("pasta"), nome_arquivo(relogio().agora()));
-    QByteArray bytes;
-    try {
-        bytes = montar();
-    } catch (const std::exception& e) {
-        dialogos().erro(dono_, "", texto_erro(e));
-        return;
-    }
-    // A place that cannot be written (a folder that is gone, a file held by
-    // another program) is offered again elsewhere, without composing anew.
-    for (;;) {
-        try {
-            gravar_atomico(caminho, bytes);
-            break;
-        } catch (const std::exception& e) {
-            const QString texto = texto_erro(e) + "\n\n" + texto_falha_gravacao(caminho);
-            if (dialogos().caixa_botoes(TipoCaixa::erro, dono_, "", texto,
-                                        {"Escolher outro lugar", "Cancelar"}) != 0)
-                return;
-            const auto escolha = solicita_pasta();
-            if (!escolha)
-                return;
-            caminho = caminho_destino(*escolha, nome_arquivo(relogio().agora()));
-        }
-    }
-    try {
-        if (ao_salvar_)
-            ao_salvar_(caminho);
-    } catch (const std::exception& e) {
-        dialogos().erro(dono_, "", texto_erro(e));
-    }
-}
-
-bool Gerar_certificado::confirmar(const RegraErro& regra_erro) const
-{
-    if (!falha_leitura_.isEmpty())
-        return true;
-    return confirmar_emissao(verificar(regra_erro), dono_);
 }
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const

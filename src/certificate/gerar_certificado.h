@@ -11,12 +11,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace qpc {
 
@@ -33,35 +30,20 @@ struct Estilo;
 // The certificate composer: one A4 PDF certificate from the calibration
 // record, the results table and the report settings. Made afresh for every
 // emission.
+// The emission around it (checks, questions, the file, the register):
+// emission/servico_emissao.h.
 class Gerar_certificado {
 public:
-    // Runs after the file is written (the application shows its toast).
-    using AoSalvar = std::function<void(const QString& caminho)>;
-
-    // Reads `pasta_instalacao` + "config.json" now, so its boxes come first.
-    Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela, QWidget* dono, AoSalvar ao_salvar,
-                      const QString& pasta_instalacao);
-    // With settings already at hand.
     Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
-                      ConfiguracoesCertificado configuracoes, QWidget* dono = nullptr,
-                      AoSalvar ao_salvar = {});
+                      ConfiguracoesCertificado configuracoes);
     ~Gerar_certificado();
     // The rows of the budget point into its own copy of it.
     Gerar_certificado(const Gerar_certificado&) = delete;
     Gerar_certificado& operator=(const Gerar_certificado&) = delete;
 
-    // The whole emission: the target (asking when the settings say so), the
-    // layout, the file and the callback. Every failure ends in an error box;
-    // a cancelled file choice ends quietly.
-    void emitir();
-
     // What looks wrong in this certificate (verificar_emissao, with the
-    // download's error rule); asks whether to go on when anything does. True
-    // when the emission may go on; a settings failure is left to PDF, which
-    // reports it.
-    bool confirmar(const RegraErro& regra_erro) const;
-    // What looks wrong, without asking. Only reads: it may run on another
-    // thread while `montar` does.
+    // download's error rule). Only reads: it may run on another thread while
+    // `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
 
     // What the page prints otherwise than the settings ask: a title or a
@@ -91,7 +73,6 @@ public:
 private:
     using Itens = std::vector<std::shared_ptr<pdf::Elemento>>;
 
-    std::optional<QString> solicita_pasta() const;
     std::pair<pdf::Estilo, pdf::Estilo> define_estilos() const;
     struct Cabecalho {
         std::shared_ptr<pdf::Tabela> tabela;
@@ -120,9 +101,6 @@ private:
     const FichaCalibracao& ficha_;
     DadosTabela tabela_;
     ConfiguracoesCertificado configuracoes_;
-    QWidget* dono_;
-    AoSalvar ao_salvar_;
-    QString falha_leitura_; // a settings failure, reported when the emission starts
     std::optional<RevisaoCertificado> revisao_;
     bool orcamento_em_vigor_ = false;
     OrcamentoIncerteza orcamento_;

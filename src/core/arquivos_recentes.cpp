@@ -1,5 +1,7 @@
 #include "core/arquivos_recentes.h"
 
+#include "core/preferencias.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -9,14 +11,6 @@ namespace qpc {
 namespace {
 
 const QString CHAVE = QStringLiteral("arquivos_recentes");
-
-// An INI file on every system, so tests can move the whole store with
-// QSettings::setPath and never touch the user's.
-QSettings armazenamento()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QPC80"),
-                     QStringLiteral("qpc80"));
-}
 
 QString normalizado(const QString& caminho)
 {
@@ -41,7 +35,7 @@ void retirar(QStringList& lista, const QString& caminho)
 
 QStringList ArquivosRecentes::lista() const
 {
-    QStringList lista = armazenamento().value(CHAVE).toStringList();
+    QStringList lista = preferencias_programa().value(CHAVE).toStringList();
     lista.removeAll(QString());
     return lista.mid(0, maximo);
 }
@@ -66,7 +60,7 @@ void ArquivosRecentes::remover(const QString& caminho)
 
 void ArquivosRecentes::gravar(const QStringList& lista)
 {
-    QSettings s = armazenamento();
+    QSettings s = preferencias_programa();
     s.setValue(CHAVE, lista);
 }
 

@@ -1,5 +1,6 @@
 #include "registry/comando_banco.h"
 
+#include "core/preferencias.h"
 #include "registry/falha_banco.h"
 
 #include <sqlite3.h>
@@ -27,6 +28,15 @@ void definir_espera_banco_ms(int ms)
 int espera_banco_ms()
 {
     return espera_ocupado_ms;
+}
+
+void aplicar_espera_banco_preferida()
+{
+    bool lido = false;
+    const double segundos = preferencias_programa().value(CHAVE_ESPERA_BANCO).toDouble(&lido);
+    // Up to an hour; anything else is a slip of the hand.
+    definir_espera_banco_ms(lido && segundos >= 0 && segundos <= 3600 ? static_cast<int>(segundos * 1000)
+                                                                      : ESPERA_BANCO_PADRAO_MS);
 }
 
 void FecharBanco::operator()(sqlite3* db) const

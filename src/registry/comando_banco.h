@@ -27,6 +27,10 @@ using BancoAberto = std::unique_ptr<sqlite3, FecharBanco>;
 constexpr int ESPERA_BANCO_PADRAO_MS = 5000;
 void definir_espera_banco_ms(int ms);
 int espera_banco_ms();
+// The wait the user chose in the program's settings (key "espera_banco_s",
+// in seconds), or ESPERA_BANCO_PADRAO_MS; made the current one.
+void aplicar_espera_banco_preferida();
+inline const char* const CHAVE_ESPERA_BANCO = "espera_banco_s";
 
 // Opens an existing file only: a missing one is "unable to open database
 // file", never a new empty database. Statements wait for a held file as long

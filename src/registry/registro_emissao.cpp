@@ -42,22 +42,29 @@ QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
     return texto;
 }
 
-bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
+std::optional<CertificadoEmitido> RegistroEmissao::emissao_anterior(const QString& n_certificado) const
 {
     if (n_certificado.trimmed().isEmpty())
-        return true;
-    std::optional<CertificadoEmitido> primeira;
+        return std::nullopt;
     try {
-        primeira = banco_.primeira_emissao(n_certificado);
+        return banco_.primeira_emissao(n_certificado);
     } catch (const FalhaBanco&) {
-        return true;
+        return std::nullopt;
     }
-    if (!primeira)
-        return true;
-    return dialogos().caixa_botoes(TipoCaixa::pergunta_sim_nao, dono_, QString(),
-                                   texto_ja_emitido(*primeira) +
+}
+
+bool RegistroEmissao::perguntar_revisao(const CertificadoEmitido& primeira, QWidget* dono)
+{
+    return dialogos().caixa_botoes(TipoCaixa::pergunta_sim_nao, dono, QString(),
+                                   texto_ja_emitido(primeira) +
                                        QStringLiteral(" Emitir de novo com o mesmo número?"),
                                    {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")}) == 0;
+}
+
+bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
+{
+    const std::optional<CertificadoEmitido> primeira = emissao_anterior(n_certificado);
+    return !primeira || perguntar_revisao(*primeira, dono_);
 }
 
 CertificadoEmitido RegistroEmissao::linha(const FichaCalibracao& ficha, const QString& caminho_pdf,

@@ -42,6 +42,12 @@ CertificadosEmitidos_ux::CertificadosEmitidos_ux(QWidget* janela, AbrirCalibraca
     janela_->setAttribute(Qt::WA_DeleteOnClose);
     preparar_dialogo(janela_);
     ux();
+    // What emissions that are gone left reserved shows settled; a register
+    // that cannot be written now is reported by the listing, if at all.
+    try {
+        banco_.acertar_pendentes();
+    } catch (const FalhaBanco&) {
+    }
     listar();
     centrar_sobre(janela_, janela_->parentWidget());
     janela_->show();
@@ -72,8 +78,9 @@ void CertificadosEmitidos_ux::ux()
     lista = new QTreeWidget(janela_);
     preparar_lista(lista,
                    {QStringLiteral("N° Certificado"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
-                    QStringLiteral("Instrumento"), QStringLiteral("N° de Série"), QStringLiteral("Revisão")},
-                   {120, 90, 200, 170, 110, 60}, linhas_visiveis);
+                    QStringLiteral("Instrumento"), QStringLiteral("N° de Série"), QStringLiteral("Revisão"),
+                    QStringLiteral("Estado")},
+                   {120, 90, 200, 170, 110, 60, 90}, linhas_visiveis);
     lista->setFixedWidth(lista->header()->length() + lista->verticalScrollBar()->sizeHint().width() +
                          2 * lista->frameWidth());
     area->addSpacing(10);
@@ -124,7 +131,8 @@ void CertificadosEmitidos_ux::preencher(const std::vector<CertificadoEmitido>& l
     QList<QTreeWidgetItem*> itens;
     for (const CertificadoEmitido& c : linhas_)
         itens << new QTreeWidgetItem(QStringList{c.n_certificado, c.data_emissao, c.nome_cliente,
-                                                 c.tipo_inst_calibrado, c.n_serie, texto_revisao(c)});
+                                                 c.tipo_inst_calibrado, c.n_serie, texto_revisao(c),
+                                                 c.estado});
     lista->addTopLevelItems(itens);
 }
 

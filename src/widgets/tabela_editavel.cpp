@@ -279,16 +279,27 @@ void TabelaEditavel::acompanhar_editor()
     editor_->setGeometry(visualRect(modelo_->index(linha_editada_.row(), *coluna_atual_)));
 }
 
+bool TabelaEditavel::confirmar_edicao()
+{
+    if (!editor_)
+        return true;
+    if (opcoes_.validar && !opcoes_.validar(editor_->text())) {
+        pintar_editor(true);
+        rotulo_verificacao_->setText(opcoes_.texto_erro);
+        return false;
+    }
+    salvar_edicao(false);
+    return true;
+}
+
 void TabelaEditavel::avancar_celula(bool descartar)
 {
     if (!editor_)
         return;
-    if (!descartar && opcoes_.validar && !opcoes_.validar(editor_->text())) {
-        pintar_editor(true);
-        rotulo_verificacao_->setText(opcoes_.texto_erro);
+    if (descartar)
+        salvar_edicao(true);
+    else if (!confirmar_edicao())
         return;
-    }
-    salvar_edicao(descartar);
     if (!coluna_atual_ || !linha_editada_.isValid())
         return;
     const int proxima = *coluna_atual_ + 1;

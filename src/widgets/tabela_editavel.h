@@ -60,6 +60,11 @@ public:
     void apagar_selecionadas();
     QList<int> linhas_selecionadas() const; // top to bottom
 
+    // Stores what the open editor holds, as Return does, and closes it;
+    // true also when no editor is open. A text the validator refuses stays
+    // in the editor, marked as on Return, and gives false.
+    bool confirmar_edicao();
+
     QLabel* rotulo_verificacao() const { return rotulo_verificacao_; }
 
     // Editing state: the open editor (or null), the row and column it edits.

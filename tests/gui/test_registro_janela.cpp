@@ -3,6 +3,7 @@
 #include "core/arquivos.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
+#include "registry/dono_emissao.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "support/banco_temporario.h"
@@ -324,6 +325,40 @@ TEST_F(Historico, ListsAndSearchesNumberClientAndSerialNumber)
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].texto, "Não há registro com o parâmetro informado");
     EXPECT_EQ(coluna(h->lista, 0).size(), 3);
+}
+
+TEST(HistoricoPendentes, OpeningSettlesWhatGoneEmissionsLeftAndShowsEveryState)
+{
+    const teste::DialogosRoteirizados dialogos;
+    BancoTemporario banco;
+    banco.executar(BancoTemporario::esquema());
+    const RegistroCertificados registro(banco.pasta());
+    const QTemporaryDir pasta;
+    // Two emissions of a process that is gone (one left its PDF), one alive.
+    const DonoEmissao encerrado{maquina_local(), 2147480000, QDateTime::currentDateTimeUtc()};
+    const auto reservar = [&](const QString& numero, const DonoEmissao& dono) {
+        CertificadoEmitido c;
+        c.n_certificado = numero;
+        c.caminho_pdf = pasta.filePath(numero + ".pdf");
+        c.gravado_em = "2026-03-05T10:00:00";
+        return registro.reservar(c, false, dono).linha.caminho_pdf;
+    };
+    QFile pdf(reservar("0001", encerrado));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.3\n%%EOF\n");
+    pdf.close();
+    reservar("0002", encerrado);
+    reservar("0003", dono_deste_processo());
+
+    QWidget dono;
+    dono.show();
+    auto* janela = new QWidget(&dono, Qt::Window);
+    auto* h = new CertificadosEmitidos_ux(
+        janela, [](const QString&) {}, [](const QUrl&) { return true; }, banco.pasta());
+    EXPECT_EQ(coluna(h->lista, 0), QStringList({"0001", "0002", "0003"}));
+    EXPECT_EQ(coluna(h->lista, 6), QStringList({"emitido", "falhou", "em emissão"}));
+    EXPECT_TRUE(dialogos.caixas.empty());
+    delete janela;
 }
 
 TEST_F(Historico, ChecksEachPdfAgainstItsRecordedSha256)

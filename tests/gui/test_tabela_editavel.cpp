@@ -359,6 +359,30 @@ TEST_F(Tabela, FailedValidationKeepsTheEditorRedUntilTheNextKey)
     EXPECT_EQ(tabela->editor()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+TEST_F(Tabela, ConfirmingTheOpenEditorStoresWhatPassesAndKeepsWhatFails)
+{
+    OpcoesTabela op = opcoes_validando();
+    int salvos = 0;
+    op.ao_salvar_celula = [&salvos] { ++salvos; };
+    montar(op, {{"1", "2", "3", "4"}});
+    EXPECT_TRUE(tabela->confirmar_edicao()) << "no editor open";
+
+    editar(0, 1);
+    tabela->editor()->selectAll();
+    tecla(Qt::Key_Backspace);
+    EXPECT_FALSE(tabela->confirmar_edicao());
+    ASSERT_NE(tabela->editor(), nullptr);
+    EXPECT_EQ(tabela->editor()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(tabela->rotulo_verificacao()->text(), op.texto_erro);
+    EXPECT_EQ(modelo.textos_linha(0).value(1), "2");
+
+    digitar("7");
+    EXPECT_TRUE(tabela->confirmar_edicao());
+    EXPECT_EQ(tabela->editor(), nullptr);
+    EXPECT_EQ(modelo.textos_linha(0).value(1), "7");
+    EXPECT_EQ(salvos, 1);
+}
+
 TEST_F(Tabela, WheelIsSwallowedOnlyWhileEditing)
 {
     montar(opcoes_resultados(), linhas_numeradas(60));

@@ -1,6 +1,8 @@
 #include "certificate/gerar_certificado.h"
 #include "core/arquivo_calibracao.h"
 #include "core/ficha_calibracao.h"
+#include "emission/interlocutor_dialogos.h"
+#include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/relogio_fixo.h"
 #include "unit/test_pdf_leitura.h"
@@ -696,6 +698,32 @@ TEST(Certificado, FileNameAndPathRules)
         EXPECT_EQ(Gerar_certificado::caminho_destino(c.pasta, "n.pdf"), c.caminho);
 }
 
+namespace {
+
+// The window's emission with its checks let through: these cases are about
+// the target, the layout and the file.
+class InterlocutorSemVerificacao : public InterlocutorDialogos {
+public:
+    using InterlocutorDialogos::InterlocutorDialogos;
+    bool seguir_com_avisos(const QStringList&) override { return true; }
+};
+
+// An install folder whose register takes every row without a word.
+struct Instalacao {
+    teste::BancoTemporario banco;
+    Instalacao() { banco.executar(teste::BancoTemporario::esquema()); }
+    QString pasta() const { return banco.pasta(); }
+};
+
+void emitir(const Instalacao& instalacao, const FichaCalibracao& r, const DadosTabela& t,
+            const ConfiguracoesCertificado* cf, std::function<void(const QString&)> ao_gravar)
+{
+    InterlocutorSemVerificacao interlocutor(nullptr, std::move(ao_gravar));
+    ServicoEmissao(instalacao.pasta(), interlocutor).emitir(r, t, QString(), cf);
+}
+
+} // namespace
+
 TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
 {
     QTemporaryDir dir;
@@ -722,6 +750,8 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
     FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
+        // A register of its own: each case issues the same number.
+        const Instalacao instalacao;
         teste::DialogosRoteirizados dialogos;
         if (c.escolha)
             dialogos.escolher(*c.escolha);
@@ -729,7 +759,7 @@ TEST(Certificado, EmissionSettlesTheTargetAndReportsEveryOutcome)
         cf.valores["pasta"] = c.pasta.toStdString();
         cf.valores["chk_pasta"] = c.chk_pasta ? 1 : 0;
         std::vector<QString> salvos;
-        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString& p) { salvos.push_back(p); }).emitir();
+        emitir(instalacao, r, tabela(), &cf, [&](const QString& p) { salvos.push_back(p); });
 
         ASSERT_EQ(dialogos.escolhas.size(), c.escolha ? 1u : 0u) << c.nome;
         if (c.escolha) {
@@ -795,14 +825,15 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
     FichaCalibracao r;
     preencher(r);
     for (const auto& c : casos) {
+        const Instalacao instalacao;
         teste::DialogosRoteirizados dialogos;
         ConfiguracoesCertificado cf = conf();
         cf.valores["pasta"] = alvo.toStdString();
         c.preparar(cf);
-        Gerar_certificado(r, tabela(), cf, nullptr, [&](const QString&) {
+        emitir(instalacao, r, tabela(), &cf, [&](const QString&) {
             if (c.toast_falha)
                 throw std::runtime_error("toast indisponível");
-        }).emitir();
+        });
         ASSERT_EQ(dialogos.caixas.size(), 1u) << c.nome;
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
         EXPECT_EQ(dialogos.caixas[0].titulo, "");
@@ -814,7 +845,7 @@ TEST(Certificado, FailuresShowTheirTextAndLeaveAnEarlierCertificateAlone)
     }
 }
 
-TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
+TEST(Certificado, EmissionReadsTheSettingsFirstAndReportsTheirFailures)
 {
     const struct {
         const char* nome;
@@ -843,7 +874,8 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
     preencher(r);
     for (const auto& c : casos) {
         QTemporaryDir dir;
-        const QString pasta = dir.path() + "/";
+        const Instalacao instalacao;
+        const QString pasta = instalacao.pasta();
         if (c.config) {
             QFile f(pasta + "config.json");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -853,9 +885,7 @@ TEST(Certificado, ReadsTheSettingsWhenMadeAndReportsTheirFailuresAtEmission)
         // Without a config.json the folder is empty and the file is chosen.
         dialogos.escolher(dir.path() + "/escolhido.pdf");
         std::vector<QString> salvos;
-        Gerar_certificado g(
-            r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); }, pasta);
-        g.emitir();
+        emitir(instalacao, r, tabela(), nullptr, [&](const QString& p) { salvos.push_back(p); });
         ASSERT_EQ(dialogos.caixas.size(), c.caixas.size()) << c.nome;
         for (size_t i = 0; i < c.caixas.size(); ++i) {
             EXPECT_EQ(dialogos.caixas[i].tipo, c.caixas[i].tipo) << c.nome;

@@ -3,6 +3,7 @@
 
 #include "registry/comando_banco.h"
 #include "registry/dono_emissao.h"
+#include "registry/emissao_registrada.h"
 #include "registry/falha_banco.h"
 #include "registry/migracoes_banco.h"
 #include "registry/registro_certificados.h"
@@ -336,4 +337,52 @@ TEST_F(Reserva, RenewingExtendsTheLeaseOfALiveReservationOnly)
     registro().marcar_falhou(r.linha.id_certificado);
     registro().renovar_reserva(r.linha.id_certificado);
     EXPECT_TRUE(registro().listar().front().reserva_ate.isEmpty());
+}
+
+TEST_F(Reserva, AnEmissionAsksBeforeARevisionAndMarksWhatItGaveUp)
+{
+    const QString destino = tmp.pasta() + "c.pdf";
+    std::vector<qint64> perguntas;
+    {
+        EmissaoRegistrada primeira(tmp.pasta());
+        ASSERT_EQ(primeira.reservar(certificado("0001", destino), {}),
+                  EmissaoRegistrada::Resultado::reservado);
+        primeira.completar(destino, "ab", "2026-03-05T10:00:05");
+    }
+    const auto responder = [&](bool sim) {
+        return [&perguntas, sim](const CertificadoEmitido& p) {
+            perguntas.push_back(p.id_certificado);
+            return sim;
+        };
+    };
+    {
+        EmissaoRegistrada recusada(tmp.pasta());
+        EXPECT_EQ(recusada.reservar(certificado("0001", destino), responder(false)),
+                  EmissaoRegistrada::Resultado::recusado);
+        EXPECT_EQ(recusada.reserva().primeira->id_certificado, 1);
+    }
+    EXPECT_EQ(registro().listar().size(), 1u);
+    {
+        // Accepted, but the PDF never came: the revision is kept as failed.
+        EmissaoRegistrada revisao(tmp.pasta());
+        ASSERT_EQ(revisao.reservar(certificado("0001", destino), responder(true)),
+                  EmissaoRegistrada::Resultado::reservado);
+        EXPECT_EQ(revisao.reserva().linha.revisao, 1);
+    }
+    EXPECT_EQ(perguntas, (std::vector<qint64>{1, 1}));
+    ASSERT_EQ(registro().listar().size(), 2u);
+    EXPECT_EQ(registro().listar()[1].estado, estado_certificado::falhou);
+
+    // A register held by another program past the wait is unavailable, with
+    // the engine's reason; nothing was stored.
+    const teste::EsperaBancoCurta espera;
+    const teste::OutraConexao outra(tmp.caminho(), "BEGIN EXCLUSIVE");
+    EmissaoRegistrada bloqueada(tmp.pasta());
+    EXPECT_EQ(bloqueada.reservar(certificado("0002", destino), responder(true)),
+              EmissaoRegistrada::Resultado::indisponivel);
+    try {
+        std::rethrow_exception(bloqueada.falha());
+    } catch (const FalhaBanco& f) {
+        EXPECT_STREQ(f.what(), "database is locked");
+    }
 }

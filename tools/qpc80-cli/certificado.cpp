@@ -3,22 +3,12 @@
 
 #include "comandos.h"
 
-#include "certificate/conf_relatorio.h"
-#include "certificate/gerar_certificado.h"
 #include "certificate/verificacao_emissao.h"
-#include "core/arquivo_calibracao.h"
-#include "core/arquivos.h"
-#include "core/campos_ficha.h"
 #include "core/console.h"
-#include "core/ficha_calibracao.h"
-#include "instrument/linhas_resultado.h"
-#include "registry/falha_banco.h"
-#include "registry/registro_certificados.h"
+#include "emission/servico_emissao.h"
 #include "registry/registro_emissao.h"
 
 #include <cstdio>
-#include <memory>
-#include <thread>
 
 namespace {
 
@@ -51,15 +41,47 @@ const char* const ajuda =
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
-// A thread of the command joined on every way out of it, an unexpected
-// exception included.
-struct Juntar {
-    std::thread& t;
-    ~Juntar()
+// The command's side of an emission: its options answer the questions, its
+// outputs tell.
+class InterlocutorComando : public qpc::InterlocutorEmissao {
+public:
+    InterlocutorComando(QString arquivo, QString saida, bool estrito, bool revisao)
+        : arquivo_(std::move(arquivo)), saida_(std::move(saida)), estrito_(estrito), revisao_(revisao)
     {
-        if (t.joinable())
-            t.join();
     }
+
+    bool seguir_com_avisos(const QStringList& avisos) override
+    {
+        qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
+        if (estrito_)
+            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
+        return !estrito_;
+    }
+    bool emitir_como_revisao(const qpc::CertificadoEmitido& primeira) override
+    {
+        if (!revisao_)
+            qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(primeira) +
+                                            " Use --revisao para emiti-lo de novo com o mesmo número.\n");
+        return revisao_;
+    }
+    std::optional<QString> destino(const qpc::ConfiguracoesCertificado&) override { return saida_; }
+    std::optional<QString> outro_destino(const QString& caminho, const QString& motivo) override
+    {
+        qpc::escrever_saida(stderr, motivo + '\n' + qpc::texto_falha_gravacao(caminho) + '\n');
+        return std::nullopt;
+    }
+    void falha(qpc::EtapaEmissao etapa, const QString& texto) override
+    {
+        qpc::escrever_saida(stderr, (etapa == qpc::EtapaEmissao::carregar ? arquivo_ + ": " : QString()) +
+                                        texto + '\n');
+    }
+    void gravado(const QString& caminho) override { qpc::escrever_saida(stdout, caminho + '\n'); }
+
+private:
+    QString arquivo_;
+    QString saida_;
+    bool estrito_;
+    bool revisao_;
 };
 
 int uso(const QString& motivo)
@@ -98,63 +120,12 @@ int rodar(const QStringList& args)
         return uso("Falta --saida.");
     pasta = pasta_instalacao(pasta);
 
+    InterlocutorComando interlocutor(arquivo, saida, estrito, revisao);
     try {
-        qpc::FichaCalibracao ficha;
-        qpc::DadosTabela tabela;
-        qpc::OrcamentoIncerteza orcamento;
-        {
-            // Let go of as soon as it is converted: a long table would
-            // otherwise live twice until the end.
-            const qpc::ConteudoCalibracao conteudo = qpc::ler_arquivo_calibracao(arquivo);
-            for (const auto& [chave, valor] : conteudo.ficha)
-                ficha.definir(chave, valor);
-            tabela.linhas.reserve(conteudo.linhas.size());
-            for (const QStringList& linha : conteudo.linhas)
-                tabela.linhas.push_back(qpc::ler_linha(linha));
-            orcamento = conteudo.objetos.orcamento;
-        }
-        qpc::Gerar_certificado gerar(ficha, std::move(tabela),
-                                     qpc::ler_configuracoes_certificado(pasta, nullptr));
-        gerar.definir_orcamento(orcamento);
-        const QStringList avisos = gerar.verificar(&qpc::erro_esperado);
-        if (!avisos.isEmpty())
-            qpc::escrever_saida(stderr, qpc::texto_verificacao(avisos) + '\n');
-        if (estrito && !avisos.isEmpty()) {
-            qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
-            return SAIDA_VERIFICACAO;
-        }
-        // A number issued before is refused before anything is written; a
-        // register that cannot be read is reported when the row is written.
-        std::optional<qpc::CertificadoEmitido> primeira;
-        try {
-            primeira = qpc::RegistroCertificados(pasta).primeira_emissao(
-                ficha.valor(qpc::chave_ficha::n_certificado));
-        } catch (const qpc::FalhaBanco&) {
-        }
-        if (primeira && !revisao && !ficha.valor(qpc::chave_ficha::n_certificado).trimmed().isEmpty()) {
-            qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(*primeira) +
-                                            " Use --revisao para emiti-lo de novo com o mesmo número.\n");
-            return 1;
-        }
-        const QByteArray bytes = gerar.montar();
-        // The register keeps the PDF's SHA-256: worked out from these bytes
-        // while the disk takes them (a plain thread: no event loop needed).
-        QString sha256;
-        std::thread calculo([&sha256, &bytes] { sha256 = qpc::sha256_dados(bytes); });
-        const Juntar juntar_calculo{calculo};
-        try {
-            qpc::gravar_atomico(saida, bytes);
-        } catch (const std::exception& e) {
-            qpc::escrever_saida(stderr,
-                                QString::fromUtf8(e.what()) + '\n' + qpc::texto_falha_gravacao(saida) + '\n');
-            return 1;
-        }
-        calculo.join();
-        qpc::RegistroEmissao(pasta).registrar(ficha, saida, arquivo, sha256);
-        qpc::escrever_saida(stdout, saida + '\n');
-        return 0;
-    } catch (const qpc::FalhaArquivoCalibracao& e) {
-        qpc::escrever_saida(stderr, arquivo + ": " + e.texto() + '\n');
+        const qpc::ResultadoEmissao r = qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo);
+        if (r.gravado())
+            return 0;
+        return r.etapa == qpc::EtapaEmissao::verificar ? SAIDA_VERIFICACAO : 1;
     } catch (const std::exception& e) {
         qpc::escrever_saida(stderr, QString::fromUtf8(e.what()) + '\n');
     }

@@ -1,0 +1,184 @@
+#include "emission/servico_emissao.h"
+
+#include "certificate/gerar_certificado.h"
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
+#include "core/campos_ficha.h"
+#include "core/erro_ponto.h"
+#include "core/ficha_calibracao.h"
+#include "core/flags_relatorio.h"
+#include "core/relogio.h"
+#include "registry/registro_emissao.h"
+
+#include <thread>
+
+namespace qpc {
+
+namespace {
+
+QString texto_erro(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// A thread joined on every way out of the step that started it.
+struct Juntar {
+    std::thread& t;
+    ~Juntar()
+    {
+        if (t.joinable())
+            t.join();
+    }
+};
+
+} // namespace
+
+ServicoEmissao::ServicoEmissao(QString pasta_instalacao, InterlocutorEmissao& interlocutor, QWidget* dono)
+    : pasta_(std::move(pasta_instalacao)), interlocutor_(interlocutor), dono_(dono)
+{
+}
+
+std::optional<QString> ServicoEmissao::destino_configurado(const ConfiguracoesCertificado& configuracoes)
+{
+    // An empty folder would put the file at the root of the drive: asked for
+    // as if the settings said to.
+    const QString pasta = configuracoes.texto("pasta");
+    if (configuracoes.flag(flag_relatorio::chk_pasta) || pasta.isEmpty())
+        return std::nullopt;
+    return Gerar_certificado::caminho_destino(pasta, Gerar_certificado::nome_arquivo(relogio().agora()));
+}
+
+ResultadoEmissao ServicoEmissao::parar(EtapaEmissao etapa, const QString& falha)
+{
+    if (!falha.isEmpty())
+        interlocutor_.falha(etapa, falha);
+    ResultadoEmissao r;
+    r.etapa = etapa;
+    return r;
+}
+
+ResultadoEmissao ServicoEmissao::emitir_arquivo(const QString& arquivo)
+{
+    FichaCalibracao ficha;
+    DadosTabela tabela;
+    try {
+        // Let go of as soon as it is converted: a long table would otherwise
+        // live twice until the end.
+        const ConteudoCalibracao conteudo = ler_arquivo_calibracao(arquivo);
+        for (const auto& [chave, valor] : conteudo.ficha)
+            ficha.definir(chave, valor);
+        tabela.linhas.reserve(conteudo.linhas.size());
+        for (const QStringList& linha : conteudo.linhas)
+            tabela.linhas.push_back(ler_linha(linha));
+        objetos_ = conteudo.objetos;
+    } catch (const FalhaArquivoCalibracao& e) {
+        return parar(EtapaEmissao::carregar, e.texto());
+    }
+    return emitir(ficha, std::move(tabela), arquivo);
+}
+
+ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabela tabela,
+                                        const QString& calibracao,
+                                        const ConfiguracoesCertificado* configuracoes)
+{
+    ConfiguracoesCertificado lidas;
+    if (configuracoes) {
+        lidas = *configuracoes;
+    } else {
+        try {
+            lidas = ler_configuracoes_certificado(pasta_, dono_);
+        } catch (const std::exception& e) {
+            return parar(EtapaEmissao::configuracoes, texto_erro(e));
+        }
+    }
+    Gerar_certificado gerar(ficha, std::move(tabela), lidas);
+    gerar.definir_orcamento(objetos_.orcamento);
+
+    if (!verificar(gerar))
+        return parar(EtapaEmissao::verificar);
+    if (!perguntar_numero_repetido(ficha))
+        return parar(EtapaEmissao::numero_repetido);
+    std::optional<QString> caminho = interlocutor_.destino(lidas);
+    if (!caminho)
+        return parar(EtapaEmissao::destino);
+    const Reserva reserva = reservar_numero(ficha, *caminho);
+    const std::optional<QByteArray> bytes = compor(gerar, reserva);
+    if (!bytes)
+        return parar(EtapaEmissao::compor);
+    const auto gravado = gravar(*caminho, *bytes, reserva);
+    if (!gravado)
+        return parar(EtapaEmissao::gravar);
+    completar_registro(reserva, ficha, gravado->first, calibracao, gravado->second);
+    try {
+        interlocutor_.gravado(gravado->first);
+    } catch (const std::exception& e) {
+        interlocutor_.falha(EtapaEmissao::completar, texto_erro(e));
+    }
+    ResultadoEmissao r;
+    r.caminho = gravado->first;
+    return r;
+}
+
+bool ServicoEmissao::verificar(const Gerar_certificado& gerar)
+{
+    const QStringList avisos = gerar.verificar(&erro_esperado);
+    return avisos.isEmpty() || interlocutor_.seguir_com_avisos(avisos);
+}
+
+bool ServicoEmissao::perguntar_numero_repetido(const FichaCalibracao& ficha)
+{
+    const std::optional<CertificadoEmitido> primeira =
+        RegistroEmissao(pasta_, dono_).emissao_anterior(ficha.valor(chave_ficha::n_certificado));
+    return !primeira || interlocutor_.emitir_como_revisao(*primeira);
+}
+
+ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao&, const QString&)
+{
+    // The register takes the row only once the PDF is complete: nothing is
+    // held for the number meanwhile.
+    return {};
+}
+
+std::optional<QByteArray> ServicoEmissao::compor(const Gerar_certificado& gerar, const Reserva&)
+{
+    try {
+        return gerar.montar();
+    } catch (const std::exception& e) {
+        interlocutor_.falha(EtapaEmissao::compor, texto_erro(e));
+        return std::nullopt;
+    }
+}
+
+std::optional<std::pair<QString, QString>> ServicoEmissao::gravar(QString caminho, const QByteArray& bytes,
+                                                                  const Reserva&)
+{
+    // The register keeps the PDF's SHA-256: worked out from these bytes while
+    // the disk takes them (a plain thread: no event loop needed).
+    QString sha256;
+    std::thread calculo([&sha256, &bytes] { sha256 = sha256_dados(bytes); });
+    const Juntar juntar{calculo};
+    // A place that cannot be written (a folder that is gone, a file held by
+    // another program) may be changed for another, without composing anew.
+    for (;;) {
+        try {
+            gravar_atomico(caminho, bytes);
+            break;
+        } catch (const std::exception& e) {
+            const std::optional<QString> outro = interlocutor_.outro_destino(caminho, texto_erro(e));
+            if (!outro)
+                return std::nullopt;
+            caminho = *outro;
+        }
+    }
+    calculo.join();
+    return std::make_pair(caminho, sha256);
+}
+
+void ServicoEmissao::completar_registro(const Reserva&, const FichaCalibracao& ficha, const QString& caminho,
+                                        const QString& calibracao, const QString& sha256)
+{
+    // A register that cannot take the row only warns: the certificate stands.
+    RegistroEmissao(pasta_, dono_).registrar(ficha, caminho, calibracao, sha256);
+}
+
+} // namespace qpc

@@ -1,0 +1,113 @@
+#pragma once
+
+// One emission of a certificate, the same for the window and the command
+// line: the steps below run in this order, and the two differ only in how
+// they ask and tell (InterlocutorEmissao).
+
+#include "certificate/conf_relatorio.h"
+#include "core/arquivo_calibracao.h"
+#include "core/celula.h"
+#include "registry/certificado_emitido.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace qpc {
+
+class FichaCalibracao;
+class Gerar_certificado;
+
+// The steps of an emission, in order; each may end it.
+enum class EtapaEmissao {
+    carregar,        // the calibration file (command line)
+    configuracoes,   // config.json
+    verificar,       // what looks wrong in the certificate
+    numero_repetido, // the number was issued before
+    destino,         // where the PDF goes
+    reservar,        // the number in the register
+    compor,          // the PDF's bytes
+    gravar,          // the file
+    completar,       // the register's row, then the caller is told
+};
+
+struct ResultadoEmissao {
+    // The PDF written; empty when the emission stopped.
+    QString caminho;
+    // Where it stopped (quietly or with a failure told); meaningless once
+    // written.
+    EtapaEmissao etapa = EtapaEmissao::completar;
+    bool gravado() const { return !caminho.isEmpty(); }
+};
+
+// How an emission asks and tells.
+class InterlocutorEmissao {
+public:
+    virtual ~InterlocutorEmissao() = default;
+    // The checks found something (never called with an empty list): whether
+    // to go on.
+    virtual bool seguir_com_avisos(const QStringList& avisos) = 0;
+    // The number was issued before: whether to issue it again as a revision.
+    virtual bool emitir_como_revisao(const CertificadoEmitido& primeira) = 0;
+    // Where the PDF goes with these settings; none to stop quietly.
+    virtual std::optional<QString> destino(const ConfiguracoesCertificado& configuracoes) = 0;
+    // Writing at `caminho` failed for `motivo`: another place, or none to
+    // stop.
+    virtual std::optional<QString> outro_destino(const QString& caminho, const QString& motivo) = 0;
+    // A failure that ends the emission, with the failure's own text.
+    virtual void falha(EtapaEmissao etapa, const QString& texto) = 0;
+    // The PDF is complete at `caminho` and its row is in the register.
+    virtual void gravado(const QString& caminho) = 0;
+};
+
+class ServicoEmissao {
+public:
+    // config.json, logo.png and the register are those of
+    // `pasta_instalacao`; the settings' boxes and the register's are owned by
+    // `dono`.
+    ServicoEmissao(QString pasta_instalacao, InterlocutorEmissao& interlocutor, QWidget* dono = nullptr);
+
+    // The window's emission: the record and table on screen, and the
+    // calibration file that holds them (empty when the work changed since).
+    // With `configuracoes` the settings are those, not config.json's.
+    ResultadoEmissao emitir(const FichaCalibracao& ficha, DadosTabela tabela, const QString& calibracao,
+                            const ConfiguracoesCertificado* configuracoes = nullptr);
+    // The command line's emission: a calibration file, loaded first (its
+    // objects replace those given to definir_objetos).
+    ResultadoEmissao emitir_arquivo(const QString& arquivo);
+    // What the calibration carries beside the record and the table (the
+    // uncertainty budget, ...), for the emissions that follow.
+    void definir_objetos(ObjetosCalibracao objetos) { objetos_ = std::move(objetos); }
+
+    // "pasta" of the settings, or the file itself when it names one, with
+    // a name from the clock; none when the settings ask where (chk_pasta) or
+    // name no folder.
+    static std::optional<QString> destino_configurado(const ConfiguracoesCertificado& configuracoes);
+
+private:
+    // What the register holds for the number while its PDF is made.
+    struct Reserva {};
+
+    ResultadoEmissao parar(EtapaEmissao etapa, const QString& falha = {});
+    bool verificar(const Gerar_certificado& gerar);
+    bool perguntar_numero_repetido(const FichaCalibracao& ficha);
+    Reserva reservar_numero(const FichaCalibracao& ficha, const QString& caminho);
+    std::optional<QByteArray> compor(const Gerar_certificado& gerar, const Reserva& reserva);
+    // The path it was written at (another one chosen after a failure), with
+    // the bytes' SHA-256; none when it could not be written.
+    std::optional<std::pair<QString, QString>> gravar(QString caminho, const QByteArray& bytes,
+                                                      const Reserva& reserva);
+    void completar_registro(const Reserva& reserva, const FichaCalibracao& ficha, const QString& caminho,
+                            const QString& calibracao, const QString& sha256);
+
+    QString pasta_;
+    ObjetosCalibracao objetos_;
+    InterlocutorEmissao& interlocutor_;
+    QWidget* dono_;
+};
+
+} // namespace qpc

@@ -1,0 +1,206 @@
+// One emission, step by step, as both the window and the command line run it.
+
+#include "core/arquivos.h"
+#include "core/ficha_calibracao.h"
+#include "emission/servico_emissao.h"
+#include "registry/registro_certificados.h"
+#include "support/banco_temporario.h"
+#include "support/dialogos_roteirizados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qpc;
+
+namespace {
+
+QString falha_em(EtapaEmissao etapa)
+{
+    return QString("falha %1").arg(static_cast<int>(etapa));
+}
+
+// Answers from the case and writes down every question and telling.
+class InterlocutorAnotado : public InterlocutorEmissao {
+public:
+    bool seguir = true;
+    bool revisao = false;
+    std::optional<QString> alvo;
+    std::optional<QString> outro;
+    QStringList anotado;
+    QStringList textos; // of the failures
+
+    bool seguir_com_avisos(const QStringList&) override
+    {
+        anotado << "avisos";
+        return seguir;
+    }
+    bool emitir_como_revisao(const CertificadoEmitido& primeira) override
+    {
+        anotado << "revisão de " + primeira.n_certificado;
+        return revisao;
+    }
+    std::optional<QString> destino(const ConfiguracoesCertificado&) override
+    {
+        anotado << "destino";
+        return alvo;
+    }
+    std::optional<QString> outro_destino(const QString&, const QString&) override
+    {
+        anotado << "outro destino";
+        std::optional<QString> r = outro;
+        outro.reset();
+        return r;
+    }
+    void falha(EtapaEmissao etapa, const QString& texto) override
+    {
+        anotado << falha_em(etapa);
+        textos << texto;
+    }
+    void gravado(const QString&) override { anotado << "gravado"; }
+};
+
+} // namespace
+
+TEST(ServicoEmissao, EachStepAsksTellsOrStopsInOrder)
+{
+    using E = EtapaEmissao;
+    QTemporaryDir saida;
+    const QString bom = saida.path() + "/c.pdf";
+    const QString sem_pasta = saida.path() + "/nao/existe/c.pdf";
+    const struct {
+        const char* nome;
+        const char* config; // config.json; null: none beside the register
+        bool ja_emitido;    // the register has the number already
+        bool seguir;        // the answer to the checks
+        bool revisao;       // the answer to the repeated number
+        QString alvo;       // empty: the target chooser is cancelled
+        QString outro;      // after a failed write; empty: none
+        QStringList esperado;
+        E etapa;
+        QString gravado; // the PDF and the register's row; empty: none
+    } casos[] = {
+        {"gravado", "{}", false, true, false, bom, {}, {"avisos", "destino", "gravado"}, E::completar, bom},
+        {"avisos recusados", "{}", false, false, false, bom, {}, {"avisos"}, E::verificar, {}},
+        // Nothing is asked when the settings cannot be read.
+        {"configurações",
+         R"({"img_base64": "***"})",
+         false,
+         true,
+         false,
+         bom,
+         {},
+         {falha_em(E::configuracoes)},
+         E::configuracoes,
+         {}},
+        {"número repetido",
+         "{}",
+         true,
+         true,
+         false,
+         bom,
+         {},
+         {"avisos", "revisão de 0427/2026"},
+         E::numero_repetido,
+         {}},
+        {"revisão",
+         "{}",
+         true,
+         true,
+         true,
+         bom,
+         {},
+         {"avisos", "revisão de 0427/2026", "destino", "gravado"},
+         E::completar,
+         bom},
+        {"destino cancelado", "{}", false, true, false, {}, {}, {"avisos", "destino"}, E::destino, {}},
+        {"composição",
+         R"({"tk_vars": {"tam_txt": "grande"}})",
+         false,
+         true,
+         false,
+         bom,
+         {},
+         {"avisos", "destino", falha_em(E::compor)},
+         E::compor,
+         {}},
+        {"gravação desistida",
+         "{}",
+         false,
+         true,
+         false,
+         sem_pasta,
+         {},
+         {"avisos", "destino", "outro destino"},
+         E::gravar,
+         {}},
+        {"outro lugar",
+         "{}",
+         false,
+         true,
+         false,
+         sem_pasta,
+         bom,
+         {"avisos", "destino", "outro destino", "gravado"},
+         E::completar,
+         bom},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(bom);
+        teste::DialogosRoteirizados dialogos;
+        teste::BancoTemporario banco;
+        banco.executar(teste::BancoTemporario::esquema());
+        gravar_atomico(banco.pasta() + "config.json", QByteArray(c.config));
+        FichaCalibracao ficha;
+        ficha.definir("n_certificado", "0427/2026");
+        if (c.ja_emitido) {
+            CertificadoEmitido antes;
+            antes.n_certificado = "0427/2026";
+            RegistroCertificados(banco.pasta()).registrar(antes);
+        }
+        InterlocutorAnotado interlocutor;
+        interlocutor.seguir = c.seguir;
+        interlocutor.revisao = c.revisao;
+        if (!c.alvo.isEmpty())
+            interlocutor.alvo = c.alvo;
+        if (!c.outro.isEmpty())
+            interlocutor.outro = c.outro;
+
+        // An empty table always has something to check.
+        const ResultadoEmissao r = ServicoEmissao(banco.pasta(), interlocutor).emitir(ficha, {}, QString());
+
+        EXPECT_EQ(interlocutor.anotado, c.esperado);
+        // A failure comes with its own words.
+        for (const QString& texto : interlocutor.textos)
+            EXPECT_FALSE(texto.trimmed().isEmpty());
+        EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+        EXPECT_EQ(r.caminho, c.gravado);
+        if (!r.gravado()) {
+            EXPECT_EQ(r.etapa, c.etapa);
+        }
+        const std::vector<CertificadoEmitido> linhas = RegistroCertificados(banco.pasta()).listar();
+        ASSERT_EQ(linhas.size(), (c.ja_emitido ? 1u : 0u) + (c.gravado.isEmpty() ? 0u : 1u));
+        if (!c.gravado.isEmpty()) {
+            EXPECT_EQ(linhas.back().caminho_pdf, QDir::toNativeSeparators(c.gravado));
+            EXPECT_EQ(linhas.back().sha256_pdf, sha256_arquivo(c.gravado));
+            EXPECT_EQ(linhas.back().revisao, c.ja_emitido ? 1 : 0);
+        } else {
+            EXPECT_FALSE(QFile::exists(bom));
+        }
+    }
+}
+
+TEST(ServicoEmissao, ACalibrationFileThatCannotBeLoadedStopsFirst)
+{
+    teste::BancoTemporario banco;
+    InterlocutorAnotado interlocutor;
+    const ResultadoEmissao r =
+        ServicoEmissao(banco.pasta(), interlocutor).emitir_arquivo(banco.pasta() + "nenhum.qpcx");
+    EXPECT_FALSE(r.gravado());
+    EXPECT_EQ(r.etapa, EtapaEmissao::carregar);
+    EXPECT_EQ(interlocutor.anotado, QStringList{falha_em(EtapaEmissao::carregar)});
+    EXPECT_EQ(interlocutor.textos, QStringList{"Arquivo não encontrado"});
+}
