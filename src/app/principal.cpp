@@ -242,9 +242,8 @@ void Principal::emitir_certificados()
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
     InterlocutorDialogos interlocutor(dono_,
                                       [this](const QString& caminho) { emit certificado_gravado(caminho); });
-    ServicoEmissao servico(local_instalado(), interlocutor, dono_);
-    servico.definir_objetos(objetos_calibracao());
-    servico.emitir(ficha_, {resultados_.matriz()}, calibracao);
+    ServicoEmissao(local_instalado(), interlocutor, dono_)
+        .emitir(ficha_, {resultados_.matriz()}, calibracao, nullptr, objetos_calibracao());
 }
 
 void Principal::verif_conexao()

@@ -4,6 +4,8 @@
 #include "app/despejo.h"
 #include "app/incerteza_ux.h"
 #include "app/principal.h"
+#include "certificate/campos_impressos.h"
+#include "certificate/verificacao_unidade.h"
 #include "certificate_ux/conf_relatorio_ux.h"
 #include "core/colunas_resultados.h"
 #include "core/modelo_resultados.h"
@@ -297,6 +299,14 @@ void Principal_ux::ux()
     auto* faixa = new QWidget(root_);
     faixa->setFixedHeight(25);
     raiz->addWidget(faixa, 0);
+
+    // "0 a 10 bar" would print "0 a 10 bar bar".
+    for (const CampoImpresso& c : campos_impressos)
+        if (c.com_unidade)
+            for (QLineEdit* e : findChildren<QLineEdit*>(QLatin1String(c.chave))) {
+                e->setPlaceholderText(QString::fromUtf8(dica_sem_unidade));
+                e->setToolTip(QString::fromUtf8(dica_sem_unidade));
+            }
 }
 
 void Principal_ux::ux_menu_superior(QVBoxLayout* principal)

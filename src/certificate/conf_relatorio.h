@@ -28,7 +28,8 @@ struct ChaveConfiguracao {
     json padrao;
 };
 
-// The 30 "tk_vars" members in file order, with types and defaults.
+// The "tk_vars" members in file order, with types and defaults: the 30
+// first ones, then those added since.
 const std::vector<ChaveConfiguracao>& chaves_variaveis();
 // The 10 "textos" members in file order (default "").
 const QStringList& chaves_textos();

@@ -2,6 +2,7 @@
 
 #include "certificate/campos_impressos.h"
 #include "certificate/encaixe_pagina.h"
+#include "certificate/grafico_conformidade_pdf.h"
 #include "certificate/incerteza_certificado.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
@@ -37,6 +38,10 @@ constexpr double ESPACO = 7.2;
 // The results columns are 1.1 in wide, the standards table's 1.32 in.
 constexpr double LARGURA_COLUNA_RESULTADOS_PT = 79.2;
 constexpr double LARGURA_COLUNA_PADROES_PT = 95.04;
+
+// The results table's last column when a statement is requested: wide
+// enough for "Não conforme condicional" on one line.
+constexpr double LARGURA_CONFORMIDADE = 130;
 
 // The issuer's footer, by the dialog's labels; baselines below the header's
 // height.
@@ -108,13 +113,25 @@ QString Gerar_certificado::valor(const QString& chave) const
     return escapar_marcacao(ficha_.valor(chave));
 }
 
+void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configuracao,
+                                              std::vector<double> fatores_k)
+{
+    conformidade_ = std::move(configuracao);
+    fatores_k_ = std::move(fatores_k);
+}
+
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
     const QString texto = configuracoes_.flag(flag_relatorio::chk_inctz_txt)
                               ? configuracoes_.texto_padrao(familia_textos() + "inctz_txts")
                               : QString();
-    return verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina() +
-           verificar_incerteza(orcamento_em_vigor_, incerteza_linhas_, tabela_.linhas, texto);
+    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina() +
+                         verificar_incerteza(orcamento_em_vigor_, incerteza_linhas_, tabela_.linhas, texto);
+    if (conformidade_)
+        avisos << verificar_conformidade(
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_));
+    return avisos;
 }
 
 std::pair<Estilo, Estilo> Gerar_certificado::define_estilos() const
@@ -320,8 +337,10 @@ QString Gerar_certificado::familia_textos() const
     return ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
 }
 
-Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) const
+Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
+                                                               const AvaliacaoConformidade* avaliacao) const
 {
+    const bool com_pc = avaliacao && configuracoes_.flag(flag_relatorio::chk_conformidade_pc);
     std::vector<const DefinicaoColuna*> colunas;
     for (const DefinicaoColuna& c : definicoes_colunas())
         if (!c.flag || configuracoes_.flag(c.flag))
@@ -335,7 +354,12 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
     for (const DefinicaoColuna* c : colunas)
         cabeca.push_back(QString::fromUtf8(c->titulo_certificado) +
                          (c->unidade_no_titulo ? " (" + unidade + ")" : QString()));
+    // The decision depends on the setting, not on the row alone: it follows
+    // the catalogue's columns, last.
+    if (avaliacao)
+        cabeca.push_back(QStringLiteral("Conformidade"));
     linhas.push_back(std::move(cabeca));
+    size_t i = 0;
     // A row shorter than the header (a hand-edited file) gets empty cells.
     // The decimal comma goes in after the conversion: no character of the
     // code page turns into '.' or ','.
@@ -348,16 +372,49 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens) con
                 bytes = pdf::para_winansi(texto_coluna(*c, l)).replace('.', ',');
             linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
         }
+        if (avaliacao) {
+            const AvaliacaoPonto& p = avaliacao->pontos[i];
+            QString texto = texto_decisao(p.decisao);
+            if (com_pc && p.avaliado())
+                texto += QStringLiteral(" (%1)").arg(texto_probabilidade(p.p_c));
+            linha.emplace_back(texto);
+        }
+        ++i;
         linhas.push_back(std::move(linha));
     }
-    auto t = std::make_shared<Tabela>(std::move(linhas),
-                                      std::vector<std::optional<double>>(n, LARGURA_COLUNA_RESULTADOS_PT));
+    std::vector<std::optional<double>> larguras(n, LARGURA_COLUNA_RESULTADOS_PT);
+    if (avaliacao)
+        larguras.push_back(LARGURA_CONFORMIDADE);
+    auto t = std::make_shared<Tabela>(std::move(linhas), std::move(larguras));
     t->grade(0.25)
         .caixa(0.25)
         .alinhar({}, Alinhamento::centro)
         .alinhar_vertical({}, Vertical::meio)
         .repetir_linhas(1);
     itens.push_back(t);
+    return itens;
+}
+
+Gerar_certificado::Itens& Gerar_certificado::declaracao_conformidade(Itens& itens,
+                                                                     const AvaliacaoConformidade& avaliacao,
+                                                                     const Estilo& corpo) const
+{
+    const QString faixa = ficha_.valor(chave_ficha::faixa_indicacao);
+    const QString unidade = ficha_.valor(chave_ficha::unidade);
+    TextoDeclaracao texto = texto_declaracao(*conformidade_, avaliacao, faixa, unidade);
+    // How p_c is computed is said only where p_c is printed.
+    if (!configuracoes_.flag(flag_relatorio::chk_conformidade_pc))
+        texto.probabilidade.clear();
+    itens.push_back(paragrafo("<b>DECLARAÇÃO DE CONFORMIDADE:</b>", corpo));
+    itens.push_back(paragrafo(escapar_marcacao(texto.frases().join(' ')), corpo));
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (configuracoes_.flag(flag_relatorio::chk_conformidade_grafico)) {
+        GraficoConformidade grafico = montar_grafico_conformidade(*conformidade_, avaliacao, faixa, unidade);
+        if (!grafico.vazio()) {
+            itens.push_back(std::make_shared<GraficoConformidadePdf>(std::move(grafico)));
+            itens.push_back(std::make_shared<Espaco>(ESPACO));
+        }
+    }
     return itens;
 }
 
@@ -436,8 +493,15 @@ QByteArray Gerar_certificado::montar() const
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
     if (configuracoes_.flag(chk_resul_1))
         texto_com_titulo("<b>RESULTADOS DA CALIBRAÇÃO:</b>", familia + "res1_txts", itens, corpo);
-    tabela_resultados(itens);
+    std::optional<AvaliacaoConformidade> avaliacao;
+    if (conformidade_)
+        avaliacao =
+            avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
+                                 ficha_.valor(chave_ficha::unidade), fatores_k_);
+    tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
+    if (avaliacao)
+        declaracao_conformidade(itens, *avaliacao, corpo);
     if (configuracoes_.flag(chk_orcamento) && orcamento_em_vigor_) {
         auto orcamento =
             tabela_orcamento(incerteza_linhas_, tabela_.linhas, ficha_.valor(chave_ficha::unidade), corpo);

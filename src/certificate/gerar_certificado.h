@@ -4,6 +4,7 @@
 #include "certificate/encaixe_pagina.h"
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
+#include "core/conformidade.h"
 #include "core/incerteza.h"
 #include "core/revisao_certificado.h"
 
@@ -45,6 +46,11 @@ public:
     // download's error rule). Only reads: it may run on another thread while
     // `montar` does.
     QStringList verificar(const RegraErro& regra_erro) const;
+
+    // A statement of conformity after the results table, with the column
+    // "Conformidade" in it: the calibration's setting and each row's
+    // coverage factor. Without it the certificate has neither.
+    void declarar_conformidade(ConfiguracaoConformidade configuracao, std::vector<double> fatores_k);
 
     // What the page prints otherwise than the settings ask: a title or a
     // footer line set smaller to fit, a logo too thin to be seen. One
@@ -89,7 +95,9 @@ private:
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
                             const pdf::Estilo& corpo) const;
-    Itens& tabela_resultados(Itens& itens) const;
+    Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao) const;
+    Itens& declaracao_conformidade(Itens& itens, const AvaliacaoConformidade& avaliacao,
+                                   const pdf::Estilo& corpo) const;
     Itens& texto_incerteza(const QString& chave, Itens& itens, const pdf::Estilo& corpo) const;
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
@@ -101,6 +109,8 @@ private:
     const FichaCalibracao& ficha_;
     DadosTabela tabela_;
     ConfiguracoesCertificado configuracoes_;
+    std::optional<ConfiguracaoConformidade> conformidade_;
+    std::vector<double> fatores_k_;
     std::optional<RevisaoCertificado> revisao_;
     bool orcamento_em_vigor_ = false;
     OrcamentoIncerteza orcamento_;

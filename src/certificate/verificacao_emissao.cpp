@@ -4,7 +4,9 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_conteudo.h"
+#include "certificate/verificacao_unidade.h"
 #include "core/colunas_resultados.h"
+#include "core/conformidade.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/numeros.h"
@@ -127,6 +129,7 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                            ficha.valor(data_calibracao));
 
     avisos << verificar_cliente_instrumento(ficha, configuracoes);
+    avisos << verificar_unidade_repetida(ficha, configuracoes);
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");
@@ -183,6 +186,21 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
                 avisos << aviso;
         }
     avisos << verificar_caracteres_configuracoes(configuracoes);
+    return avisos;
+}
+
+QStringList verificar_conformidade(const AvaliacaoConformidade& avaliacao)
+{
+    QStringList avisos;
+    for (const QString& p : avaliacao.problemas)
+        avisos << QStringLiteral("Declaração de conformidade: ") + p;
+    if (!avaliacao.problemas.isEmpty())
+        return avisos;
+    for (const AvaliacaoPonto& p : avaliacao.pontos)
+        if (!p.avaliado())
+            avisos << QStringLiteral("Linha %1: sem avaliação na declaração de conformidade (%2).")
+                          .arg(p.linha + 1)
+                          .arg(p.motivo);
     return avisos;
 }
 

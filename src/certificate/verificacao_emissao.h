@@ -14,6 +14,7 @@ namespace qpc {
 
 class FichaCalibracao;
 struct ConfiguracoesCertificado;
+struct AvaliacaoConformidade;
 
 // The error a row's readings give (the download's rule, which belongs to the
 // instrument), or none when they are not both numbers.
@@ -25,6 +26,11 @@ using RegraErro = std::function<std::optional<QString>(const QString& padrao, co
 // line goes on unless told to be strict).
 QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& tabela,
                               const ConfiguracoesCertificado& configuracoes, const RegraErro& regra_erro);
+
+// What keeps a requested statement of conformity from covering every
+// point: a setting that cannot be applied (no tolerance, a span that cannot
+// be read), or the rows left "sem avaliação".
+QStringList verificar_conformidade(const AvaliacaoConformidade& avaliacao);
 
 // The texts of the settings that hold characters the certificate prints as
 // "?", one sentence each.

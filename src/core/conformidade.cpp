@@ -375,6 +375,19 @@ AvaliacaoConformidade avaliar_conformidade(const ConfiguracaoConformidade& confi
     return a;
 }
 
+std::optional<std::pair<double, double>> limites_tolerancia(const ConfiguracaoConformidade& configuracao,
+                                                            double padrao, const QString& faixa_indicacao,
+                                                            const QString& unidade)
+{
+    QStringList problemas;
+    const ConfiguracaoLida lida = ler_configuracao(configuracao, faixa_indicacao, unidade, problemas);
+    if (!problemas.isEmpty())
+        return std::nullopt;
+    const double amplitude = lida.faixa ? lida.faixa->amplitude() : 0;
+    return std::pair{-largura_lado(configuracao.forma, *lida.inferior, padrao, amplitude),
+                     largura_lado(configuracao.forma, *lida.superior, padrao, amplitude)};
+}
+
 QString texto_decisao(Decisao decisao)
 {
     switch (decisao) {
@@ -414,11 +427,11 @@ QString texto_numero(double valor, int digitos)
 QString texto_probabilidade(double p)
 {
     const double pct = p * 100;
-    // One decimal would print a probability that is not exactly 0 or 1 as
-    // if it were.
-    if (pct >= 99.95 && p < 1)
+    // Under a normal distribution neither 0 nor 1 is ever reached: one
+    // decimal must not print them as if they were.
+    if (pct >= 99.95)
         return QStringLiteral("> 99,9 %");
-    if (pct < 0.05 && p > 0)
+    if (pct < 0.05)
         return QStringLiteral("< 0,1 %");
     return virgula(texto_fixo(pct, 1)) + QStringLiteral(" %");
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qpc {
@@ -105,6 +106,12 @@ std::vector<double> fatores_abrangencia(const Matriz& linhas);
 AvaliacaoConformidade avaliar_conformidade(const ConfiguracaoConformidade& configuracao, const Matriz& linhas,
                                            const QString& faixa_indicacao, const QString& unidade,
                                            const std::vector<double>& fatores_k);
+
+// The tolerance limits {TL, TU} at a Padrão value, or none when the setting
+// cannot be applied.
+std::optional<std::pair<double, double>> limites_tolerancia(const ConfiguracaoConformidade& configuracao,
+                                                            double padrao, const QString& faixa_indicacao,
+                                                            const QString& unidade);
 
 // Words for the window, the CSV and the certificate.
 QString texto_decisao(Decisao decisao);

@@ -31,6 +31,9 @@ inline constexpr char chk_4ma[] = "chk_4ma";
 inline constexpr char chk_20ma[] = "chk_20ma";
 // The uncertainty budget of the largest reading, after the results.
 inline constexpr char chk_orcamento[] = "chk_orcamento";
+// Added later; absent from a file, they are off, as before them.
+inline constexpr char chk_conformidade_pc[] = "chk_conformidade_pc"; // p_c in the Conformidade column
+inline constexpr char chk_conformidade_grafico[] = "chk_conformidade_grafico"; // the error chart
 
 } // namespace qpc::flag_relatorio
 
@@ -69,6 +72,8 @@ inline constexpr FlagRelatorio flags_relatorio[] = {
     {flag_relatorio::chk_4ma, "4 mA"},
     {flag_relatorio::chk_20ma, "20 mA"},
     {flag_relatorio::chk_orcamento, "Orçamento de incerteza"},
+    {flag_relatorio::chk_conformidade_pc, "Probabilidade de conformidade"},
+    {flag_relatorio::chk_conformidade_grafico, "Gráfico de conformidade"},
 };
 
 } // namespace qpc

@@ -57,10 +57,11 @@ ResultadoEmissao ServicoEmissao::parar(EtapaEmissao etapa, const QString& falha)
     return r;
 }
 
-ResultadoEmissao ServicoEmissao::emitir_arquivo(const QString& arquivo)
+ResultadoEmissao ServicoEmissao::emitir_arquivo(const QString& arquivo, bool com_conformidade)
 {
     FichaCalibracao ficha;
     DadosTabela tabela;
+    ObjetosCalibracao objetos;
     try {
         // Let go of as soon as it is converted: a long table would otherwise
         // live twice until the end.
@@ -70,16 +71,19 @@ ResultadoEmissao ServicoEmissao::emitir_arquivo(const QString& arquivo)
         tabela.linhas.reserve(conteudo.linhas.size());
         for (const QStringList& linha : conteudo.linhas)
             tabela.linhas.push_back(ler_linha(linha));
-        objetos_ = conteudo.objetos;
+        objetos = conteudo.objetos;
+        if (!com_conformidade)
+            objetos.conformidade.reset();
     } catch (const FalhaArquivoCalibracao& e) {
         return parar(EtapaEmissao::carregar, e.texto());
     }
-    return emitir(ficha, std::move(tabela), arquivo);
+    return emitir(ficha, std::move(tabela), arquivo, nullptr, objetos);
 }
 
 ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabela tabela,
                                         const QString& calibracao,
-                                        const ConfiguracoesCertificado* configuracoes)
+                                        const ConfiguracoesCertificado* configuracoes,
+                                        const ObjetosCalibracao& objetos)
 {
     ConfiguracoesCertificado lidas;
     if (configuracoes) {
@@ -91,8 +95,17 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
             return parar(EtapaEmissao::configuracoes, texto_erro(e));
         }
     }
+    const std::vector<double> fatores_k =
+        objetos.orcamento.componentes.empty()
+            ? fatores_abrangencia(tabela.linhas)
+            : fatores_do_orcamento(calcular_incerteza(objetos.orcamento, tabela.linhas,
+                                                      ficha.valor(chave_ficha::resolucao),
+                                                      ficha.valor(chave_ficha::unidade)),
+                                   tabela.linhas);
     Gerar_certificado gerar(ficha, std::move(tabela), lidas);
-    gerar.definir_orcamento(objetos_.orcamento);
+    gerar.definir_orcamento(objetos.orcamento);
+    if (objetos.conformidade)
+        gerar.declarar_conformidade(*objetos.conformidade, fatores_k);
 
     if (!verificar(gerar))
         return parar(EtapaEmissao::verificar);

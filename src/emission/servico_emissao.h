@@ -74,14 +74,14 @@ public:
     // The window's emission: the record and table on screen, and the
     // calibration file that holds them (empty when the work changed since).
     // With `configuracoes` the settings are those, not config.json's.
+    // `objetos` are what the calibration carries besides (a statement of
+    // conformity).
     ResultadoEmissao emitir(const FichaCalibracao& ficha, DadosTabela tabela, const QString& calibracao,
-                            const ConfiguracoesCertificado* configuracoes = nullptr);
-    // The command line's emission: a calibration file, loaded first (its
-    // objects replace those given to definir_objetos).
-    ResultadoEmissao emitir_arquivo(const QString& arquivo);
-    // What the calibration carries beside the record and the table (the
-    // uncertainty budget, ...), for the emissions that follow.
-    void definir_objetos(ObjetosCalibracao objetos) { objetos_ = std::move(objetos); }
+                            const ConfiguracoesCertificado* configuracoes = nullptr,
+                            const ObjetosCalibracao& objetos = {});
+    // The command line's emission: a calibration file, loaded first; the
+    // statement of conformity it asks for only `com_conformidade`.
+    ResultadoEmissao emitir_arquivo(const QString& arquivo, bool com_conformidade = true);
 
     // "pasta" of the settings, or the file itself when it names one, with
     // a name from the clock; none when the settings ask where (chk_pasta) or
@@ -105,7 +105,6 @@ private:
                             const QString& calibracao, const QString& sha256);
 
     QString pasta_;
-    ObjetosCalibracao objetos_;
     InterlocutorEmissao& interlocutor_;
     QWidget* dono_;
 };

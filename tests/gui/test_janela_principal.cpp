@@ -126,6 +126,19 @@ TEST_F(JanelaPrincipal, EveryFieldIsBoundToItsKeyBothWays)
     EXPECT_EQ(ux->caixa_nome_arquivo()->text(), "/tmp/a.qpcx");
 }
 
+TEST_F(JanelaPrincipal, FieldsTheCertificateFollowsWithTheUnitSayToLeaveItOut)
+{
+    const QStringList com_unidade = {"pressao_low", "pressao_high", "faixa_indicacao",
+                                     "resolucao",   "4ma",          "20ma"};
+    const QString dica = "sem a unidade: o certificado acrescenta a unidade";
+    for (const QString& chave : FichaCalibracao::chaves())
+        for (QLineEdit* c : campos(chave)) {
+            EXPECT_EQ(c->placeholderText(), com_unidade.contains(chave) ? dica : QString())
+                << chave.toStdString();
+            EXPECT_EQ(c->toolTip(), com_unidade.contains(chave) ? dica : QString()) << chave.toStdString();
+        }
+}
+
 TEST_F(JanelaPrincipal, ClearingEmptiesAllKeysAndTheTable)
 {
     for (const QString& chave : FichaCalibracao::chaves())

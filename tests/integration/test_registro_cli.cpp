@@ -151,6 +151,8 @@ TEST_F(RegistroCli, AFieldThatAFormulaWouldStartIsWrittenAsText)
         {"=1;2", "\"'=1;2\""},
         // A plain number cannot run anything and stays a number.
         {"-12.5", "-12.5"},
+        // Also with the decimal comma these spreadsheets read.
+        {"-0,05", "-0,05"},
         // Only the first character counts.
         {"Usina = Sol", "Usina = Sol"},
         {"a-b", "a-b"},

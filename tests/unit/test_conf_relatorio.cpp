@@ -162,14 +162,18 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
     const auto& vars = chaves_variaveis();
-    // The 30 of the first settings files, then the newer flags (absent means off).
-    ASSERT_EQ(vars.size(), 31u);
+    // The original 30, then the flags added since (off when absent).
+    ASSERT_EQ(vars.size(), 33u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
     EXPECT_EQ(vars[1].tipo, TipoConfiguracao::inteiro);
     EXPECT_EQ(vars[7].chave, "chk_pasta");
     EXPECT_EQ(vars[29].chave, "chk_20ma");
-    EXPECT_EQ(vars.back().chave, "chk_orcamento");
+    EXPECT_EQ(vars[30].chave, "chk_orcamento");
+    EXPECT_EQ(vars[31].chave, "chk_conformidade_pc");
+    EXPECT_EQ(vars[32].chave, "chk_conformidade_grafico");
+    for (size_t i = 30; i < vars.size(); ++i)
+        EXPECT_EQ(vars[i].padrao, 0) << vars[i].chave.toStdString();
     for (size_t i = 7; i < vars.size(); ++i)
         EXPECT_EQ(vars[i].tipo, TipoConfiguracao::flag) << vars[i].chave.toStdString();
     ASSERT_EQ(chaves_textos().size(), 10);

@@ -153,7 +153,8 @@ TEST(Conformidade, ProbabilityOfConformityAgainstHandValues)
     EXPECT_EQ(texto_probabilidade(0.5), "50,0 %");
     EXPECT_EQ(texto_probabilidade(0.977249868), "97,7 %");
     EXPECT_EQ(texto_probabilidade(0.99999), "> 99,9 %");
-    EXPECT_EQ(texto_probabilidade(1.0), "100,0 %");
+    EXPECT_EQ(texto_probabilidade(1.0), "> 99,9 %");
+    EXPECT_EQ(texto_probabilidade(0.0), "< 0,1 %");
     EXPECT_EQ(texto_probabilidade(0.0001), "< 0,1 %");
 }
 

@@ -2,6 +2,7 @@
 #include "certificate/pdf/winansi.h"
 #include "certificate/verificacao_conteudo.h"
 #include "certificate/verificacao_emissao.h"
+#include "certificate/verificacao_unidade.h"
 #include "core/ficha_calibracao.h"
 #include "instrument/linhas_resultado.h"
 
@@ -141,6 +142,20 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
              c.tabela.linhas[1] = ler_linha({"10", "7", "-3"});
          },
          "Incerteza vazia na linha 2"},
+        {"unidade já escrita na faixa",
+         [](Certificado& c) {
+             c.ficha.definir("unidade", "bar");
+             c.ficha.definir("faixa_indicacao", "0 a 10 bar");
+         },
+         "Faixa de Indicação \"0 a 10 bar\" já termina com a unidade \"bar\", que o certificado acrescenta "
+         "(sairia \"0 a 10 bar bar\"): escreva o valor sem a unidade."},
+        {"unidade já escrita na resolução",
+         [](Certificado& c) {
+             c.ficha.definir("unidade", "bar");
+             c.ficha.definir("resolucao", "0.001 bar");
+         },
+         "Resolução \"0.001 bar\" já termina com a unidade \"bar\", que o certificado acrescenta (sairia "
+         "\"0,001 bar bar\")"},
         {"caractere de campo", [](Certificado& c) { c.ficha.definir("faixa_indicacao", "≤ 10 Ω → ≤"); },
          "Faixa de Indicação tem \"≤\", \"Ω\", \"→\", que sai como \"?\" no certificado"},
         {"caractere do cliente sem o solicitante",
@@ -197,8 +212,24 @@ TEST(VerificacaoEmissao, WhatTheCertificateDoesNotPrintOrStatesRightIsNotListed)
          }},
         {"incerteza que cobre a resolução",
          [](Certificado& c) {
-             c.ficha.definir("resolucao", "0.001 bar");
+             c.ficha.definir("resolucao", "0.001");
              c.ficha.definir("unidade", "bar");
+         }},
+        {"outra unidade no fim de um campo com unidade",
+         [](Certificado& c) {
+             c.ficha.definir("unidade", "bar");
+             c.ficha.definir("pressao_high", "10 mbar");
+         }},
+        {"unidade repetida num campo que não sai",
+         [](Certificado& c) {
+             c.configuracoes.valores["chk_low"] = 0;
+             c.ficha.definir("unidade", "bar");
+             c.ficha.definir("pressao_low", "0 bar");
+         }},
+        {"unidade num campo que o certificado não completa",
+         [](Certificado& c) {
+             c.ficha.definir("unidade", "bar");
+             c.ficha.definir("modelo", "Manômetro 10 bar");
          }},
         {"resolução em outra unidade",
          [](Certificado& c) {
@@ -325,4 +356,22 @@ TEST(VerificacaoEmissao, SettingsTextsAreCheckedButNotTheFolder)
     const QStringList avisos = verificar_caracteres_configuracoes(cf);
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_THAT(avisos[0].toStdString(), HasSubstr(cf.textos.front().first.toStdString()));
+}
+
+TEST(UnidadeRepetida, TheValueEndsWithTheUnitAsAWordOfItsOwn)
+{
+    struct Caso {
+        const char* valor;
+        const char* unidade;
+        bool termina;
+    };
+    const Caso casos[] = {
+        {"0 a 10 bar", "bar", true}, {"10 mbar", "bar", false},       {"10bar", "bar", true},
+        {"10 BAR", "bar", true},     {" 10 bar ", " bar", true},      {"bar", "bar", true},
+        {"10", "bar", false},        {"bar 10", "bar", false},        {"10 bar", "", false},
+        {"10 kPa", "Pa", false},     {"10 kgf/cm²", "kgf/cm²", true}, {"4,0 mA", "mA", true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(termina_com_unidade(QString::fromUtf8(c.valor), QString::fromUtf8(c.unidade)), c.termina)
+            << c.valor << " / " << c.unidade;
 }

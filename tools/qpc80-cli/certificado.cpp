@@ -17,7 +17,7 @@ constexpr int SAIDA_VERIFICACAO = 6;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--estrito] [--revisao]\n"
+    "                           [--estrito] [--revisao] [--sem-conformidade]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -29,6 +29,8 @@ const char* const ajuda =
     "                             encontra algo errado\n"
     "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
     "                             guarda a nova emissão como revisão da primeira\n"
+    "  --sem-conformidade         deixa de fora a declaração de conformidade que\n"
+    "                             o arquivo pede\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
@@ -94,6 +96,7 @@ int rodar(const QStringList& args)
     QString arquivo, saida, pasta;
     bool estrito = false;
     bool revisao = false;
+    bool sem_conformidade = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -102,6 +105,8 @@ int rodar(const QStringList& args)
         }
         if (a == "--estrito" || a == "--revisao") {
             (a == "--estrito" ? estrito : revisao) = true;
+        } else if (a == "--sem-conformidade") {
+            sem_conformidade = true;
         } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -122,7 +127,8 @@ int rodar(const QStringList& args)
 
     InterlocutorComando interlocutor(arquivo, saida, estrito, revisao);
     try {
-        const qpc::ResultadoEmissao r = qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo);
+        const qpc::ResultadoEmissao r =
+            qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo, !sem_conformidade);
         if (r.gravado())
             return 0;
         return r.etapa == qpc::EtapaEmissao::verificar ? SAIDA_VERIFICACAO : 1;

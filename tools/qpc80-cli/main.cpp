@@ -45,14 +45,15 @@ QByteArray inicio_csv()
 namespace {
 
 // A field that a spreadsheet would take for a formula: one starting with =,
-// +, -, @, a tab or a carriage return, unless it is a plain number ("-0.5"),
-// which stays a number.
+// +, -, @, a tab or a carriage return, unless it is a plain number ("-0.5",
+// or "-0,5" with the decimal comma these spreadsheets read), which stays a
+// number.
 bool parece_formula(const QString& c)
 {
     if (c.isEmpty() || !QStringLiteral("=+-@\t\r").contains(c.front()))
         return false;
     bool numero = false;
-    c.toDouble(&numero);
+    QString(c).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&numero);
     return !numero;
 }
 

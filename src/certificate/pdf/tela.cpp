@@ -94,6 +94,21 @@ void Tela::retangulo(double x, double y, double largura, double altura, double e
     doc_.verificar(HPDF_Page_Rectangle(pagina_, r(x), r(y), r(largura), r(altura)), "retângulo");
 }
 
+void Tela::retangulo_cheio(double x, double y, double largura, double altura)
+{
+    concluir();
+    doc_.verificar(HPDF_Page_Rectangle(pagina_, r(x), r(y), r(largura), r(altura)), "retângulo");
+    doc_.verificar(HPDF_Page_Fill(pagina_), "retângulo");
+}
+
+void Tela::cor(double vermelho, double verde, double azul)
+{
+    // A colour applies when a path is stroked: what is open goes first.
+    concluir();
+    doc_.verificar(HPDF_Page_SetRGBStroke(pagina_, r(vermelho), r(verde), r(azul)), "cor");
+    doc_.verificar(HPDF_Page_SetRGBFill(pagina_, r(vermelho), r(verde), r(azul)), "cor");
+}
+
 void Tela::imagem(const QString& caminho, double x, double y, double largura, double altura)
 {
     const HPDF_Image img = doc_.imagem(caminho);

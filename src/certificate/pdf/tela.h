@@ -34,6 +34,11 @@ public:
     void linha(double x1, double y1, double x2, double y2, double espessura);
     void retangulo(double x, double y, double largura, double altura, double espessura);
     void imagem(const QString& caminho, double x, double y, double largura, double altura);
+    // A filled rectangle in the current colour.
+    void retangulo_cheio(double x, double y, double largura, double altura);
+    // Colour of the lines, fills and texts that follow (0 to 1 each); black
+    // until set. Saved and restored with the page's state.
+    void cor(double vermelho, double verde, double azul);
 
     void salvar_estado();
     void restaurar_estado();
