@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instrument/descarga.h"
+#include "instrument/driver_calibrador.h"
 #include "instrument/listagem_portas.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ class SimuladorQPC80;
 struct MeiosInstrumento {
     std::shared_ptr<const ListagemPortas> portas;
     FabricaLink criar_link;
+    // The calibrator model at the other end of the links.
+    std::shared_ptr<const DriverCalibrador> driver = drivers_calibrador().front();
 };
 
 // The system's serial ports, opened through Qt SerialPort.

@@ -8,16 +8,17 @@ namespace qpc {
 
 std::atomic<int> TrabalhoDescarga::em_andamento_{0};
 
-TrabalhoDescarga::TrabalhoDescarga(const AlvoDescarga& alvo, FabricaLink criar_link)
-    : alvo_(alvo), criar_link_(std::move(criar_link))
+TrabalhoDescarga::TrabalhoDescarga(const AlvoDescarga& alvo, std::shared_ptr<const DriverCalibrador> driver,
+                                   FabricaLink criar_link)
+    : alvo_(alvo), driver_(std::move(driver)), criar_link_(std::move(criar_link))
 {
 }
 
-void TrabalhoDescarga::iniciar(const AlvoDescarga& alvo, FabricaLink criar_link, QObject* contexto,
-                               RespostasDescarga respostas)
+void TrabalhoDescarga::iniciar(const AlvoDescarga& alvo, std::shared_ptr<const DriverCalibrador> driver,
+                               FabricaLink criar_link, QObject* contexto, RespostasDescarga respostas)
 {
     // Owned by its own thread's end (deleteLater below), never by a window.
-    auto* t = new TrabalhoDescarga(alvo, std::move(criar_link));
+    auto* t = new TrabalhoDescarga(alvo, std::move(driver), std::move(criar_link));
     connect(
         t, &TrabalhoDescarga::falha, contexto, [f = respostas.falhou](const QString& texto) { f(texto); },
         Qt::BlockingQueuedConnection);
@@ -41,7 +42,7 @@ void TrabalhoDescarga::run()
         return repeticao_;
     };
     try {
-        resultado_ = descarregar(alvo_, criar_link_, repetir, std::cout);
+        resultado_ = driver_->descarregar(alvo_, criar_link_, repetir, std::cout);
     } catch (const ErroChecksum&) {
         // The question was answered no, or the retry found no port and said so.
     } catch (const SemDadosRecebidos&) {

@@ -2,6 +2,7 @@
 
 #include "instrument/dados_qpc80.h"
 #include "instrument/descarga.h"
+#include "instrument/driver_calibrador.h"
 
 #include <QString>
 #include <QThread>
@@ -15,9 +16,9 @@ namespace qpc {
 // What the UI thread does for a download. Each runs on the UI thread; the
 // worker waits for `falhou` and `repetir` to return.
 struct RespostasDescarga {
-    std::function<void(const QString& texto)> falhou;        // an error box with this text
-    std::function<std::optional<AlvoDescarga>()> repetir;    // after three checksum errors
-    std::function<void(std::optional<DadosQPC80>)> terminou; // once, as the thread ends
+    std::function<void(const QString& texto)> falhou;             // an error box with this text
+    std::function<std::optional<AlvoDescarga>()> repetir;         // after three checksum errors
+    std::function<void(std::optional<DescargaMemoria>)> terminou; // once, as the thread ends
 };
 
 // The text of the box for a calibrator that is not there or does not answer.
@@ -35,8 +36,8 @@ class TrabalhoDescarga : public QThread {
 public:
     // Starts the download; `respostas` run in `contexto`'s thread while
     // `contexto` lives.
-    static void iniciar(const AlvoDescarga& alvo, FabricaLink criar_link, QObject* contexto,
-                        RespostasDescarga respostas);
+    static void iniciar(const AlvoDescarga& alvo, std::shared_ptr<const DriverCalibrador> driver,
+                        FabricaLink criar_link, QObject* contexto, RespostasDescarga respostas);
 
     // Downloads of the whole program whose thread is still running.
     static int em_andamento() { return em_andamento_.load(); }
@@ -46,13 +47,15 @@ signals:
     void checksum_repetido();
 
 private:
-    TrabalhoDescarga(const AlvoDescarga& alvo, FabricaLink criar_link);
+    TrabalhoDescarga(const AlvoDescarga& alvo, std::shared_ptr<const DriverCalibrador> driver,
+                     FabricaLink criar_link);
     void run() override;
 
     const AlvoDescarga alvo_;
+    const std::shared_ptr<const DriverCalibrador> driver_;
     const FabricaLink criar_link_;
-    std::optional<AlvoDescarga> repeticao_; // written on the UI thread while the worker waits
-    std::optional<DadosQPC80> resultado_;   // read on the UI thread once the thread has ended
+    std::optional<AlvoDescarga> repeticao_;    // written on the UI thread while the worker waits
+    std::optional<DescargaMemoria> resultado_; // read on the UI thread once the thread has ended
 
     static std::atomic<int> em_andamento_;
 };

@@ -9,7 +9,6 @@
 #include "core/modelo_resultados.h"
 #include "core/relogio.h"
 #include "emission/interlocutor_dialogos.h"
-#include "instrument/linhas_resultado.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -280,7 +279,7 @@ void Principal::receber_portas(const std::vector<PortaListada>& portas)
     } else {
         vigia_->start(intervalo_vigia_ms);
     }
-    porta_ = porta_calibrador(portas);
+    porta_ = meios_.driver->porta(portas);
     emit conexao_verificada(porta_.has_value(), porta_.value_or(QString()));
 }
 
@@ -294,10 +293,10 @@ void Principal::iniciar_comunicacao()
         return;
     em_descarga_ = true;
     emit descarga_iniciada();
-    TrabalhoDescarga::iniciar(*alvo, meios_.criar_link, this,
-                              {[this](const QString& texto) { erro_comunicacao(texto); },
-                               [this] { return perguntar_repeticao(); },
-                               [this](std::optional<DadosQPC80> r) { concluir_descarga(std::move(r)); }});
+    TrabalhoDescarga::iniciar(
+        *alvo, meios_.driver, meios_.criar_link, this,
+        {[this](const QString& texto) { erro_comunicacao(texto); }, [this] { return perguntar_repeticao(); },
+         [this](std::optional<DescargaMemoria> r) { concluir_descarga(std::move(r)); }});
 }
 
 std::optional<AlvoDescarga> Principal::alvo_descarga()
@@ -329,7 +328,7 @@ std::optional<AlvoDescarga> Principal::perguntar_repeticao()
     return alvo_descarga();
 }
 
-void Principal::concluir_descarga(std::optional<DadosQPC80> resultado)
+void Principal::concluir_descarga(std::optional<DescargaMemoria> resultado)
 {
     em_descarga_ = false;
     emit descarga_encerrada();
@@ -337,13 +336,11 @@ void Principal::concluir_descarga(std::optional<DadosQPC80> resultado)
         aplicar_descarga(*resultado);
 }
 
-void Principal::aplicar_descarga(const DadosQPC80& dados)
+void Principal::aplicar_descarga(const DescargaMemoria& descarga)
 {
-    for (const auto& [chave, valor] : dados.valores_ficha())
+    for (const auto& [chave, valor] : descarga.valores)
         ficha_.definir(chave, valor);
-    const std::vector<QStringList> linhas = linhas_resultado(dados.pontos(QStringLiteral("pontos_padrao")),
-                                                             dados.pontos(QStringLiteral("pontos_teste")));
-    resultados_.substituir(QList<QStringList>(linhas.begin(), linhas.end()));
+    resultados_.substituir(QList<QStringList>(descarga.linhas.begin(), descarga.linhas.end()));
     if (orcamento_.em_vigor())
         orcamento_.aplicar();
 }

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace qpc {
 
-class DadosQPC80;
+struct DescargaMemoria;
 class ModeloResultados;
 class FichaCalibracao;
 class ValorTexto;
@@ -103,9 +103,9 @@ private:
     std::optional<AlvoDescarga> alvo_descarga();
     void erro_comunicacao(const QString& texto);
     std::optional<AlvoDescarga> perguntar_repeticao();
-    void concluir_descarga(std::optional<DadosQPC80> resultado);
+    void concluir_descarga(std::optional<DescargaMemoria> resultado);
     void receber_portas(const std::vector<PortaListada>& portas);
-    void aplicar_descarga(const DadosQPC80& dados);
+    void aplicar_descarga(const DescargaMemoria& descarga);
 
     FichaCalibracao& ficha_;
     ModeloResultados& resultados_;

@@ -86,7 +86,7 @@ public:
 Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::optional<QString>& caminho,
                            MeiosInstrumento meios)
     : QWidget(root), root_(root), tema_(tema), saida_despejo_(&std::cout),
-      abrir_url_(&QDesktopServices::openUrl)
+      abrir_url_(&QDesktopServices::openUrl), driver_(meios.driver)
 {
     // Its children are locked one by one during a download, so the port
     // watch can still set the download button.
@@ -364,11 +364,10 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
     menu_memorias_ = new QMenu(botao_descarregar_);
     menu_memorias_->setFont(fonte_simbolos(14));
     memorias_ = new QActionGroup(menu_memorias_);
-    for (int m = 1; m <= 4; ++m) {
-        QAction* a =
-            menu_memorias_->addAction(QStringLiteral("Memória %1").arg(m) + QString(9, QLatin1Char(' ')));
+    for (const MemoriaCalibrador& m : driver_->memorias()) {
+        QAction* a = menu_memorias_->addAction(m.rotulo + QString(9, QLatin1Char(' ')));
         a->setCheckable(true);
-        a->setData(QStringLiteral("MEM%1").arg(m));
+        a->setData(m.comando);
         memorias_->addAction(a);
     }
     vincular(memorias_, ficha_->campo(chave_ficha::mem_selecionada));

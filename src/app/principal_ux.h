@@ -145,6 +145,8 @@ private:
     std::unique_ptr<ValorTexto> nome_arquivo_;
     std::ostream* saida_despejo_;
     AbrirUrl abrir_url_;
+    // The calibrator model whose memories the download menu offers.
+    std::shared_ptr<const DriverCalibrador> driver_;
 
     QToolButton* botao_opcoes_ = nullptr;
     QMenu* menu_opcoes_ = nullptr;

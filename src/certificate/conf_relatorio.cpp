@@ -2,6 +2,7 @@
 
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
+#include "core/campos_ficha.h"
 #include "core/dialogos.h"
 #include "core/flags_relatorio.h"
 
@@ -62,12 +63,19 @@ const QStringList& chaves_textos()
 {
     static const QStringList lista = [] {
         QStringList l;
-        for (const char* familia : {"man_", "tr_"})
+        for (const QString& familia : {FAMILIA_MANOMETRO, FAMILIA_TRANSMISSOR})
             for (const char* tipo : {"proc_txts", "res1_txts", "res2_txts", "inctz_txts", "nts_txts"})
-                l << QString(familia) + tipo;
+                l << familia + tipo;
         return l;
     }();
     return lista;
+}
+
+QString familia_textos(const QString& tipo_inst_calibrado)
+{
+    return tipo_inst_calibrado == QString::fromUtf8(tipo_instrumento_calibrado::manometro)
+               ? FAMILIA_MANOMETRO
+               : FAMILIA_TRANSMISSOR;
 }
 
 std::pair<int, int> maniplogo(int altura_px, int largura_px)

@@ -31,8 +31,15 @@ struct ChaveConfiguracao {
 // The "tk_vars" members in file order, with types and defaults: the 30
 // first ones, then those added since.
 const std::vector<ChaveConfiguracao>& chaves_variaveis();
-// The 10 "textos" members in file order (default "").
+// The 10 "textos" members in file order (default ""): each family's five.
 const QStringList& chaves_textos();
+
+// The two families of standard texts, as their keys begin.
+inline const QString FAMILIA_MANOMETRO = QStringLiteral("man_");
+inline const QString FAMILIA_TRANSMISSOR = QStringLiteral("tr_");
+// A pressure gauge takes the gauge's texts; any other instrument (none
+// included) the transmitter's.
+QString familia_textos(const QString& tipo_inst_calibrado);
 
 // Drawn size of the logo in points from its pixel size, with the truncating
 // arithmetic the certificate has always used; a side that comes out 0 is

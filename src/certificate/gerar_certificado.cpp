@@ -38,6 +38,17 @@ constexpr double ESPACO = 7.2;
 // The results columns are 1.1 in wide, the standards table's 1.32 in.
 constexpr double LARGURA_COLUNA_RESULTADOS_PT = 79.2;
 constexpr double LARGURA_COLUNA_PADROES_PT = 95.04;
+// The signature's line is 2.8 in long, with 0.6 in above it to sign in.
+constexpr double LARGURA_ASSINATURA_PT = 201.6;
+constexpr double ESPACO_ASSINATURA_PT = 43.2;
+// The header's top stands 38 pt (about 13.4 mm) below the page's top edge;
+// the body's frame leaves 0.4 in under it.
+constexpr double TOPO_CABECALHO_PT = 38;
+constexpr double FOLGA_CABECALHO_PT = 28.8;
+// "Página N de M" ends 24 mm from the right edge, its baseline 32 mm below
+// the top edge.
+constexpr double DIREITA_NUMERO_PAGINA_PT = 527.24;
+constexpr double BASE_NUMERO_PAGINA_PT = 751.18;
 
 // The results table's last column when a statement is requested: wide
 // enough for "Não conforme condicional" on one line.
@@ -122,9 +133,11 @@ void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configura
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    const QString texto = configuracoes_.flag(flag_relatorio::chk_inctz_txt)
-                              ? configuracoes_.texto_padrao(familia_textos() + "inctz_txts")
-                              : QString();
+    const QString texto =
+        configuracoes_.flag(flag_relatorio::chk_inctz_txt)
+            ? configuracoes_.texto_padrao(familia_textos(ficha_.valor(chave_ficha::tipo_inst_calibrado)) +
+                                          "inctz_txts")
+            : QString();
     QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina() +
                          verificar_incerteza(orcamento_em_vigor_, incerteza_linhas_, tabela_.linhas, texto);
     if (conformidade_)
@@ -332,11 +345,6 @@ Gerar_certificado::Itens& Gerar_certificado::texto_incerteza(const QString& chav
     return itens;
 }
 
-QString Gerar_certificado::familia_textos() const
-{
-    return ficha_.valor(chave_ficha::tipo_inst_calibrado) == "Manômetro de pressão" ? "man_" : "tr_";
-}
-
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
                                                                const AvaliacaoConformidade* avaliacao) const
 {
@@ -449,7 +457,7 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     corpo.entrelinha = 12;
     corpo.alinhamento = Alinhamento::esquerda;
 
-    const std::vector<std::optional<double>> largura{201.6};
+    const std::vector<std::optional<double>> largura{LARGURA_ASSINATURA_PT};
     auto sem_espaco = [](Tabela& t) {
         for (Lado l : {Lado::esquerda, Lado::direita, Lado::cima, Lado::baixo})
             t.espacamento({}, l, 0);
@@ -475,7 +483,8 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
 
     // The space above the line travels with it: a signature that moves to
     // the next page still has its room to sign.
-    itens.push_back(std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(43.2), vazia, nome}));
+    itens.push_back(
+        std::make_shared<GrupoJunto>(Itens{std::make_shared<Espaco>(ESPACO_ASSINATURA_PT), vazia, nome}));
     return itens;
 }
 
@@ -487,7 +496,7 @@ QByteArray Gerar_certificado::montar() const
     frase_revisao(itens, corpo);
     dados_cliente(itens, corpo);
     dados_chk(itens, corpo);
-    const QString familia = familia_textos();
+    const QString familia = familia_textos(ficha_.valor(chave_ficha::tipo_inst_calibrado));
     using namespace flag_relatorio;
     if (configuracoes_.flag(chk_proc))
         texto_com_titulo("<b>PROCEDIMENTO DE CALIBRAÇÃO:</b>", familia + "proc_txts", itens, corpo);
@@ -524,7 +533,7 @@ QByteArray Gerar_certificado::montar() const
     g.quadro_x = MARGEM_LADO;
     g.quadro_y = MARGEM_BASE;
     g.quadro_largura = LARGURA_UTIL;
-    g.quadro_altura = ALTURA_UTIL - 28.8;
+    g.quadro_altura = ALTURA_UTIL - FOLGA_CABECALHO_PT;
 
     Documento doc;
     ElementoPtr logo;
@@ -538,7 +547,7 @@ QByteArray Gerar_certificado::montar() const
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         pdf::EstadoSalvo estado(tela);
-        cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + 38 + h);
+        cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + TOPO_CABECALHO_PT + h);
         const double meio = LARGURA_A4 / 2;
         for (size_t i = 0; i < rodape.size(); ++i) {
             const LinhaRodape& l = linhas_rodape[i];
@@ -549,7 +558,7 @@ QByteArray Gerar_certificado::montar() const
     });
     m.ao_terminar_pagina([](Tela& tela, int pagina, int total) {
         if (total > 0)
-            tela.texto_direita(527.24, 751.18, "Helvetica", 9,
+            tela.texto_direita(DIREITA_NUMERO_PAGINA_PT, BASE_NUMERO_PAGINA_PT, "Helvetica", 9,
                                QString("Página %1 de %2").arg(pagina).arg(total));
     });
     return m.montar(doc, std::move(itens));

@@ -102,8 +102,6 @@ private:
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
-    // "man_" for a pressure gauge, "tr_" for everything else.
-    QString familia_textos() const;
     bool impresso(const CampoImpresso& campo) const;
 
     const FichaCalibracao& ficha_;

@@ -190,9 +190,9 @@ void Relatorio_ux::ux()
     notebook_ = new QTabWidget(this);
     notebook_->tabBar()->setFont(fonte_glifos(notebook_));
     notebook_->addTab(tab_emissor(), glifo(0xE136) + QStringLiteral(" Emissor"));
-    notebook_->addTab(tab_textos_padroes(QStringLiteral("man_")),
+    notebook_->addTab(tab_textos_padroes(FAMILIA_MANOMETRO),
                       glifo(0xE292) + QStringLiteral(" Manômetro de pressão"));
-    notebook_->addTab(tab_textos_padroes(QStringLiteral("tr_")),
+    notebook_->addTab(tab_textos_padroes(FAMILIA_TRANSMISSOR),
                       glifo(0xE292) + QStringLiteral(" Transmissor de pressão"));
     notebook_->addTab(tab_outras_config(), glifo(0xE115) + QStringLiteral(" Outras configurações"));
     notebook_->setCurrentIndex(0);
@@ -277,7 +277,7 @@ QWidget* Relatorio_ux::tab_textos_padroes(const QString& prefixo)
     auto* coluna = coluna_com_margens(externa, margem_lateral, 0, margem_lateral, 0);
 
     auto* titulo =
-        new QLabel(QStringLiteral("Textos Padrões - ") + (prefixo == QLatin1String("man_")
+        new QLabel(QStringLiteral("Textos Padrões - ") + (prefixo == FAMILIA_MANOMETRO
                                                               ? QStringLiteral("Manômetro")
                                                               : QStringLiteral("Transmissor e outros tipos")),
                    conteudo);

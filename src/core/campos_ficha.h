@@ -41,6 +41,13 @@ inline constexpr char endereco_solicitante[] = "endereco_solicitante";
 
 } // namespace qpc::chave_ficha
 
+// The instrument types a download writes in tipo_inst_calibrado.
+namespace qpc::tipo_instrumento_calibrado {
+inline constexpr char manometro[] = "Manômetro de pressão";
+inline constexpr char transmissor[] = "Transmissor de pressão";
+inline constexpr char pressostato[] = "Pressostato";
+} // namespace qpc::tipo_instrumento_calibrado
+
 namespace qpc {
 
 // The group of the main window that shows a field first (the window's own

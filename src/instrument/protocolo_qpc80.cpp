@@ -1,5 +1,7 @@
 #include "instrument/protocolo_qpc80.h"
 
+#include "core/campos_ficha.h"
+
 #include <stdexcept>
 
 namespace qpc {
@@ -7,9 +9,9 @@ namespace qpc {
 const std::map<int, QString>& tabela_tipos_instrumento()
 {
     static const std::map<int, QString> t = {
-        {1, "Manômetro de pressão"},
-        {2, "Transmissor de pressão"},
-        {3, "Pressostato"},
+        {1, tipo_instrumento_calibrado::manometro},
+        {2, tipo_instrumento_calibrado::transmissor},
+        {3, tipo_instrumento_calibrado::pressostato},
     };
     return t;
 }

@@ -1,5 +1,5 @@
+#include "core/linhas_resultado.h"
 #include "instrument/calibrador_qpc80.h"
-#include "instrument/linhas_resultado.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
+#include "core/linhas_resultado.h"
 #include "core/numeros.h"
 #include "instrument/descarga.h"
+#include "instrument/driver_calibrador.h"
 #include "instrument/falhas_qpc80.h"
 #include "instrument/protocolo_qpc80.h"
 #include "instrument/simulador/cenario_simulado.h"
@@ -276,4 +278,28 @@ TEST(Simulador, BadScenariosSayWhatIsWrong)
             EXPECT_NE(std::string(e.what()).find(descricao), std::string::npos) << json << ": " << e.what();
         }
     }
+}
+
+TEST(Simulador, TheModelsDriverFindsItsPortOffersItsMemoriesAndFillsTheRecordAndTheRows)
+{
+    const std::shared_ptr<const DriverCalibrador> driver = drivers_calibrador().front();
+    EXPECT_EQ(driver->modelo(), "QPC-80");
+    QStringList comandos, rotulos;
+    for (const MemoriaCalibrador& m : driver->memorias()) {
+        comandos << m.comando;
+        rotulos << m.rotulo;
+    }
+    EXPECT_EQ(comandos, (QStringList{"MEM1", "MEM2", "MEM3", "MEM4"}));
+    EXPECT_EQ(rotulos, (QStringList{"Memória 1", "Memória 2", "Memória 3", "Memória 4"}));
+    EXPECT_EQ(driver->porta(ListagemPortasSimulada().listar()), LinkSerialSimulado::porta_listada().nome);
+    EXPECT_EQ(driver->porta({}), std::nullopt);
+
+    // What it hands over is the decoded answer as the record and the rows take it.
+    Bancada b(com_mem1(memoria_mbar()));
+    const DescargaMemoria d =
+        driver->descarregar({LinkSerialSimulado::porta_listada().nome, "MEM1"}, b.fabrica(), {}, b.despejo);
+    EXPECT_EQ(d.valores, d.dados.valores_ficha());
+    EXPECT_EQ(d.linhas, linhas_resultado(d.dados.pontos("pontos_padrao"), d.dados.pontos("pontos_teste")));
+    ASSERT_FALSE(d.linhas.empty());
+    EXPECT_EQ(d.linhas[0], (QStringList{"1000", "1003", "3", ""}));
 }

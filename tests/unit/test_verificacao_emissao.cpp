@@ -4,7 +4,7 @@
 #include "certificate/verificacao_emissao.h"
 #include "certificate/verificacao_unidade.h"
 #include "core/ficha_calibracao.h"
-#include "instrument/linhas_resultado.h"
+#include "core/linhas_resultado.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

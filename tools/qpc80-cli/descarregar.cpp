@@ -9,13 +9,13 @@
 #include "core/ficha_calibracao.h"
 #include "core/relogio.h"
 
-#include "instrument/calibrador_qpc80.h"
-#include "instrument/descarga.h"
-#include "instrument/linhas_resultado.h"
+#include "instrument/driver_calibrador.h"
+#include "instrument/falhas_qpc80.h"
 #include "instrument/link_serial_qt.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -63,17 +63,17 @@ struct OpcoesDescarga {
 
 // The calibration file of a fresh download: the downloaded record keys,
 // today's dates and the rows; every other key empty.
-void gravar_calibracao(const QString& caminho, const qpc::DadosQPC80& dados,
-                       const std::vector<QStringList>& linhas)
+void gravar_calibracao(const QString& caminho, const qpc::DescargaMemoria& descarga)
 {
     qpc::FichaCalibracao ficha;
-    for (const auto& [chave, valor] : dados.valores_ficha())
+    for (const auto& [chave, valor] : descarga.valores)
         ficha.definir(chave, valor);
     const QString hoje = qpc::formatar_data(qpc::relogio().hoje());
-    ficha.definir(qpc::chave_ficha::data_calibracao, hoje);
-    ficha.definir(qpc::chave_ficha::data_emissao, hoje);
+    for (const qpc::CampoFicha& c : qpc::campos_ficha)
+        if (c.hoje_no_inicio)
+            ficha.definir(c.chave, hoje);
     qpc::Matriz matriz;
-    for (const QStringList& linha : linhas)
+    for (const QStringList& linha : descarga.linhas)
         matriz.push_back(qpc::ler_linha(linha));
     qpc::gravar_atomico(caminho, qpc::gerar_arquivo_calibracao(ficha, matriz));
 }
@@ -130,22 +130,24 @@ int descarregar(const QStringList& argumentos)
     }
     if (opcoes.porta.isEmpty())
         return erro_de_uso("Informe a porta com --porta");
-    if (qpc::comando_memoria(opcoes.memoria) == 0)
+    const qpc::DriverCalibrador& driver = *qpc::drivers_calibrador().front();
+    const std::vector<qpc::MemoriaCalibrador> memorias = driver.memorias();
+    if (std::none_of(memorias.begin(), memorias.end(),
+                     [&opcoes](const qpc::MemoriaCalibrador& m) { return m.comando == opcoes.memoria; }))
         return erro_de_uso(
             QString("Memória inválida: '%1' (use MEM1, MEM2, MEM3 ou MEM4)").arg(opcoes.memoria));
 
     try {
-        const qpc::DadosQPC80 dados = qpc::descarregar(
+        const qpc::DescargaMemoria descarga = driver.descarregar(
             {opcoes.porta, opcoes.memoria}, [] { return std::make_unique<qpc::LinkSerialQt>(); }, {},
             std::cerr);
-        const auto linhas =
-            qpc::linhas_resultado(dados.pontos("pontos_padrao"), dados.pontos("pontos_teste"));
         qpc::escrever_saida(stdout,
-                            QByteArray::fromStdString(para_json(dados, linhas).dump(-1, ' ', false) + '\n'));
+                            QByteArray::fromStdString(
+                                para_json(descarga.dados, descarga.linhas).dump(-1, ' ', false) + '\n'));
         std::fflush(stdout);
         if (!opcoes.saida.isEmpty()) {
             try {
-                gravar_calibracao(opcoes.saida, dados, linhas);
+                gravar_calibracao(opcoes.saida, descarga);
             } catch (const std::exception& e) {
                 qpc::escrever_saida(stderr,
                                     "Erro ao gravar " + opcoes.saida.toUtf8() + ": " + e.what() + '\n');

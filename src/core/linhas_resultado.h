@@ -9,7 +9,8 @@
 
 namespace qpc {
 
-// One row [p, t, e, ""] per point pair, in order, with e by erro_ponto,
+// One row of the stored columns per point pair, Padrão p, Teste t and Erro e
+// ([p, t, e, ""]), in order, with e by erro_ponto,
 // skipping the pairs where p, t and e are all "OFF".
 std::vector<QStringList> linhas_resultado(const QStringList& pontos_padrao, const QStringList& pontos_teste);
 
