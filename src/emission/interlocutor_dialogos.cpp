@@ -25,6 +25,14 @@ bool InterlocutorDialogos::emitir_como_revisao(const CertificadoEmitido& primeir
     return RegistroEmissao::perguntar_revisao(primeira, dono_);
 }
 
+bool InterlocutorDialogos::emitir_sem_registro(const QString& motivo)
+{
+    return dialogos().caixa_botoes(TipoCaixa::aviso, dono_, QStringLiteral("Registro de certificados"),
+                                   RegistroEmissao::texto_registro_indisponivel(motivo) +
+                                       QStringLiteral("  Emitir sem registrar?"),
+                                   {QStringLiteral("Emitir sem registrar"), QStringLiteral("Cancelar")}) == 0;
+}
+
 std::optional<QString> InterlocutorDialogos::escolher_arquivo() const
 {
     auto escolha = dialogos().salvar_arquivo(dono_, "Salvar certificado", {{"Arquivo PDF", "*.pdf"}});

@@ -4,11 +4,16 @@
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
 #include "core/campos_ficha.h"
+#include "core/dialogos.h"
 #include "core/erro_ponto.h"
 #include "core/ficha_calibracao.h"
 #include "core/flags_relatorio.h"
+#include "core/parada_teste.h"
 #include "core/relogio.h"
 #include "registry/registro_emissao.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <thread>
 
@@ -114,7 +119,9 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
     std::optional<QString> caminho = interlocutor_.destino(lidas);
     if (!caminho)
         return parar(EtapaEmissao::destino);
-    const Reserva reserva = reservar_numero(ficha, *caminho);
+    const Reserva reserva = reservar_numero(ficha, *caminho, calibracao);
+    if (reserva.parada)
+        return parar(*reserva.parada);
     const std::optional<QByteArray> bytes = compor(gerar, reserva);
     if (!bytes)
         return parar(EtapaEmissao::compor);
@@ -140,16 +147,46 @@ bool ServicoEmissao::verificar(const Gerar_certificado& gerar)
 
 bool ServicoEmissao::perguntar_numero_repetido(const FichaCalibracao& ficha)
 {
+    // Asked early, before a file is chosen; the reservation checks again.
+    revisao_aceita_ = false;
     const std::optional<CertificadoEmitido> primeira =
         RegistroEmissao(pasta_, dono_).emissao_anterior(ficha.valor(chave_ficha::n_certificado));
-    return !primeira || interlocutor_.emitir_como_revisao(*primeira);
+    if (!primeira)
+        return true;
+    revisao_aceita_ = interlocutor_.emitir_como_revisao(*primeira);
+    return revisao_aceita_;
 }
 
-ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao&, const QString&)
+ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& ficha, const QString& caminho,
+                                                        const QString& calibracao)
 {
-    // The register takes the row only once the PDF is complete: nothing is
-    // held for the number meanwhile.
-    return {};
+    Reserva r;
+    r.registro = std::make_unique<EmissaoRegistrada>(pasta_);
+    // A number issued since the early question (by another emitter) is
+    // asked about now.
+    const auto aceitar = [this](const CertificadoEmitido& primeira) {
+        return revisao_aceita_ || interlocutor_.emitir_como_revisao(primeira);
+    };
+    switch (r.registro->reservar(RegistroEmissao::linha(ficha, caminho, calibracao, QString()), aceitar)) {
+    case EmissaoRegistrada::Resultado::reservado:
+        parada_de_teste("apos_reserva");
+        return r;
+    case EmissaoRegistrada::Resultado::recusado:
+        r.parada = EtapaEmissao::numero_repetido;
+        return r;
+    case EmissaoRegistrada::Resultado::indisponivel:
+        break;
+    }
+    QString motivo;
+    try {
+        std::rethrow_exception(r.registro->falha());
+    } catch (const std::exception& e) {
+        motivo = RegistroEmissao(pasta_, dono_).motivo_falha(e);
+    }
+    r.registro.reset();
+    if (!interlocutor_.emitir_sem_registro(motivo))
+        r.parada = EtapaEmissao::reservar;
+    return r;
 }
 
 std::optional<QByteArray> ServicoEmissao::compor(const Gerar_certificado& gerar, const Reserva&)
@@ -163,7 +200,7 @@ std::optional<QByteArray> ServicoEmissao::compor(const Gerar_certificado& gerar,
 }
 
 std::optional<std::pair<QString, QString>> ServicoEmissao::gravar(QString caminho, const QByteArray& bytes,
-                                                                  const Reserva&)
+                                                                  const Reserva& reserva)
 {
     // The register keeps the PDF's SHA-256: worked out from these bytes while
     // the disk takes them (a plain thread: no event loop needed).
@@ -181,17 +218,41 @@ std::optional<std::pair<QString, QString>> ServicoEmissao::gravar(QString caminh
             if (!outro)
                 return std::nullopt;
             caminho = *outro;
+            // Where an emission that dies now would have left its PDF.
+            if (reserva.registro) {
+                try {
+                    reserva.registro->mudar_destino(
+                        QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()));
+                } catch (const std::exception&) {
+                }
+            }
         }
     }
+    parada_de_teste("apos_renomear");
     calculo.join();
     return std::make_pair(caminho, sha256);
 }
 
-void ServicoEmissao::completar_registro(const Reserva&, const FichaCalibracao& ficha, const QString& caminho,
-                                        const QString& calibracao, const QString& sha256)
+void ServicoEmissao::completar_registro(const Reserva& reserva, const FichaCalibracao& ficha,
+                                        const QString& caminho, const QString& calibracao,
+                                        const QString& sha256)
 {
-    // A register that cannot take the row only warns: the certificate stands.
-    RegistroEmissao(pasta_, dono_).registrar(ficha, caminho, calibracao, sha256);
+    if (!reserva.registro)
+        return;
+    parada_de_teste("antes_de_completar");
+    const CertificadoEmitido linha = RegistroEmissao::linha(ficha, caminho, calibracao, sha256);
+    try {
+        reserva.registro->completar(linha.caminho_pdf, linha.sha256_pdf, linha.gravado_em);
+    } catch (const std::exception& e) {
+        // The certificate stands, and so does its reserved row: the next
+        // emission or opening of the history completes it from the PDF.
+        dialogos().aviso(
+            dono_, QStringLiteral("Registro de certificados"),
+            QStringLiteral("O certificado foi gravado, mas o registro de certificados não pôde ser "
+                           "concluído agora:\n%1\nA linha fica \"em emissão\" e é concluída a "
+                           "partir do PDF na próxima emissão.")
+                .arg(RegistroEmissao(pasta_, dono_).motivo_falha(e)));
+    }
 }
 
 } // namespace qpc

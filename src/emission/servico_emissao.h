@@ -8,11 +8,13 @@
 #include "core/arquivo_calibracao.h"
 #include "core/celula.h"
 #include "registry/certificado_emitido.h"
+#include "registry/emissao_registrada.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -53,6 +55,10 @@ public:
     virtual bool seguir_com_avisos(const QStringList& avisos) = 0;
     // The number was issued before: whether to issue it again as a revision.
     virtual bool emitir_como_revisao(const CertificadoEmitido& primeira) = 0;
+    // The register cannot be read or written (held by another program past
+    // the wait, read-only, damaged, absent), for `motivo`: whether to emit
+    // the certificate without registering it.
+    virtual bool emitir_sem_registro(const QString& motivo) = 0;
     // Where the PDF goes with these settings; none to stop quietly.
     virtual std::optional<QString> destino(const ConfiguracoesCertificado& configuracoes) = 0;
     // Writing at `caminho` failed for `motivo`: another place, or none to
@@ -90,12 +96,23 @@ public:
 
 private:
     // What the register holds for the number while its PDF is made.
-    struct Reserva {};
+    struct Reserva {
+        // None when the emission goes on without the register (it could not
+        // be reached, and the user said so).
+        std::unique_ptr<EmissaoRegistrada> registro;
+        // Where the emission stopped instead, when it did.
+        std::optional<EtapaEmissao> parada;
+        // The row reserved: its revision, and for a revision the first issue
+        // and the row it replaces. None without the register.
+        const ReservaNumero* numero() const { return registro ? &registro->reserva() : nullptr; }
+    };
 
     ResultadoEmissao parar(EtapaEmissao etapa, const QString& falha = {});
     bool verificar(const Gerar_certificado& gerar);
     bool perguntar_numero_repetido(const FichaCalibracao& ficha);
-    Reserva reservar_numero(const FichaCalibracao& ficha, const QString& caminho);
+    // The number reserved before anything is composed, in one write
+    // transaction with the repeated-number check.
+    Reserva reservar_numero(const FichaCalibracao& ficha, const QString& caminho, const QString& calibracao);
     std::optional<QByteArray> compor(const Gerar_certificado& gerar, const Reserva& reserva);
     // The path it was written at (another one chosen after a failure), with
     // the bytes' SHA-256; none when it could not be written.
@@ -107,6 +124,8 @@ private:
     QString pasta_;
     InterlocutorEmissao& interlocutor_;
     QWidget* dono_;
+    // The user already said to emit the number as a revision.
+    bool revisao_aceita_ = false;
 };
 
 } // namespace qpc

@@ -42,6 +42,14 @@ QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
     return texto;
 }
 
+QString RegistroEmissao::texto_registro_indisponivel(const QString& motivo)
+{
+    QString texto = QStringLiteral("O registro de certificados não está disponível: ") + motivo;
+    if (!texto.endsWith(QLatin1Char('.')))
+        texto += QLatin1Char('.');
+    return texto;
+}
+
 std::optional<CertificadoEmitido> RegistroEmissao::emissao_anterior(const QString& n_certificado) const
 {
     if (n_certificado.trimmed().isEmpty())

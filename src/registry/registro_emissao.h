@@ -48,6 +48,9 @@ public:
     // own text otherwise.
     QString motivo_falha(const std::exception& e) const;
 
+    // "O registro de certificados não está disponível: MOTIVO", ending in a
+    // full stop.
+    static QString texto_registro_indisponivel(const QString& motivo);
     // "O certificado N° X já foi emitido em DD/MM/AAAA para CLIENTE.", without
     // " para CLIENTE" when the first emission had no client.
     static QString texto_ja_emitido(const CertificadoEmitido& primeira);

@@ -124,26 +124,45 @@ TEST_F(RegistroNaJanela, ARepeatedNumberAsksAndOnlyARevisionIsWritten)
     EXPECT_EQ(linhas[1].nome_cliente, "Outro Cliente");
 }
 
-TEST_F(RegistroNaJanela, AFailedEmissionRecordsNothing)
+TEST_F(RegistroNaJanela, AFailedEmissionKeepsItsRowAsFailedAndLeavesTheNumberFree)
 {
     configurar(certificados.path() + "/nao-existe");
+    dialogos.apertar("Cancelar");
     emitir("0001", "Cliente");
     ASSERT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
-    EXPECT_TRUE(registrados().empty());
+    ASSERT_EQ(registrados().size(), 1u);
+    EXPECT_EQ(registrados()[0].estado, estado_certificado::falhou);
+
+    // Not issued: the next emission of the number asks nothing.
+    configurar(certificados.path());
+    emitir("0001", "Cliente");
+    EXPECT_EQ(dialogos.caixas.size(), 1u);
+    ASSERT_EQ(registrados().size(), 2u);
+    EXPECT_EQ(registrados()[1].estado, estado_certificado::emitido);
+    EXPECT_EQ(registrados()[1].revisao, 0);
 }
 
-TEST_F(RegistroNaJanela, WithoutADatabaseTheCertificateIsWrittenAndTheEmissionWarns)
+TEST_F(RegistroNaJanela, AnUnavailableRegisterAsksWhetherToEmitWithoutIt)
 {
     ASSERT_TRUE(QFile::remove(instalacao.caminho()));
+    const QString texto =
+        "O registro de certificados não está disponível: O banco de clientes QPC80.db não foi "
+        "encontrado em " +
+        QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".  Emitir sem registrar?";
+    dialogos.apertar("Cancelar");
     emitir("0001", "Cliente");
-    EXPECT_EQ(pdfs().size(), 1);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::aviso);
-    EXPECT_EQ(dialogos.caixas[0].texto,
-              "O certificado foi gravado, mas não entrou no registro de certificados:\n"
-              "O banco de clientes QPC80.db não foi encontrado em " +
-                  QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".");
+    EXPECT_EQ(dialogos.caixas[0].dono, &root);
+    EXPECT_EQ(dialogos.caixas[0].texto, texto);
+    EXPECT_EQ(dialogos.caixas[0].botoes, QStringList({"Emitir sem registrar", "Cancelar"}));
+    EXPECT_TRUE(pdfs().isEmpty());
+
+    dialogos.apertar("Emitir sem registrar");
+    emitir("0001", "Cliente");
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[1].texto, texto);
+    EXPECT_EQ(pdfs().size(), 1);
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
 }
 

@@ -16,9 +16,11 @@ namespace {
 
 using Saida = qpc::teste::SaidaCli;
 
+// The certificate alone: these install folders have no register, which
+// the emission would otherwise refuse to go without.
 Saida rodar(const QStringList& args)
 {
-    return qpc::teste::rodar_cli(QStringList{"certificado"} + args);
+    return qpc::teste::rodar_cli(QStringList{"certificado", "--sem-registro"} + args);
 }
 
 QByteArray ler(const QString& caminho)

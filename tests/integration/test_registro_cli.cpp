@@ -1,6 +1,7 @@
 // qpc80-cli certificado and registro over one install folder's register.
 
 #include "registry/registro_certificados.h"
+#include "support/banco_bruto.h"
 #include "support/banco_temporario.h"
 #include "support/linha_comando.h"
 
@@ -66,19 +67,36 @@ TEST_F(RegistroCli, ARepeatedNumberIsRefusedUnlessItIsARevision)
     EXPECT_EQ(linhas[1].revisao_de, linhas[0].id_certificado);
 }
 
-TEST_F(RegistroCli, ADatabaseThatCannotBeWrittenOnlyWarns)
+TEST_F(RegistroCli, AnUnavailableRegisterRefusesUnlessToldToGoWithoutIt)
 {
+    // Held by another program past the wait, then missing altogether.
+    {
+        const teste::OutraConexao outra(instalacao.caminho(), "BEGIN EXCLUSIVE");
+        const Saida s = certificado("a.pdf", {"--espera-banco", "0.2"});
+        EXPECT_EQ(s.codigo, 8);
+        EXPECT_THAT(s.err.toStdString(),
+                    HasSubstr("O registro de certificados não está disponível: database is locked. Use "
+                              "--sem-registro para emitir sem registrar."));
+        EXPECT_FALSE(QFile::exists(saidas.filePath("a.pdf")));
+    }
     ASSERT_TRUE(QFile::remove(instalacao.caminho()));
-    const Saida s = certificado("a.pdf");
-    EXPECT_EQ(s.codigo, 0);
+    const Saida recusada = certificado("a.pdf");
+    EXPECT_EQ(recusada.codigo, 8);
+    EXPECT_THAT(
+        recusada.err.toStdString(),
+        HasSubstr("O registro de certificados não está disponível: O banco de clientes QPC80.db não foi "
+                  "encontrado em "));
+    EXPECT_FALSE(QFile::exists(saidas.filePath("a.pdf")));
+
+    const Saida s = certificado("a.pdf", {"--sem-registro"});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(QFile::exists(saidas.filePath("a.pdf")));
-    EXPECT_THAT(s.err.toStdString(),
-                HasSubstr(("não entrou no registro de certificados:\nO banco de clientes QPC80.db não foi "
-                           "encontrado em " +
-                           QDir::toNativeSeparators(QFileInfo(instalacao.caminho()).absolutePath()) + ".")
-                              .toStdString()));
-    EXPECT_THAT(s.err.toStdString(), Not(HasSubstr("unable to open")));
+    EXPECT_THAT(s.err.toStdString(), HasSubstr("O certificado é emitido sem registro (--sem-registro)."));
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
+
+    const Saida errada = certificado("b.pdf", {"--espera-banco", "muito"});
+    EXPECT_EQ(errada.codigo, 2);
+    EXPECT_THAT(errada.err.toStdString(), HasSubstr("Espera inválida: muito"));
 }
 
 TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)

@@ -27,6 +27,7 @@ class InterlocutorAnotado : public InterlocutorEmissao {
 public:
     bool seguir = true;
     bool revisao = false;
+    bool sem_registro = false;
     std::optional<QString> alvo;
     std::optional<QString> outro;
     QStringList anotado;
@@ -41,6 +42,11 @@ public:
     {
         anotado << "revisão de " + primeira.n_certificado;
         return revisao;
+    }
+    bool emitir_sem_registro(const QString& motivo) override
+    {
+        anotado << "sem registro: " + motivo;
+        return sem_registro;
     }
     std::optional<QString> destino(const ConfiguracoesCertificado&) override
     {
@@ -182,13 +188,20 @@ TEST(ServicoEmissao, EachStepAsksTellsOrStopsInOrder)
             EXPECT_EQ(r.etapa, c.etapa);
         }
         const std::vector<CertificadoEmitido> linhas = RegistroCertificados(banco.pasta()).listar();
-        ASSERT_EQ(linhas.size(), (c.ja_emitido ? 1u : 0u) + (c.gravado.isEmpty() ? 0u : 1u));
+        // The number is reserved once the target is known; an emission that
+        // then ends without its PDF keeps its row as failed.
+        const bool reservado = !c.gravado.isEmpty() || c.etapa == E::compor || c.etapa == E::gravar;
+        ASSERT_EQ(linhas.size(), (c.ja_emitido ? 1u : 0u) + (reservado ? 1u : 0u));
         if (!c.gravado.isEmpty()) {
             EXPECT_EQ(linhas.back().caminho_pdf, QDir::toNativeSeparators(c.gravado));
             EXPECT_EQ(linhas.back().sha256_pdf, sha256_arquivo(c.gravado));
             EXPECT_EQ(linhas.back().revisao, c.ja_emitido ? 1 : 0);
+            EXPECT_EQ(linhas.back().estado, estado_certificado::emitido);
         } else {
             EXPECT_FALSE(QFile::exists(bom));
+            if (reservado) {
+                EXPECT_EQ(linhas.back().estado, estado_certificado::falhou);
+            }
         }
     }
 }
@@ -203,4 +216,33 @@ TEST(ServicoEmissao, ACalibrationFileThatCannotBeLoadedStopsFirst)
     EXPECT_EQ(r.etapa, EtapaEmissao::carregar);
     EXPECT_EQ(interlocutor.anotado, QStringList{falha_em(EtapaEmissao::carregar)});
     EXPECT_EQ(interlocutor.textos, QStringList{"Arquivo não encontrado"});
+}
+
+TEST(ServicoEmissao, AnUnavailableRegisterAsksAndOnlyYesWritesTheCertificate)
+{
+    QTemporaryDir saida;
+    for (const bool sim : {false, true}) {
+        SCOPED_TRACE(sim);
+        teste::DialogosRoteirizados dialogos;
+        // No QPC80.db at all: the register cannot be reached.
+        teste::BancoTemporario banco;
+        gravar_atomico(banco.pasta() + "config.json", "{}");
+        InterlocutorAnotado interlocutor;
+        interlocutor.alvo = saida.filePath(sim ? "sim.pdf" : "nao.pdf");
+        interlocutor.sem_registro = sim;
+        FichaCalibracao ficha;
+        ficha.definir("n_certificado", "0427/2026");
+        const ResultadoEmissao r = ServicoEmissao(banco.pasta(), interlocutor).emitir(ficha, {}, QString());
+        const QString motivo = "sem registro: O banco de clientes QPC80.db não foi encontrado em " +
+                               QDir::toNativeSeparators(QDir(banco.pasta()).absolutePath()) + ".";
+        EXPECT_EQ(interlocutor.anotado, sim ? QStringList({"avisos", "destino", motivo, "gravado"})
+                                            : QStringList({"avisos", "destino", motivo}));
+        EXPECT_EQ(r.gravado(), sim);
+        if (!sim) {
+            EXPECT_EQ(r.etapa, EtapaEmissao::reservar);
+        }
+        EXPECT_EQ(QFile::exists(*interlocutor.alvo), sim);
+        EXPECT_TRUE(dialogos.caixas.empty());
+        EXPECT_FALSE(QFile::exists(banco.caminho()));
+    }
 }

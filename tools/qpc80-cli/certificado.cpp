@@ -6,6 +6,7 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/console.h"
 #include "emission/servico_emissao.h"
+#include "registry/comando_banco.h"
 #include "registry/registro_emissao.h"
 
 #include <cstdio>
@@ -14,10 +15,16 @@ namespace {
 
 // The checks found something and --estrito was given.
 constexpr int SAIDA_VERIFICACAO = 6;
+// The register could not be read or written, and --sem-registro was not given.
+constexpr int SAIDA_REGISTRO_INDISPONIVEL = 8;
+// config.json could not be used (larger than its limit, not UTF-8, a logo
+// that does not decode ...): never a certificate on the defaults instead.
+constexpr int SAIDA_CONFIGURACOES = 9;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
     "                           [--estrito] [--revisao] [--sem-conformidade]\n"
+    "                           [--sem-registro] [--espera-banco SEGUNDOS]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
     "com o título, as seções, os textos padrão, o rodapé e o logo de config.json.\n"
@@ -31,6 +38,10 @@ const char* const ajuda =
     "                             guarda a nova emissão como revisão da primeira\n"
     "  --sem-conformidade         deixa de fora a declaração de conformidade que\n"
     "                             o arquivo pede\n"
+    "  --sem-registro             emite mesmo quando o registro de certificados\n"
+    "                             não está disponível (o certificado fica fora dele)\n"
+    "  --espera-banco SEGUNDOS    quanto esperar por um QPC80.db ocupado por outro\n"
+    "                             programa (padrão: o das preferências, ou 5)\n"
     "  --help                     mostra esta ajuda\n"
     "\n"
     "Sem config.json o certificado sai com as configurações padrão, com um aviso.\n"
@@ -38,8 +49,12 @@ const char* const ajuda =
     "caracteres que o PDF não imprime; o que parecer errado vai para a saída de\n"
     "erro, e o certificado é gravado assim mesmo (com --estrito, não é, e o código\n"
     "de saída é 6). Um N° Certificado que o registro de certificados (QPC80.db,\n"
-    "na mesma pasta) já tem é recusado sem --revisao. Cada certificado gravado\n"
-    "entra no registro; um banco que não pode ser gravado dá só um aviso.\n"
+    "na mesma pasta) já tem é recusado sem --revisao (código 1). O número é\n"
+    "reservado no registro antes de o PDF ser gravado, e a linha é concluída\n"
+    "depois; um registro que não pode ser lido nem gravado (ocupado além da\n"
+    "espera, somente leitura, danificado, ausente) recusa a emissão com o código 8,\n"
+    "a menos que --sem-registro seja dado. Um config.json que não pode ser usado\n"
+    "(maior que 16 MB, por exemplo) termina com o código 9.\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
@@ -47,9 +62,19 @@ const char* const ajuda =
 // outputs tell.
 class InterlocutorComando : public qpc::InterlocutorEmissao {
 public:
-    InterlocutorComando(QString arquivo, QString saida, bool estrito, bool revisao)
-        : arquivo_(std::move(arquivo)), saida_(std::move(saida)), estrito_(estrito), revisao_(revisao)
+    InterlocutorComando(QString arquivo, QString saida, bool estrito, bool revisao, bool sem_registro)
+        : arquivo_(std::move(arquivo)), saida_(std::move(saida)), estrito_(estrito), revisao_(revisao),
+          sem_registro_(sem_registro)
     {
+    }
+
+    bool emitir_sem_registro(const QString& motivo) override
+    {
+        qpc::escrever_saida(stderr,
+                            qpc::RegistroEmissao::texto_registro_indisponivel(motivo) +
+                                (sem_registro_ ? " O certificado é emitido sem registro (--sem-registro).\n"
+                                               : " Use --sem-registro para emitir sem registrar.\n"));
+        return sem_registro_;
     }
 
     bool seguir_com_avisos(const QStringList& avisos) override
@@ -84,6 +109,7 @@ private:
     QString saida_;
     bool estrito_;
     bool revisao_;
+    bool sem_registro_;
 };
 
 int uso(const QString& motivo)
@@ -96,6 +122,7 @@ int rodar(const QStringList& args)
     QString arquivo, saida, pasta;
     bool estrito = false;
     bool revisao = false;
+    bool sem_registro = false;
     bool sem_conformidade = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -103,10 +130,18 @@ int rodar(const QStringList& args)
             qpc::escrever_saida(stdout, QByteArray(ajuda));
             return 0;
         }
-        if (a == "--estrito" || a == "--revisao") {
-            (a == "--estrito" ? estrito : revisao) = true;
+        if (a == "--estrito" || a == "--revisao" || a == "--sem-registro") {
+            (a == "--estrito" ? estrito : a == "--revisao" ? revisao : sem_registro) = true;
         } else if (a == "--sem-conformidade") {
             sem_conformidade = true;
+        } else if (a == "--espera-banco") {
+            if (i + 1 >= args.size())
+                return uso(QString("Falta o valor de %1.").arg(a));
+            bool lido = false;
+            const double segundos = args[++i].toDouble(&lido);
+            if (!lido || segundos < 0 || segundos > 3600)
+                return uso(QString("Espera inválida: %1 (segundos, de 0 a 3600).").arg(args[i]));
+            qpc::definir_espera_banco_ms(static_cast<int>(segundos * 1000));
         } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -125,13 +160,22 @@ int rodar(const QStringList& args)
         return uso("Falta --saida.");
     pasta = pasta_instalacao(pasta);
 
-    InterlocutorComando interlocutor(arquivo, saida, estrito, revisao);
+    InterlocutorComando interlocutor(arquivo, saida, estrito, revisao, sem_registro);
     try {
         const qpc::ResultadoEmissao r =
             qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo, !sem_conformidade);
         if (r.gravado())
             return 0;
-        return r.etapa == qpc::EtapaEmissao::verificar ? SAIDA_VERIFICACAO : 1;
+        switch (r.etapa) {
+        case qpc::EtapaEmissao::verificar:
+            return SAIDA_VERIFICACAO;
+        case qpc::EtapaEmissao::reservar:
+            return SAIDA_REGISTRO_INDISPONIVEL;
+        case qpc::EtapaEmissao::configuracoes:
+            return SAIDA_CONFIGURACOES;
+        default:
+            return 1;
+        }
     } catch (const std::exception& e) {
         qpc::escrever_saida(stderr, QString::fromUtf8(e.what()) + '\n');
     }

@@ -2,6 +2,7 @@
 
 #include "core/arquivos.h"
 #include "core/console.h"
+#include "registry/comando_banco.h"
 
 #include <QCoreApplication>
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qpc::saida_utf8_no_console();
+    qpc::aplicar_espera_banco_preferida();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         ajuda_geral(stderr);
