@@ -472,16 +472,4 @@ bool incerteza_sobrescrita(const QString& celula, const IncertezaLinha& calculad
     return na_celula != do_orcamento;
 }
 
-std::vector<double> fatores_do_orcamento(const std::vector<IncertezaLinha>& por_linha, const Matriz& linhas)
-{
-    std::vector<double> k(linhas.size(), 2.0);
-    for (size_t i = 0; i < linhas.size() && i < por_linha.size(); ++i) {
-        const QString celula = texto_celula(linhas[i], 3);
-        if (por_linha[i].calculada && !celula.trimmed().isEmpty() &&
-            !incerteza_sobrescrita(celula, por_linha[i]))
-            k[i] = por_linha[i].k_centesimos / 100.0;
-    }
-    return k;
-}
-
 } // namespace qpc

@@ -137,9 +137,4 @@ std::vector<IncertezaLinha> calcular_incerteza(const OrcamentoIncerteza& orcamen
 // that is not a number. An empty cell is not an override, only unfilled.
 bool incerteza_sobrescrita(const QString& celula, const IncertezaLinha& calculada);
 
-// The coverage factor each row's Incerteza cell was stated with: the
-// budget's k where the cell holds the budget's U, 2 where it holds a typed
-// value (or nothing).
-std::vector<double> fatores_do_orcamento(const std::vector<IncertezaLinha>& por_linha, const Matriz& linhas);
-
 } // namespace qpc

@@ -101,12 +101,8 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
         }
     }
     const std::vector<double> fatores_k =
-        objetos.orcamento.componentes.empty()
-            ? fatores_abrangencia(tabela.linhas)
-            : fatores_do_orcamento(calcular_incerteza(objetos.orcamento, tabela.linhas,
-                                                      ficha.valor(chave_ficha::resolucao),
-                                                      ficha.valor(chave_ficha::unidade)),
-                                   tabela.linhas);
+        fatores_abrangencia(tabela.linhas, objetos.orcamento, ficha.valor(chave_ficha::resolucao),
+                            ficha.valor(chave_ficha::unidade));
     Gerar_certificado gerar(ficha, std::move(tabela), lidas);
     gerar.definir_orcamento(objetos.orcamento);
     if (objetos.conformidade)

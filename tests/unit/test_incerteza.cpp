@@ -321,14 +321,4 @@ TEST(Incerteza, AnOverrideIsACellThatDiffersFromTheBudget)
     EXPECT_TRUE(incerteza_sobrescrita("0.02", r[0]));
     EXPECT_TRUE(incerteza_sobrescrita("0,077", r[0]));
     EXPECT_FALSE(incerteza_sobrescrita("0.02", IncertezaLinha{}));
-
-    // The k a cell was stated with: the budget's only where it holds the
-    // budget's U.
-    Matriz linhas = linhas_com_padrao({"10.0", "10.0", "10.0"});
-    linhas[0][3] = ler_celula("0.077");
-    linhas[1][3] = ler_celula("0.05");
-    ComponenteIncerteza a = repetibilidade("0.03", "5");
-    const auto com_a = calcular_incerteza({{a}}, linhas, "", "bar");
-    linhas[0][3] = ler_celula(com_a[0].texto);
-    EXPECT_EQ(fatores_do_orcamento(com_a, linhas), (std::vector<double>{2.87, 2, 2}));
 }
