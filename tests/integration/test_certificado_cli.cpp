@@ -43,7 +43,7 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
 
     const Saida s = rodar({exemplo, "--saida", pdf, "--pasta-instalacao", instalacao});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_EQ(s.out.trimmed(), pdf);
+    EXPECT_EQ(s.out.trimmed(), qpc::teste::como_a_cli_mostra(pdf));
     EXPECT_TRUE(QFile::exists(instalacao + "/logo.png"));
     PdfLido lido(ler(pdf));
     ASSERT_TRUE(lido.valido());
