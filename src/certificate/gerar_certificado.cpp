@@ -140,7 +140,7 @@ QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
                                           "inctz_txts")
             : QString();
     QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina() +
-                         verificar_incerteza(orcamento_em_vigor_, incerteza_linhas_, tabela_.linhas, texto);
+                         verificar_incerteza(incerteza_linhas_, tabela_.linhas, texto);
     if (conformidade_)
         avisos << verificar_conformidade(
             avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
@@ -345,7 +345,12 @@ Gerar_certificado::Itens& Gerar_certificado::texto_incerteza(const QString& chav
     const QString texto = configuracoes_.texto_padrao(chave);
     const FraseAbrangencia frase = frase_abrangencia(incerteza_linhas_);
     if (frase.vazia()) {
-        itens.push_back(paragrafo(texto, corpo));
+        // No U from the budget: the text as before, its marks (if any) for a
+        // typed U.
+        itens.push_back(paragrafo(tem_marcadores_abrangencia(texto)
+                                      ? preencher_abrangencia(texto, frase_abrangencia_digitada())
+                                      : texto,
+                                  corpo));
     } else if (tem_marcadores_abrangencia(texto)) {
         itens.push_back(paragrafo(preencher_abrangencia(texto, frase), corpo));
     } else {

@@ -72,6 +72,11 @@ FraseAbrangencia frase_abrangencia(const std::vector<IncertezaLinha>& linhas)
     return f;
 }
 
+FraseAbrangencia frase_abrangencia_digitada()
+{
+    return {QStringLiteral("k = 2"), QStringLiteral("infinitos"), QStringLiteral("95,45 %")};
+}
+
 bool tem_marcadores_abrangencia(const QString& texto)
 {
     return std::any_of(std::begin(marcadores), std::end(marcadores),
@@ -142,18 +147,10 @@ std::vector<std::shared_ptr<pdf::Elemento>> tabela_orcamento(const std::vector<I
             t};
 }
 
-QStringList verificar_incerteza(bool em_vigor, const std::vector<IncertezaLinha>& linhas,
-                                const Matriz& tabela, const QString& texto_incerteza)
+QStringList verificar_incerteza(const std::vector<IncertezaLinha>& linhas, const Matriz& tabela,
+                                const QString& texto_incerteza)
 {
     QStringList avisos;
-    if (!em_vigor) {
-        if (tem_marcadores_abrangencia(texto_incerteza))
-            avisos << QStringLiteral(
-                "O texto sobre incerteza das Configurações de Relatório usa {k}, {nu} ou {p}, "
-                "mas a calibração não tem orçamento de incerteza: monte o orçamento em "
-                "\"Incerteza de medição\" ou tire os marcadores do texto.");
-        return avisos;
-    }
     std::vector<size_t> menores;
     for (size_t i = 0; i < linhas.size() && i < tabela.size(); ++i) {
         double na_tabela = 0;

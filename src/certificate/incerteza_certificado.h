@@ -33,6 +33,10 @@ struct FraseAbrangencia {
 };
 FraseAbrangencia frase_abrangencia(const std::vector<IncertezaLinha>& linhas);
 
+// Without a budget a typed U is taken as stated with k = 2 (as the
+// conformity statement takes it): "k = 2", "infinitos", "95,45 %".
+FraseAbrangencia frase_abrangencia_digitada();
+
 // Whether a settings text places the figures itself.
 bool tem_marcadores_abrangencia(const QString& texto);
 // The text with {k}, {nu} and {p} replaced.
@@ -50,9 +54,9 @@ std::vector<std::shared_ptr<pdf::Elemento>> tabela_orcamento(const std::vector<I
 
 // The lines the budget adds to the pre-emission check: Incerteza cells
 // typed smaller than the budget's U; a settings text that states a k other
-// than the one used, or that places {k}, {nu} or {p} without a budget.
-// `texto_incerteza` is the uncertainty text that prints (empty when none).
-QStringList verificar_incerteza(bool em_vigor, const std::vector<IncertezaLinha>& linhas,
-                                const Matriz& tabela, const QString& texto_incerteza);
+// than the one used. `texto_incerteza` is the uncertainty text that prints
+// (empty when none).
+QStringList verificar_incerteza(const std::vector<IncertezaLinha>& linhas, const Matriz& tabela,
+                                const QString& texto_incerteza);
 
 } // namespace qpc

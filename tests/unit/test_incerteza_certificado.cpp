@@ -143,6 +143,13 @@ TEST(IncertezaCertificado, TheTextCarriesTheFactorUsedAndWithoutABudgetNothingCh
         << marcado.paginas[0].texto().toStdString();
     EXPECT_FALSE(marcado.paginas[0].contem("fator de abrangência"));
 
+    // Without a budget the marks stand for a typed U, taken with k = 2.
+    teste::PdfLido digitada(
+        montar(cal, configuracoes("Calculada com {k}, {nu} graus de liberdade, p = {p}.", {"chk_inctz_txt"}),
+               nullptr));
+    EXPECT_TRUE(digitada.paginas[0].contem("Calculada com k = 2, infinitos graus de liberdade, p = 95,45 %."))
+        << digitada.paginas[0].texto().toStdString();
+
     // The text off: nothing of it, nor of the factor.
     teste::PdfLido desligado(montar(cal, configuracoes(comum, {}), &o));
     EXPECT_FALSE(desligado.paginas[0].contem("abrangência"));
@@ -178,40 +185,34 @@ TEST(IncertezaCertificado, ChecksCompareTheTableAndTheTextWithTheBudget)
                                               calculada(287, 4.7, "0.060")};
     struct Caso {
         const char* nome;
-        bool em_vigor;
         std::vector<IncertezaLinha> linhas;
         Matriz tabela;
         const char* texto;
         std::vector<const char*> avisos; // a piece of each line, in order
     };
     const Caso casos[] = {
-        {"all as the budget", true, dois, {linha("0.060"), linha("0.0600"), linha("")}, "", {}},
+        {"all as the budget", dois, {linha("0.060"), linha("0.0600"), linha("")}, "", {}},
         {"typed smaller, larger and text",
-         true,
          dois,
          {linha("0.05"), linha("0.07"), linha("OFF")},
          "",
          {"menor que a do orçamento de incerteza na linha 1"}},
-        {"two smaller", true, dois, {linha("0.05"), linha("0.059"), linha("0.06")}, "", {"nas linhas 1 e 2"}},
+        {"two smaller", dois, {linha("0.05"), linha("0.059"), linha("0.06")}, "", {"nas linhas 1 e 2"}},
         {"text states another k",
-         true,
          dois,
          {linha("0.060"), linha("0.060"), linha("0.060")},
          "Fator de abrangência k = 2, p = 95 %.",
          {"diz \"k = 2\", mas o orçamento de incerteza usa k = 2,87"}},
         {"text states the k used",
-         true,
          dois,
          {linha("0.060"), linha("0.060"), linha("0.060")},
          "com K=2,87 e {k}",
          {}},
-        {"marks without a budget", false, {}, {linha("0.1")}, "usa {k}", {"não tem orçamento de incerteza"}},
-        {"a k in a text without a budget is not compared", false, {}, {linha("0.1")}, "k = 2", {}},
+        {"a k in a text without a budget is not compared", {}, {linha("0.1")}, "k = 3 ou {k}", {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QStringList avisos =
-            verificar_incerteza(c.em_vigor, c.linhas, c.tabela, QString::fromUtf8(c.texto));
+        const QStringList avisos = verificar_incerteza(c.linhas, c.tabela, QString::fromUtf8(c.texto));
         ASSERT_EQ(avisos.size(), static_cast<int>(c.avisos.size())) << avisos.join('\n').toStdString();
         for (size_t i = 0; i < c.avisos.size(); ++i)
             EXPECT_TRUE(avisos[static_cast<int>(i)].contains(QString::fromUtf8(c.avisos[i])))
