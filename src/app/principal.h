@@ -22,6 +22,7 @@ struct DescargaMemoria;
 class ModeloResultados;
 class FichaCalibracao;
 class ValorTexto;
+class InterlocutorEmissao;
 
 // The calibration session's controller: New, Open, Save, Emit, the port
 // watch and the download. It works on the record, the results, the file name
@@ -95,6 +96,7 @@ private:
     ResultadoSalvar salvar_como();
     // What the file and the certificate take beside the record and the table.
     ObjetosCalibracao objetos_calibracao() const;
+    void emitir_com(InterlocutorEmissao& interlocutor);
     void limpar_ficha();
     void acompanhar_alteracoes();
     void marcar_alterado();
