@@ -108,6 +108,7 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
     // The composer takes the table; the DCC needs its own copy only when asked.
     const Matriz linhas_dcc = com_dcc ? tabela.linhas : Matriz{};
     Gerar_certificado gerar(ficha, std::move(tabela), lidas);
+    gerar.definir_orcamento(objetos.orcamento);
     const QStringList faltas =
         com_dcc ? faltas_dcc(dados_dcc(ficha, linhas_dcc, lidas, objetos)) : QStringList();
     if (objetos.conformidade)

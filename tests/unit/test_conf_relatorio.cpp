@@ -163,21 +163,23 @@ TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
     const auto& vars = chaves_variaveis();
     // The original 30, then the flags added since (off when absent): the
-    // conformity statement's, then the items of ISO/IEC 17025, the digital
-    // certificate's flag and the laboratory's e-mail it needs.
-    ASSERT_EQ(vars.size(), 41u);
+    // uncertainty budget's, the conformity statement's, then the items of
+    // ISO/IEC 17025, the digital certificate's flag and the laboratory's
+    // e-mail it needs.
+    ASSERT_EQ(vars.size(), 42u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
     EXPECT_EQ(vars[1].tipo, TipoConfiguracao::inteiro);
     EXPECT_EQ(vars[7].chave, "chk_pasta");
     EXPECT_EQ(vars[29].chave, "chk_20ma");
-    EXPECT_EQ(vars[30].chave, "chk_conformidade_pc");
-    EXPECT_EQ(vars[31].chave, "chk_conformidade_grafico");
+    EXPECT_EQ(vars[30].chave, "chk_orcamento");
+    EXPECT_EQ(vars[31].chave, "chk_conformidade_pc");
+    EXPECT_EQ(vars[32].chave, "chk_conformidade_grafico");
     for (size_t i = 30; i + 1 < vars.size(); ++i)
         EXPECT_EQ(vars[i].padrao, 0) << vars[i].chave.toStdString();
-    EXPECT_EQ(vars[32].chave, "chk_local");
-    EXPECT_EQ(vars[38].chave, "chk_umidade");
-    EXPECT_EQ(vars[39].chave, "chk_dcc");
+    EXPECT_EQ(vars[33].chave, "chk_local");
+    EXPECT_EQ(vars[39].chave, "chk_umidade");
+    EXPECT_EQ(vars[40].chave, "chk_dcc");
     for (size_t i = 7; i + 1 < vars.size(); ++i)
         EXPECT_EQ(vars[i].tipo, TipoConfiguracao::flag) << vars[i].chave.toStdString();
     EXPECT_EQ(vars.back().chave, "email_emissor");
