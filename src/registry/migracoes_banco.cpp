@@ -47,7 +47,9 @@ const char* const passos[] = {
        ALTER TABLE CERTIFICADO ADD COLUMN emissor_inicio TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN reserva_ate TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN pdf_anterior TEXT;)",
-    // 3: the number as the repeated-number look-up compares it (blanks
+    // 3: a revision keeps the reason it was issued for.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN motivo_revisao TEXT;)",
+    // 4: the number as the repeated-number look-up compares it (blanks
     // around it trimmed), indexed, so an emission does not scan the whole
     // register. The number as typed stays in n_certificado. Triggers keep it
     // filled, also for rows written by a build that does not know it.
