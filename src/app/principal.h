@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/arquivo_calibracao.h"
 #include "core/arquivos_recentes.h"
 #include "core/conformidade_sessao.h"
 #include "core/orcamento_sessao.h"
@@ -21,6 +22,7 @@ struct DescargaMemoria;
 class ModeloResultados;
 class FichaCalibracao;
 class ValorTexto;
+class InterlocutorEmissao;
 
 // The calibration session's controller: New, Open, Save, Emit, the port
 // watch and the download. It works on the record, the results, the file name
@@ -92,6 +94,9 @@ signals:
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
+    // What the file and the certificate take beside the record and the table.
+    ObjetosCalibracao objetos_calibracao() const;
+    void emitir_com(InterlocutorEmissao& interlocutor);
     void limpar_ficha();
     void acompanhar_alteracoes();
     void marcar_alterado();
