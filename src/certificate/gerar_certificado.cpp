@@ -3,6 +3,7 @@
 #include "certificate/campos_impressos.h"
 #include "certificate/encaixe_pagina.h"
 #include "certificate/grafico_conformidade_pdf.h"
+#include "certificate/logo_reduzido.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
 #include "certificate/pdf/grupo_junto.h"
@@ -495,9 +496,12 @@ QByteArray Gerar_certificado::montar() const
 
     Documento doc;
     ElementoPtr logo;
-    if (configuracoes_.logo)
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, configuracoes_.logo->png,
-                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+    if (configuracoes_.logo) {
+        const LogoPagina pagina = logo_para_pagina(*configuracoes_.logo);
+        logo =
+            std::make_shared<Imagem>(configuracoes_.logo->caminho, pagina.png, configuracoes_.logo->largura,
+                                     configuracoes_.logo->altura, pagina.segura);
+    }
     // Every page has the same header and footer: laid out once.
     const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);
     const double h = cab.altura;

@@ -1,5 +1,7 @@
 #include "widgets/lanczos.h"
 
+#include "core/filtro_lanczos.h"
+
 #include <QRgba64>
 
 #include <algorithm>
@@ -8,54 +10,7 @@
 
 namespace qpc {
 
-namespace {
-
-constexpr double LOBULOS = 3.0;
-constexpr double PI = 3.14159265358979323846;
-
-double nucleo(double x)
-{
-    x = std::abs(x);
-    if (x < 1e-12)
-        return 1.0;
-    if (x >= LOBULOS)
-        return 0.0;
-    const double px = PI * x;
-    return LOBULOS * std::sin(px) * std::sin(px / LOBULOS) / (px * px);
-}
-
-// The source pixels and their weights for every destination pixel of one axis.
-struct Contribuicao {
-    int inicio = 0;
-    std::vector<double> pesos;
-};
-
-std::vector<Contribuicao> contribuicoes(int origem, int destino)
-{
-    const double escala = double(origem) / destino;
-    const double largura = std::max(1.0, escala);
-    const double suporte = LOBULOS * largura;
-    std::vector<Contribuicao> lista(destino);
-    for (int i = 0; i < destino; ++i) {
-        const double centro = (i + 0.5) * escala;
-        const int inicio = std::max(0, int(std::floor(centro - suporte)));
-        const int fim = std::min(origem, int(std::ceil(centro + suporte)));
-        Contribuicao& c = lista[i];
-        c.inicio = inicio;
-        double soma = 0.0;
-        for (int j = inicio; j < fim; ++j) {
-            const double p = nucleo((j + 0.5 - centro) / largura);
-            c.pesos.push_back(p);
-            soma += p;
-        }
-        if (soma != 0.0)
-            for (double& p : c.pesos)
-                p /= soma;
-    }
-    return lista;
-}
-
-} // namespace
+using Contribuicao = ContribuicaoLanczos;
 
 QImage redimensionar_lanczos(const QImage& origem, QSize tamanho)
 {
@@ -67,7 +22,7 @@ QImage redimensionar_lanczos(const QImage& origem, QSize tamanho)
     const int ld = tamanho.width(), ad = tamanho.height();
 
     // Horizontal pass into a float buffer of ld x ao pixels, 4 channels each.
-    const std::vector<Contribuicao> horizontal = contribuicoes(lo, ld);
+    const std::vector<Contribuicao> horizontal = contribuicoes_lanczos(lo, ld);
     std::vector<double> meio(size_t(ld) * ao * 4);
     for (int y = 0; y < ao; ++y) {
         const auto* linha = reinterpret_cast<const QRgba64*>(fonte.constScanLine(y));
@@ -85,7 +40,7 @@ QImage redimensionar_lanczos(const QImage& origem, QSize tamanho)
         }
     }
 
-    const std::vector<Contribuicao> vertical = contribuicoes(ao, ad);
+    const std::vector<Contribuicao> vertical = contribuicoes_lanczos(ao, ad);
     QImage destino(tamanho, QImage::Format_RGBA64_Premultiplied);
     const auto canal = [](double v) { return quint16(std::lround(std::clamp(v, 0.0, 65535.0))); };
     for (int y = 0; y < ad; ++y) {

@@ -143,14 +143,14 @@ HPDF_Image Documento::imagem(const QString& caminho)
     return imagem(caminho, arquivo.readAll());
 }
 
-HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png)
+HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png, bool ja_segura)
 {
     auto it = imagens_.find(chave);
     if (it != imagens_.end())
         return it->second;
     QByteArray segura;
     try {
-        segura = png_para_hpdf(png);
+        segura = ja_segura ? png : png_para_hpdf(png);
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(QString("Não foi possível ler a imagem %1: %2")
                                      .arg(chave, QString::fromUtf8(e.what()))

@@ -33,8 +33,10 @@ public:
     // The PNG at `caminho`, loaded once per document; libharu gets its bytes
     // as they are when it reads them safely, or encoded again (png.h).
     HPDF_Image imagem(const QString& caminho);
-    // PNG bytes already read, known in this document by `chave`.
-    HPDF_Image imagem(const QString& chave, const QByteArray& png);
+    // PNG bytes already read, known in this document by `chave`. `segura`:
+    // bytes this program encoded itself (png.h), which libharu takes as
+    // they are without decoding them first.
+    HPDF_Image imagem(const QString& chave, const QByteArray& png, bool segura = false);
 
     HPDF_Page nova_pagina(double largura, double altura);
 

@@ -12,7 +12,8 @@ class Imagem : public Elemento {
 public:
     Imagem(QString caminho, double largura, double altura);
     // PNG bytes already read; `caminho` names them in the document.
-    Imagem(QString caminho, QByteArray png, double largura, double altura);
+    // `segura`: bytes this program encoded (Documento::imagem).
+    Imagem(QString caminho, QByteArray png, double largura, double altura, bool segura = false);
     // Reads the file already here, so a broken image stops the layout.
     Tamanho dispor(Documento& doc, double largura) override;
     void desenhar(Tela& tela, double x, double y_topo) const override;
@@ -22,6 +23,7 @@ private:
     QByteArray png_;
     double largura_;
     double altura_;
+    bool segura_ = false;
 };
 
 } // namespace qpc::pdf

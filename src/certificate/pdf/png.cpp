@@ -1,5 +1,7 @@
 #include "certificate/pdf/png.h"
 
+#include "certificate/pdf/reamostragem.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -177,6 +179,23 @@ QByteArray png_para_hpdf(const QByteArray& bytes)
     ler_cabecalho_png(bytes);
     const Decodificada d = decodificar(bytes, false);
     return d.segura ? bytes : codificar(d);
+}
+
+QByteArray reduzir_png(const QByteArray& bytes, int largura, int altura)
+{
+    ler_cabecalho_png(bytes);
+    Decodificada d = decodificar(bytes, true);
+    Pixels origem;
+    origem.largura = static_cast<int>(d.largura);
+    origem.altura = static_cast<int>(d.altura);
+    origem.canais = d.canais;
+    origem.dados = std::move(d.pixels);
+    Pixels menor = reamostrar(origem, largura, altura);
+    origem = {};
+    d.largura = static_cast<png_uint_32>(menor.largura);
+    d.altura = static_cast<png_uint_32>(menor.altura);
+    d.pixels = std::move(menor.dados);
+    return codificar(d);
 }
 
 } // namespace qpc::pdf

@@ -22,4 +22,10 @@ CabecalhoPng ler_cabecalho_png(const QByteArray& bytes);
 // std::runtime_error with the decoder's reason for bytes that do not decode.
 QByteArray png_para_hpdf(const QByteArray& bytes);
 
+// The image of PNG bytes resampled to `largura` x `altura` pixels, as an
+// 8-bit, not interlaced PNG with its alpha kept (reamostragem.h). Throws
+// std::runtime_error with the decoder's reason for bytes that do not
+// decode.
+QByteArray reduzir_png(const QByteArray& bytes, int largura, int altura);
+
 } // namespace qpc::pdf
