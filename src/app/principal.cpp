@@ -35,7 +35,8 @@ const QString TITULO_COMUNICACAO = QStringLiteral("Erro de Comunicação");
 Principal::Principal(FichaCalibracao& ficha, ModeloResultados& resultados, ValorTexto& nome_arquivo,
                      MeiosInstrumento meios, QWidget* dono, QObject* pai)
     : QObject(pai), ficha_(ficha), resultados_(resultados), nome_arquivo_(nome_arquivo),
-      meios_(std::move(meios)), dono_(dono), vigia_(new QTimer(this)), orcamento_(ficha, resultados)
+      meios_(std::move(meios)), dono_(dono), vigia_(new QTimer(this)), orcamento_(ficha, resultados),
+      conformidade_(ficha, resultados, orcamento_)
 {
     // One-shot and re-armed at the end of each run, so a slow listing never
     // piles runs up; the connection dies with this controller.
@@ -95,6 +96,7 @@ void Principal::acompanhar_alteracoes()
             connect(&ficha_.campo(chave), &ValorTexto::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::reiniciado, this, &Principal::marcar_alterado);
     connect(&orcamento_, &OrcamentoSessao::alterado, this, &Principal::marcar_alterado);
+    connect(&conformidade_, &ConformidadeSessao::alterado, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::inseridas, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::removidas, this, &Principal::marcar_alterado);
     connect(&resultados_, &ModeloResultados::texto_alterado, this, &Principal::marcar_alterado);
@@ -167,6 +169,7 @@ void Principal::abrir(const QString& nome)
         for (const auto& [chave, valor] : conteudo.ficha)
             ficha_.definir(chave, valor);
         orcamento_.definir(std::move(conteudo.objetos.orcamento));
+        conformidade_.definir(std::move(conteudo.objetos.conformidade));
         nome_arquivo_.definir(caminho);
     }
     definir_alterado(false);
@@ -187,6 +190,7 @@ Principal::ResultadoSalvar Principal::salvar_como()
     try {
         ObjetosCalibracao objetos;
         objetos.orcamento = orcamento_.orcamento();
+        objetos.conformidade = conformidade_.configuracao();
         gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos));
     } catch (const std::exception& e) {
         dialogos().erro(dono_, QStringLiteral("Erro ao salvar as configurações"),
@@ -205,7 +209,8 @@ bool Principal::ha_dados() const
     for (const CampoFicha& c : campos_ficha)
         if (!c.hoje_no_inicio && !ficha_.valor(c.chave).isEmpty())
             return true;
-    return resultados_.numero_linhas() > 0 || orcamento_.em_vigor();
+    return resultados_.numero_linhas() > 0 || orcamento_.em_vigor() ||
+           conformidade_.configuracao().has_value();
 }
 
 void Principal::limpar_dados()
@@ -213,6 +218,7 @@ void Principal::limpar_dados()
     limpar_ficha();
     resultados_.limpar();
     orcamento_.definir({});
+    conformidade_.definir(std::nullopt);
 }
 
 void Principal::limpar_ficha()
@@ -236,7 +242,11 @@ void Principal::emitir_certificados()
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
     InterlocutorDialogos interlocutor(dono_,
                                       [this](const QString& caminho) { emit certificado_gravado(caminho); });
-    ServicoEmissao(local_instalado(), interlocutor, dono_).emitir(ficha_, {resultados_.matriz()}, calibracao);
+    ObjetosCalibracao objetos;
+    objetos.orcamento = orcamento_.orcamento();
+    objetos.conformidade = conformidade_.configuracao();
+    ServicoEmissao(local_instalado(), interlocutor, dono_)
+        .emitir(ficha_, {resultados_.matriz()}, calibracao, nullptr, objetos);
 }
 
 void Principal::verif_conexao()

@@ -2,6 +2,7 @@
 
 #include "app/descarga_meios.h"
 #include "core/arquivos_recentes.h"
+#include "core/conformidade_sessao.h"
 #include "core/orcamento_sessao.h"
 
 #include <QObject>
@@ -47,6 +48,8 @@ public:
     // Incerteza of the rows it computes.
     OrcamentoSessao& orcamento() { return orcamento_; }
     const OrcamentoSessao& orcamento() const { return orcamento_; }
+    ConformidadeSessao& conformidade() { return conformidade_; }
+    const ConformidadeSessao& conformidade() const { return conformidade_; }
 
     // Whether the record or the results changed since the last New, Open or
     // Save (a download, an edit, a client copied in, rows added or deleted).
@@ -119,6 +122,7 @@ private:
     bool carregando_ = false;
     ArquivosRecentes recentes_;
     OrcamentoSessao orcamento_;
+    ConformidadeSessao conformidade_;
 };
 
 } // namespace qpc

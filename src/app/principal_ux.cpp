@@ -1,6 +1,7 @@
 #include "app/principal_ux.h"
 #include "core/campos_ficha.h"
 
+#include "app/conformidade_ux.h"
 #include "app/despejo.h"
 #include "app/incerteza_ux.h"
 #include "app/principal.h"
@@ -35,6 +36,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +102,19 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
         [this](int linha, int coluna, int papel) { return adorno_incerteza(linha, coluna, papel); });
     connect(&principal_->orcamento(), &OrcamentoSessao::recalculado, this,
             [this] { tabela_->modelo_tabela().adornos_mudaram(); });
+    tabela_->modelo_tabela().definir_colunas_calculadas(
+        {{QStringLiteral("Conformidade"),
+          [this](int linha, int papel) { return celula_conformidade(linha, papel); }}});
+    // Worked out from Erro and Incerteza: shown beside Erro.
+    const int coluna_erro = static_cast<int>(resultados_->colunas().indexOf(QStringLiteral("Erro")));
+    const int coluna_conformidade = tabela_->modelo_tabela().colunas_guardadas();
+    tabela_->header()->moveSection(tabela_->header()->visualIndex(coluna_conformidade),
+                                   tabela_->header()->visualIndex(coluna_erro) + 1);
+    connect(&principal_->conformidade(), &ConformidadeSessao::recalculado, this, [this] {
+        tabela_->modelo_tabela().calculadas_mudaram();
+        mostrar_coluna_conformidade();
+    });
+    mostrar_coluna_conformidade();
     titulo_ = root_->windowTitle();
     // Every close of the root (its close box, "Sair", the system) is asked
     // about here.
@@ -610,7 +625,15 @@ void Principal_ux::ux_tabela(QBoxLayout* area)
     botao_incerteza_->setToolTip(QStringLiteral("O orçamento de incerteza da calibração"));
     fazer_link(botao_incerteza_);
     connect(botao_incerteza_, &QPushButton::clicked, this, &Principal_ux::abrir_incerteza);
-    v->addWidget(botao_incerteza_, 0, Qt::AlignRight);
+    botao_conformidade_ = new QPushButton(QStringLiteral("✓ Conformidade"), caixa);
+    botao_conformidade_->setToolTip(QStringLiteral("A declaração de conformidade da calibração"));
+    fazer_link(botao_conformidade_);
+    connect(botao_conformidade_, &QPushButton::clicked, this, &Principal_ux::abrir_conformidade);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(botao_conformidade_);
+    botoes->addWidget(botao_incerteza_);
+    v->addLayout(botoes);
     auto* com_folga = new QVBoxLayout;
     com_folga->setContentsMargins(0, 0, 0, folga_grupo);
     com_folga->addWidget(caixa, 1);
@@ -675,6 +698,44 @@ void Principal_ux::abrir_sobre()
 void Principal_ux::abrir_incerteza()
 {
     qpc::abrir_incerteza(this, principal_->orcamento(), *ficha_, *resultados_);
+}
+
+void Principal_ux::abrir_conformidade()
+{
+    qpc::abrir_conformidade(this, principal_->conformidade(), *ficha_, *resultados_, tema_);
+}
+
+void Principal_ux::mostrar_coluna_conformidade()
+{
+    tabela_->setColumnHidden(tabela_->modelo_tabela().colunas_guardadas(),
+                             !principal_->conformidade().configuracao().has_value());
+}
+
+QVariant Principal_ux::celula_conformidade(int linha, int papel) const
+{
+    const AvaliacaoConformidade& a = principal_->conformidade().avaliacao();
+    if (linha < 0 || static_cast<size_t>(linha) >= a.pontos.size())
+        return {};
+    const AvaliacaoPonto& p = a.pontos[static_cast<size_t>(linha)];
+    switch (papel) {
+    case Qt::DisplayRole:
+        return texto_decisao(p.decisao);
+    case Qt::ForegroundRole: {
+        const char* papel_cor = p.decisao == Decisao::conforme       ? "success"
+                                : p.decisao == Decisao::nao_conforme ? "danger"
+                                : p.avaliado()                       ? "warning"
+                                                                     : nullptr;
+        return papel_cor ? QVariant(QBrush(tema_.cor(QLatin1String(papel_cor)))) : QVariant();
+    }
+    case Qt::ToolTipRole:
+        if (!p.avaliado())
+            return p.motivo.isEmpty() ? QVariant() : QVariant(p.motivo);
+        return QStringLiteral("p_c = %1; tolerância %2 a %3; aceitação %4 a %5")
+            .arg(texto_probabilidade(p.p_c), texto_numero(p.limite_inferior), texto_numero(p.limite_superior),
+                 texto_numero(p.aceitacao_inferior), texto_numero(p.aceitacao_superior));
+    default:
+        return {};
+    }
 }
 
 QVariant Principal_ux::adorno_incerteza(int linha, int coluna, int papel) const

@@ -90,6 +90,8 @@ public:
     // "Incerteza de medição": the calibration's uncertainty budget.
     void abrir_incerteza();
     QPushButton* botao_incerteza() const { return botao_incerteza_; }
+    void abrir_conformidade();
+    QPushButton* botao_conformidade() const { return botao_conformidade_; }
     // Beside "N° Certificado:": the number after the register's highest.
     QToolButton* botao_proximo_numero() const { return botao_proximo_numero_; }
     // Closes the window as its close box does: unsaved work is asked about
@@ -115,6 +117,11 @@ private:
     void mostrar_alteracao(bool alterado);
     void ux_arquivos_recentes();
     QVariant adorno_incerteza(int linha, int coluna, int papel) const;
+    // The worked-out column "Conformidade": each row's decision, coloured by
+    // role, with p_c and the limits in its tooltip; shown only when a
+    // statement is requested.
+    QVariant celula_conformidade(int linha, int papel) const;
+    void mostrar_coluna_conformidade();
 
     // Where a field of a group stands: its label and an entry bound to
     // `chave` (a date entry for a date field); a blank row when `chave` is
@@ -163,6 +170,7 @@ private:
     QToolButton* botao_proximo_numero_ = nullptr;
     TabelaEditavel* tabela_ = nullptr;
     QPushButton* botao_incerteza_ = nullptr;
+    QPushButton* botao_conformidade_ = nullptr;
     QAction* acao_novo_ = nullptr;
     QAction* acao_abrir_ = nullptr;
     QAction* acao_salvar_ = nullptr;

@@ -1,5 +1,6 @@
 #include "core/conformidade.h"
 
+#include "core/incerteza.h"
 #include "core/numeros.h"
 
 #include <QRegularExpression>
@@ -303,10 +304,22 @@ bool AvaliacaoConformidade::todos_conformes() const
                        [](const AvaliacaoPonto& p) { return p.decisao == Decisao::conforme; });
 }
 
-std::vector<double> fatores_abrangencia(const Matriz& linhas)
+std::vector<double> fatores_abrangencia(const Matriz& linhas, const OrcamentoIncerteza& orcamento,
+                                        const QString& resolucao, const QString& unidade)
 {
     // A typed U is taken as stated for a coverage probability of about 95 %.
-    return std::vector<double>(linhas.size(), K_PADRAO);
+    std::vector<double> k(linhas.size(), K_PADRAO);
+    if (orcamento.componentes.empty())
+        return k;
+    const std::vector<IncertezaLinha> calculadas = calcular_incerteza(orcamento, linhas, resolucao, unidade);
+    for (size_t i = 0; i < linhas.size() && i < calculadas.size(); ++i) {
+        const IncertezaLinha& c = calculadas[i];
+        const QString celula = texto_celula(linhas[i], COLUNA_INCERTEZA);
+        if (c.calculada && c.k_centesimos > 0 && !celula.trimmed().isEmpty() &&
+            !incerteza_sobrescrita(celula, c))
+            k[i] = c.k_centesimos / 100.0;
+    }
+    return k;
 }
 
 AvaliacaoConformidade avaliar_conformidade(const ConfiguracaoConformidade& configuracao, const Matriz& linhas,

@@ -97,9 +97,13 @@ struct AvaliacaoConformidade {
     bool todos_conformes() const;
 };
 
-// The coverage factor each row's U was stated with: the uncertainty
-// budget's when there is one for the row, otherwise 2 for a typed U.
-std::vector<double> fatores_abrangencia(const Matriz& linhas);
+struct OrcamentoIncerteza;
+
+// The coverage factor each row's U was stated with: the budget's k where
+// the row's Incerteza is the budget's U for it, otherwise 2 for a typed (or
+// overridden) U.
+std::vector<double> fatores_abrangencia(const Matriz& linhas, const OrcamentoIncerteza& orcamento,
+                                        const QString& resolucao, const QString& unidade);
 
 // `fatores_k` holds one k per row (rows past its end take 2). The results
 // table's columns are "Padrão", "Teste", "Erro", "Incerteza", in that order.

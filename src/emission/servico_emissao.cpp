@@ -100,7 +100,9 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
             return parar(EtapaEmissao::configuracoes, texto_erro(e));
         }
     }
-    const std::vector<double> fatores_k = fatores_abrangencia(tabela.linhas);
+    const std::vector<double> fatores_k =
+        fatores_abrangencia(tabela.linhas, objetos.orcamento, ficha.valor(chave_ficha::resolucao),
+                            ficha.valor(chave_ficha::unidade));
     Gerar_certificado gerar(ficha, std::move(tabela), lidas);
     if (objetos.conformidade)
         gerar.declarar_conformidade(*objetos.conformidade, fatores_k);

@@ -66,13 +66,38 @@ int ModeloTabela::rowCount(const QModelIndex& pai) const
 
 int ModeloTabela::columnCount(const QModelIndex& pai) const
 {
-    return pai.isValid() ? 0 : resultados_.numero_colunas();
+    return pai.isValid() ? 0 : colunas_guardadas() + static_cast<int>(calculadas_.size());
+}
+
+int ModeloTabela::colunas_guardadas() const
+{
+    return resultados_.numero_colunas();
+}
+
+void ModeloTabela::definir_colunas_calculadas(QVector<ColunaCalculada> colunas)
+{
+    beginResetModel();
+    calculadas_ = std::move(colunas);
+    endResetModel();
+}
+
+void ModeloTabela::calculadas_mudaram()
+{
+    if (rowCount() > 0 && !calculadas_.isEmpty())
+        emit dataChanged(index(0, colunas_guardadas()), index(rowCount() - 1, columnCount() - 1));
 }
 
 QVariant ModeloTabela::data(const QModelIndex& indice, int papel) const
 {
     if (!indice.isValid())
         return {};
+    if (indice.column() >= colunas_guardadas()) {
+        if (papel == Qt::TextAlignmentRole)
+            return static_cast<int>(Qt::AlignCenter);
+        if (papel == Qt::BackgroundRole)
+            return destacadas_[indice.row()] ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
+        return calculadas_[indice.column() - colunas_guardadas()].valor(indice.row(), papel);
+    }
     switch (papel) {
     case Qt::DisplayRole:
         return resultados_.texto(indice.row(), indice.column());
@@ -100,6 +125,9 @@ void ModeloTabela::adornos_mudaram()
 
 QVariant ModeloTabela::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
+    if (orientacao == Qt::Horizontal && secao >= colunas_guardadas() && secao < columnCount())
+        return papel == Qt::DisplayRole ? QVariant(calculadas_[secao - colunas_guardadas()].titulo)
+                                        : QVariant();
     if (orientacao != Qt::Horizontal || secao < 0 || secao >= titulos_.size())
         return {};
     if (papel == Qt::DisplayRole)

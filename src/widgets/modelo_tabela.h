@@ -31,6 +31,19 @@ public:
     void definir_adorno(Adorno adorno);
     void adornos_mudaram();
 
+    // A column worked out from the rows by another part of the program,
+    // shown after the stored ones and never edited: its heading and what it
+    // gives a row for a role (text, colour, tooltip).
+    struct ColunaCalculada {
+        QString titulo;
+        std::function<QVariant(int linha, int papel)> valor;
+    };
+    void definir_colunas_calculadas(QVector<ColunaCalculada> colunas);
+    // Repaints them after what they give changed.
+    void calculadas_mudaram();
+    // The stored columns come first, as in the results.
+    int colunas_guardadas() const;
+
     int rowCount(const QModelIndex& pai = {}) const override;
     int columnCount(const QModelIndex& pai = {}) const override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
@@ -43,6 +56,7 @@ private:
     QVector<QVariant> alinhamentos_titulo_; // none: the header's own default
     QVector<bool> destacadas_;              // one per row, moved with the rows
     Adorno adorno_;
+    QVector<ColunaCalculada> calculadas_;
 };
 
 } // namespace qpc

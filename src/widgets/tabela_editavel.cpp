@@ -219,7 +219,8 @@ void TabelaEditavel::editar_celula(const QModelIndex& celula)
 
 void TabelaEditavel::abrir_editor(int coluna)
 {
-    if (!linha_editada_.isValid() || coluna < 0 || coluna >= modelo_->columnCount())
+    // A worked-out column is never edited.
+    if (!linha_editada_.isValid() || coluna < 0 || coluna >= modelo_->colunas_guardadas())
         return;
     const int linha = linha_editada_.row();
     const QRect caixa = visualRect(modelo_->index(linha, coluna));
@@ -303,7 +304,7 @@ void TabelaEditavel::avancar_celula(bool descartar)
     if (!coluna_atual_ || !linha_editada_.isValid())
         return;
     const int proxima = *coluna_atual_ + 1;
-    if (proxima >= modelo_->columnCount())
+    if (proxima >= modelo_->colunas_guardadas())
         return;
     coluna_atual_ = proxima;
     abrir_editor(proxima);

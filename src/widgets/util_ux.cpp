@@ -40,31 +40,25 @@ DefinicaoTema definicao(const QString& tema)
         d.base = QColor(0x2d, 0x32, 0x38);
         d.texto = QColor(0xe6, 0xe8, 0xea);
         d.texto_desabilitado = QColor(0x7d, 0x84, 0x8b);
-        d.cores = {{"primary", QColor(0x3b, 0x6e, 0xa8)},
-                   {"secondary", QColor(0x47, 0x4d, 0x55)},
-                   {"success", QColor(0x27, 0xa3, 0x74)},
-                   {"danger", QColor(0xd6, 0x45, 0x41)},
-                   {"light", QColor(0xc9, 0xce, 0xd3)}};
+        d.cores = {{"primary", QColor(0x3b, 0x6e, 0xa8)}, {"secondary", QColor(0x47, 0x4d, 0x55)},
+                   {"success", QColor(0x27, 0xa3, 0x74)}, {"danger", QColor(0xd6, 0x45, 0x41)},
+                   {"warning", QColor(0xe0, 0xa8, 0x00)}, {"light", QColor(0xc9, 0xce, 0xd3)}};
         d.inversos = {{"primary", Qt::white},
                       {"secondary", Qt::white},
                       {"success", Qt::white},
                       {"danger", Qt::white},
+                      {"warning", QColor(0x22, 0x26, 0x2a)},
                       {"light", QColor(0x22, 0x26, 0x2a)}};
     } else if (tema == QLatin1String("light")) {
         d.fundo = QColor(0xf2, 0xf3, 0xf5);
         d.base = Qt::white;
         d.texto = QColor(0x1d, 0x21, 0x25);
         d.texto_desabilitado = QColor(0x9a, 0xa0, 0xa6);
-        d.cores = {{"primary", QColor(0x2f, 0x64, 0xa3)},
-                   {"secondary", QColor(0x6b, 0x73, 0x7b)},
-                   {"success", QColor(0x1e, 0x8e, 0x63)},
-                   {"danger", QColor(0xc9, 0x36, 0x2f)},
-                   {"light", QColor(0xe4, 0xe7, 0xea)}};
-        d.inversos = {{"primary", Qt::white},
-                      {"secondary", Qt::white},
-                      {"success", Qt::white},
-                      {"danger", Qt::white},
-                      {"light", QColor(0x1d, 0x21, 0x25)}};
+        d.cores = {{"primary", QColor(0x2f, 0x64, 0xa3)}, {"secondary", QColor(0x6b, 0x73, 0x7b)},
+                   {"success", QColor(0x1e, 0x8e, 0x63)}, {"danger", QColor(0xc9, 0x36, 0x2f)},
+                   {"warning", QColor(0xb0, 0x7d, 0x00)}, {"light", QColor(0xe4, 0xe7, 0xea)}};
+        d.inversos = {{"primary", Qt::white}, {"secondary", Qt::white}, {"success", Qt::white},
+                      {"danger", Qt::white},  {"warning", Qt::white},   {"light", QColor(0x1d, 0x21, 0x25)}};
     } else {
         throw std::invalid_argument("Tema desconhecido: " + tema.toStdString());
     }

@@ -19,7 +19,7 @@ inline constexpr char versao[] = "1.0";
 
 // What `aplicar_tema` applied: the theme's type and its colours by role.
 // Widgets choose a role with the dynamic property "papel" ("primary",
-// "secondary", "success", "danger", "light"; "<role>-inverse" for a label
+// "secondary", "success", "danger", "warning", "light"; "<role>-inverse" for a label
 // that sits on the role's colour) and never name a colour themselves.
 struct DefinicaoTema {
     QString tipo; // "dark" or "light"

@@ -44,7 +44,7 @@ TEST(Tema, RolesStyleTheToolbarButtonsAndARepeatedCallChangesNothing)
         EXPECT_TRUE(d.cor(papel).isValid()) << papel.toStdString();
         EXPECT_NE(d.cor(papel), d.inverso(papel)) << papel.toStdString();
     }
-    EXPECT_THROW(d.cor("warning"), std::out_of_range);
+    EXPECT_THROW(d.cor("info"), std::out_of_range);
 
     QWidget janela;
     auto* barra = new QPushButton("x", &janela);

@@ -46,7 +46,7 @@ QByteArray montar(const Calibracao& c, const ConfiguracoesCertificado& configura
 {
     Gerar_certificado g(c.ficha, c.tabela, configuracoes);
     if (declarar)
-        g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas));
+        g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas, {}, "", "bar"));
     return g.montar();
 }
 
@@ -292,7 +292,7 @@ TEST(CertificadoConformidade, ChecksListRowsWithoutEvaluationAndASettingWithoutT
     const auto regra = [](const QString&, const QString&) { return std::optional<QString>(); };
     {
         Gerar_certificado g(c.ficha, c.tabela, conf({"chk_inctz"}));
-        g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas));
+        g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas, {}, "", "bar"));
         const QStringList avisos = g.verificar(regra);
         EXPECT_TRUE(
             avisos.contains("Linha 2: sem avaliação na declaração de conformidade (sem Incerteza numérica)."))
@@ -307,7 +307,7 @@ TEST(CertificadoConformidade, ChecksListRowsWithoutEvaluationAndASettingWithoutT
     }
     c.conformidade.percentual = " ";
     Gerar_certificado g(c.ficha, c.tabela, conf({"chk_inctz"}));
-    g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas));
+    g.declarar_conformidade(c.conformidade, fatores_abrangencia(c.tabela.linhas, {}, "", "bar"));
     const QStringList avisos = g.verificar(regra);
     EXPECT_TRUE(avisos.contains("Declaração de conformidade: A tolerância (%) não foi preenchida."))
         << avisos.join('\n').toStdString();

@@ -1,4 +1,5 @@
 #include "core/conformidade.h"
+#include "core/incerteza.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,8 @@ TEST(Conformidade, RowsWithoutNumbersAndSettingsThatCannotBeApplied)
     const ConfiguracaoConformidade c = tolerancia_valor("0.5", RegraDecisao::banda_guarda_u);
     const Matriz linhas = {linha("2", "0.1", "0.05"), linha("4", "0.1", ""),      linha("6", "OFF", "0.05"),
                            linha("8", "0.1", "0"),    linha("10", "0.1", "0,05"), Linha{}};
-    const AvaliacaoConformidade a = avaliar_conformidade(c, linhas, "", "bar", fatores_abrangencia(linhas));
+    const AvaliacaoConformidade a =
+        avaliar_conformidade(c, linhas, "", "bar", fatores_abrangencia(linhas, {}, "", "bar"));
     ASSERT_EQ(a.pontos.size(), 6u);
     EXPECT_EQ(a.pontos[0].decisao, Decisao::conforme);
     for (size_t i = 1; i < a.pontos.size(); ++i) {
@@ -308,4 +310,37 @@ TEST(Conformidade, StatementNamesTheFailingPointsTheRuleAndItsRisk)
     faixa.percentual = "1";
     EXPECT_EQ(texto_tolerancia(faixa, "-0,8 a 10", "bar"),
               "± 1 % da amplitude da Faixa de Indicação (-0,8 a 10 bar, amplitude 10,8 bar)");
+}
+
+TEST(Conformidade, CoverageFactorFromTheBudgetOnlyWhereTheCellHoldsItsU)
+{
+    // A type A term of n = 5 readings alone: ν = 4, k = t(95,45 %; 4) = 2,87.
+    OrcamentoIncerteza orcamento;
+    ComponenteIncerteza repetibilidade = componente_padrao(EspecieComponente::repetibilidade);
+    repetibilidade.valor = "0.01";
+    repetibilidade.n = "5";
+    orcamento.componentes.push_back(repetibilidade);
+    const Matriz sem_u = {linha("2.000", "0.010", "")};
+    const std::vector<IncertezaLinha> calculada = calcular_incerteza(orcamento, sem_u, "", "bar");
+    ASSERT_TRUE(calculada.at(0).calculada) << calculada.at(0).motivo.toStdString();
+    ASSERT_EQ(calculada[0].k_centesimos, 287);
+    const QString U = calculada[0].texto;
+
+    const Matriz linhas = {linha("2.000", "0.010", U), linha("4.000", "0.010", "0.05"),
+                           linha("6.000", "0.010", "")};
+    const std::vector<double> k = fatores_abrangencia(linhas, orcamento, "", "bar");
+    ASSERT_EQ(k.size(), 3u);
+    EXPECT_DOUBLE_EQ(k[0], 2.87);
+    EXPECT_DOUBLE_EQ(k[1], 2); // typed over the budget's value
+    EXPECT_DOUBLE_EQ(k[2], 2); // nothing to evaluate, but never the budget's k for a U not there
+    EXPECT_EQ(fatores_abrangencia(linhas, {}, "", "bar"), (std::vector<double>{2, 2, 2}));
+
+    // The factor reaches p_c: u = U/2,87.
+    const AvaliacaoConformidade a =
+        avaliar_conformidade(tolerancia_valor("0.05", RegraDecisao::aceitacao_simples), linhas, "", "bar", k);
+    double u_valor = 0;
+    ASSERT_TRUE(ler_numero_digitado(U).has_value());
+    u_valor = *ler_numero_digitado(U) / 2.87;
+    EXPECT_NEAR(a.pontos[0].p_c, probabilidade_conformidade(-0.05, 0.05, 0.01, u_valor), 1e-12);
+    EXPECT_DOUBLE_EQ(a.pontos[0].k, 2.87);
 }

@@ -62,18 +62,21 @@ int rodar(const QStringList& args)
         qpc::escrever_saida(stderr, arquivo + ": o arquivo não pede declaração de conformidade.\n");
         return 1;
     }
-    QString faixa, unidade;
+    QString faixa, unidade, resolucao;
     for (const auto& [chave, valor] : conteudo.ficha) {
         if (chave == QLatin1String(qpc::chave_ficha::faixa_indicacao))
             faixa = valor;
         else if (chave == QLatin1String(qpc::chave_ficha::unidade))
             unidade = valor;
+        else if (chave == QLatin1String(qpc::chave_ficha::resolucao))
+            resolucao = valor;
     }
     qpc::Matriz linhas;
     for (const QStringList& l : conteudo.linhas)
         linhas.push_back(qpc::ler_linha(l));
     const qpc::AvaliacaoConformidade avaliacao = qpc::avaliar_conformidade(
-        *conteudo.objetos.conformidade, linhas, faixa, unidade, qpc::fatores_abrangencia(linhas));
+        *conteudo.objetos.conformidade, linhas, faixa, unidade,
+        qpc::fatores_abrangencia(linhas, conteudo.objetos.orcamento, resolucao, unidade));
     for (const QString& p : avaliacao.problemas)
         qpc::escrever_saida(stderr, p + '\n');
 
