@@ -96,8 +96,9 @@ TEST_F(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
         const QString qpcx = calibracao(numero);
         std::vector<std::unique_ptr<QProcess>> emissores;
         for (int i = 0; i < processos; ++i)
-            emissores.push_back(iniciar(qpcx, saidas.filePath(QString("%1-%2.pdf").arg(numero).arg(i)),
-                                        revisao ? QStringList{"--revisao"} : QStringList{}));
+            emissores.push_back(
+                iniciar(qpcx, saidas.filePath(QString("%1-%2.pdf").arg(numero).arg(i)),
+                        revisao ? QStringList{"--revisao", "--motivo", "Dados corrigidos"} : QStringList{}));
         std::map<int, int> codigos;
         for (auto& p : emissores) {
             ASSERT_TRUE(p->waitForFinished(60000));
