@@ -51,9 +51,9 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
     const auto& p = lido.paginas[0];
     for (const char* t :
          {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
-          "Incerteza (bar)", "10,000 10,010 0,010 0,020", "N° de Série: A12.345", "Resolução: 0,01 bar",
-          "PADRÕES UTILIZADOS:", "Eng. Ana Lima",
-          "rastreabilidade aos padrões nacionais/internacionais por meio de",
+          "Incerteza (bar)", "10,000 10,010 0,010 0,012", "N° de Série: A12.345", "Resolução: 0,01 bar",
+          "10 a 12 graus de liberdade efetivos,", "aproximadamente 95,45 %.", "PADRÕES UTILIZADOS:",
+          "Eng. Ana Lima", "rastreabilidade aos padrões nacionais/internacionais por meio de",
           // Every item of ISO/IEC 17025 the example carries.
           "Telefone: (19) 3200-4500", "E-mail: metrologia@industria-exemplo.com.br",
           "Data de Recebimento: 10/03/2026", "Condição no Recebimento: Sem danos aparentes, lacre intacto",
