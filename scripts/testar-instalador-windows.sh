@@ -146,8 +146,9 @@ if [ -n "${QPC80_INSTALADOR_ANTERIOR:-}" ]; then
   rm -f "$PASTA/desinstalar.exe"
   fixar_pasta
   confere "o instalador anterior termina com 0" [ "$(codigo_de wine "$QPC80_INSTALADOR_ANTERIOR" /S)" = 0 ]
-  # Tudo o que ele pôs (fora os dados) está na lista conhecida da 1.0.
-  (cd "$PASTA" && find . -type f ! -name QPC80.db ! -name config.json ! -name logo.png ! -path './Certificados/*' |
+  # Tudo o que ele pôs (fora os dados e o desinstalador, que sai à parte)
+  # está na lista conhecida da 1.0.
+  (cd "$PASTA" && find . -type f ! -name QPC80.db ! -name config.json ! -name logo.png ! -name desinstalar.exe ! -path './Certificados/*' |
     sed 's|^\./||; s|/|\\|g' | sort) >"$OBRA/arquivos-anterior.txt"
   tr -d '\r' <"$RAIZ/scripts/instalador-windows-1.0.txt" | grep -v '\\$' | sort >"$OBRA/lista-1.0-ordenada.txt"
   confere "a lista da 1.0 tem todos os arquivos que o instalador anterior pôs" \
