@@ -53,8 +53,19 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
          {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
           "Incerteza (bar)", "10,000 10,010 0,010 0,012", "N° de Série: A12.345", "Resolução: 0,01 bar",
           "10 a 12 graus de liberdade efetivos,", "aproximadamente 95,45 %.", "PADRÕES UTILIZADOS:",
-          "Eng. Ana Lima", "rastreabilidade aos padrões nacionais/internacionais por meio de"})
+          "Eng. Ana Lima", "rastreabilidade aos padrões nacionais/internacionais por meio de",
+          // Every item of ISO/IEC 17025 the example carries.
+          "Telefone: (19) 3200-4500", "E-mail: metrologia@industria-exemplo.com.br",
+          "Data de Recebimento: 10/03/2026", "Condição no Recebimento: Sem danos aparentes, lacre intacto",
+          "Temperatura Ambiente: 23,1 ± 0,5 °C", "Umidade Relativa: 55 ± 5 %"})
         EXPECT_TRUE(p.contem(QString::fromUtf8(t))) << t << "\n" << p.texto().toStdString();
+    // The place and its address may wrap in their half of the data table.
+    EXPECT_TRUE(
+        p.texto().contains(QString::fromUtf8("Local da Calibração: Instalações do cliente (Av. Industrial, "
+                                             "500 - Galpão 3 - Campinas - SP)")))
+        << p.texto().toStdString();
+    // The example is a certificate the checks find nothing wrong with.
+    EXPECT_FALSE(s.err.contains("Confira")) << s.err.toStdString();
     // A newcomer's first certificate claims no accreditation the lab may not hold.
     for (const auto& pagina : lido.paginas)
         EXPECT_FALSE(pagina.texto().contains("acreditação"));
