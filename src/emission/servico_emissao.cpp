@@ -144,7 +144,13 @@ bool ServicoEmissao::verificar(const Gerar_certificado& gerar)
 bool ServicoEmissao::perguntar_numero_repetido(const FichaCalibracao& ficha)
 {
     // Asked early, before a file is chosen; the reservation checks again.
+    // What emissions that are gone left reserved is settled first, so a
+    // number that was never issued asks nothing.
     motivo_revisao_.reset();
+    try {
+        RegistroCertificados(pasta_).acertar_pendentes();
+    } catch (const std::exception&) {
+    }
     const std::optional<CertificadoEmitido> primeira =
         RegistroEmissao(pasta_, dono_).emissao_anterior(ficha.valor(chave_ficha::n_certificado));
     if (!primeira)

@@ -135,3 +135,30 @@ TEST(EmissaoNaJanela, AToastClickThatNoProgramTakesSaysSoWithThePath)
         ASSERT_TRUE(QTest::qWaitFor([&] { return rotulo_do_toast(c.caminho) == nullptr; }, 3000));
     }
 }
+
+TEST(EmissaoNaJanela, SettingsOverTheLimitStopTheEmissionWithABoxThatNamesIt)
+{
+    teste::DialogosRoteirizados dialogos;
+    teste::BancoTemporario instalacao;
+    instalacao.executar(teste::BancoTemporario::esquema());
+    QTemporaryDir certificados;
+    definir_local_instalado(instalacao.pasta());
+    gravar_atomico(instalacao.pasta() + "config.json",
+                   "{\"tk_vars\": {\"pasta\": \"" + QFile::encodeName(certificados.path()) +
+                       "\", \"info1\": \"" + QByteArray(16 * 1024 * 1024, 'a') + "\"}}");
+    QWidget root;
+    auto* ux = new Principal_ux(&root, aplicar_tema());
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    ux->ficha().definir("n_certificado", "123/26");
+
+    QTest::keyClick(&root, Qt::Key_F5);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
+    EXPECT_EQ(dialogos.caixas[0].titulo, "Erro ao ler as configurações de relatório");
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "O arquivo config.json passa de 16 MB, o tamanho máximo das configurações.");
+    EXPECT_TRUE(QDir(certificados.path()).entryList({"*.pdf"}).isEmpty());
+    EXPECT_TRUE(RegistroCertificados(instalacao.pasta()).listar().empty());
+    definir_local_instalado(QString());
+}

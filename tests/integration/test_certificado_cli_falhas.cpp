@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using ::testing::HasSubstr;
 
@@ -135,3 +140,67 @@ TEST(CertificadoCli, AFolderThatIsNotThereIsNamed)
                 .arg(QDir::toNativeSeparators(alvo), QDir::toNativeSeparators(dir.path() + "/sem/pasta"))
                 .toStdString()));
 }
+
+TEST(CertificadoCli, SettingsOverTheLimitStopTheEmissionWithTheirOwnStatus)
+{
+    QTemporaryDir dir;
+    QFile config(dir.path() + "/config.json");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("{\"tk_vars\": {\"info1\": \"" + QByteArray(16 * 1024 * 1024, 'a') + "\"}}");
+    config.close();
+    const QString pdf = dir.path() + "/c.pdf";
+    const Saida s = rodar({exemplo, "--saida", pdf, "--pasta-instalacao", dir.path()});
+    EXPECT_EQ(s.codigo, 9);
+    EXPECT_THAT(s.err.toStdString(),
+                HasSubstr("O arquivo config.json passa de 16 MB, o tamanho máximo das configurações."));
+    // Never a certificate on the defaults in its place.
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+#ifndef _WIN32
+TEST(CertificadoCli, InputsAndOutputsThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pdf = dir.path() + "/c.pdf";
+    QTemporaryDir com_config;
+    ASSERT_TRUE(QFile::link(fifo, com_config.path() + "/config.json"));
+    const struct {
+        const char* nome;
+        QStringList args;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {"calibração num FIFO",
+         {fifo, "--saida", pdf, "--pasta-instalacao", dir.path()},
+         1,
+         "fifo: Não foi possível ler o arquivo: não é um arquivo comum (é um FIFO)"},
+        {"config.json num FIFO",
+         {exemplo, "--saida", pdf, "--pasta-instalacao", com_config.path()},
+         9,
+         "Não foi possível ler config.json: não é um arquivo comum (é um FIFO)"},
+        {"certificado num FIFO",
+         {exemplo, "--saida", fifo, "--pasta-instalacao", dir.path()},
+         1,
+         "não é um arquivo comum (é um FIFO)"},
+        {"certificado numa pasta",
+         {exemplo, "--saida", dir.path(), "--pasta-instalacao", dir.path()},
+         1,
+         "não é um arquivo comum (é uma pasta)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // A FIFO read or written as a file would block here without a
+        // writer or a reader.
+        const Saida s = rodar(c.args);
+        EXPECT_EQ(s.codigo, c.codigo);
+        EXPECT_THAT(s.err.toStdString(), HasSubstr(c.texto));
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+}
+#endif

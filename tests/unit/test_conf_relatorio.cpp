@@ -730,6 +730,14 @@ TEST(RelatorioLogo, AddAndRemove)
     EXPECT_TRUE(caixa_unica(caixas.caixas, TipoCaixa::erro, "").startsWith("A imagem não pôde ser lida: "));
     d.relatorio->adicionar_logo(imagens.filePath("nao_existe.png"));
     EXPECT_EQ(caixas.caixas.size(), 1u);
+#ifndef _WIN32
+    // A FIFO is refused at once, never waited on.
+    const QString fifo = imagens.filePath("logo_fifo.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    d.relatorio->adicionar_logo(fifo);
+    ASSERT_EQ(caixas.caixas.size(), 2u);
+    EXPECT_EQ(caixas.caixas[1].texto, fifo + ": não é um arquivo comum (é um FIFO)");
+#endif
     ASSERT_TRUE(d.rotulo.imagem);
     EXPECT_EQ(d.rotulo.imagem->size(), QSize(4, 5));
     EXPECT_EQ(d.relatorio->img_base64(), QString::fromLatin1(bytes.toBase64()));

@@ -257,16 +257,18 @@ TEST_F(Reserva, ManyEmittersAtOnceGetOneFirstIssuePerNumber)
     // Each thread has its own connection, as separate programs do.
     constexpr int emissores = 6;
     constexpr int rodadas = 40;
-    std::atomic<int> largada{0};
+    // Every round starts when all emitters are at its line.
+    std::vector<std::atomic<int>> largada(rodadas);
     std::vector<std::map<int, bool>> reservou(emissores);
     std::vector<std::thread> linhas;
     for (int e = 0; e < emissores; ++e)
         linhas.emplace_back([&, e] {
-            ++largada;
-            while (largada < emissores) {
-            }
-            for (int r = 0; r < rodadas; ++r)
+            for (int r = 0; r < rodadas; ++r) {
+                ++largada[r];
+                while (largada[r] < emissores) {
+                }
                 reservou[e][r] = registro().reservar(certificado(QString("R-%1").arg(r)), false).reservado;
+            }
         });
     for (std::thread& t : linhas)
         t.join();
