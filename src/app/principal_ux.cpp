@@ -29,6 +29,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QBrush>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
@@ -465,6 +466,21 @@ EntradaData* Principal_ux::entrada_data(QGridLayout* grade, int linha, int colun
     return e;
 }
 
+QComboBox* Principal_ux::escolha(QGridLayout* grade, int linha, int coluna, const QString& texto,
+                                 const QString& chave)
+{
+    rotulo(grade, linha, coluna, texto);
+    auto* e = new QComboBox(grade->parentWidget());
+    // The first entry, empty, is "not said".
+    e->addItem(QString());
+    for (const char* opcao : locais_calibracao)
+        e->addItem(QString::fromUtf8(opcao));
+    e->setObjectName(chave);
+    vincular(e, ficha_->campo(chave));
+    grade->addWidget(e, linha, coluna + 1, Qt::AlignLeft | Qt::AlignVCenter);
+    return e;
+}
+
 void Principal_ux::campos(QGridLayout* grade, GrupoFicha grupo, std::initializer_list<Campo> lista)
 {
     const auto colocar = [this, grade](int linha, int coluna, const char* chave, int largura,
@@ -476,6 +492,8 @@ void Principal_ux::campos(QGridLayout* grade, GrupoFicha grupo, std::initializer
                               QLatin1Char(':');
         if (c.tipo == TipoCampo::data)
             entrada_data(grade, linha, coluna, texto, QLatin1String(chave));
+        else if (c.tipo == TipoCampo::escolha)
+            escolha(grade, linha, coluna, texto, QLatin1String(chave));
         else
             entrada(grade, linha, coluna, texto, QLatin1String(chave), largura);
     };
@@ -554,9 +572,11 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
            {
                {0, 0, chave_ficha::nome_cliente, 40},
                {1, 0, chave_ficha::endereco_cliente, 40},
-               {2, 0, nullptr},
-               {3, 0, chave_ficha::solicitante, 40},
-               {4, 0, chave_ficha::endereco_solicitante, 40},
+               {2, 0, chave_ficha::telefone_cliente, 40},
+               {3, 0, chave_ficha::email_cliente, 40},
+               {4, 0, nullptr},
+               {5, 0, chave_ficha::solicitante, 40},
+               {6, 0, chave_ficha::endereco_solicitante, 40},
            });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linha->addWidget(caixa, 1);
@@ -584,8 +604,29 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     coluna->addWidget(caixa, 0);
     coluna->addSpacing(folga_grupo);
+    ux_condicoes(coluna);
     ux_padrao_utilizado(coluna);
     area->addLayout(coluna, 0);
+}
+
+void Principal_ux::ux_condicoes(QVBoxLayout* coluna)
+{
+    // Where, when it came in and in what state, and the conditions measured:
+    // what the certificate states beside the instrument.
+    QGridLayout* g = nullptr;
+    QGroupBox* caixa = grupo(QStringLiteral("Condições da Calibração"), 5, g);
+    campos(g, GrupoFicha::condicoes,
+           {
+               {0, 0, chave_ficha::local_calibracao},
+               {1, 0, chave_ficha::endereco_local},
+               {2, 0, chave_ficha::data_recebimento},
+               {3, 0, chave_ficha::condicao_recebimento},
+               {4, 0, chave_ficha::temperatura_ambiente},
+               {5, 0, chave_ficha::umidade_relativa},
+           });
+    caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    coluna->addWidget(caixa, 0);
+    coluna->addSpacing(folga_grupo);
 }
 
 void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)

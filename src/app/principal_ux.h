@@ -17,6 +17,7 @@
 class QAction;
 class QActionGroup;
 class QBoxLayout;
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -109,6 +110,7 @@ private:
     void ux_dados_obtidos(QBoxLayout* linha);
     void ux_cliente(QBoxLayout* linha);
     void ux_instrumento(QBoxLayout* area);
+    void ux_condicoes(QVBoxLayout* coluna);
     void ux_padrao_utilizado(QVBoxLayout* coluna);
     void ux_tabela(QBoxLayout* area);
     void atalhos();
@@ -141,6 +143,10 @@ private:
                        int largura = 0);
     EntradaData* entrada_data(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
                               const QString& chave);
+    // A choice field: the empty entry, then locais_calibracao (the one list
+    // of choices of the record).
+    QComboBox* escolha(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
+                       const QString& chave);
     QLabel* rotulo(QGridLayout* grade, int linha, int coluna, const QString& texto);
     QPushButton* botao_barra(const QString& texto, const QString& dica, QAction* acao);
 

@@ -33,6 +33,8 @@ inline constexpr CampoImpresso campos_impressos[] = {
 
     {chave_ficha::nome_cliente, LugarImpresso::cliente, flag_relatorio::chk_cli, "Cliente"},
     {chave_ficha::endereco_cliente, LugarImpresso::cliente, flag_relatorio::chk_cli, "Endereço"},
+    {chave_ficha::telefone_cliente, LugarImpresso::cliente, flag_relatorio::chk_telefone, "Telefone"},
+    {chave_ficha::email_cliente, LugarImpresso::cliente, flag_relatorio::chk_email, "E-mail"},
     {chave_ficha::solicitante, LugarImpresso::cliente, flag_relatorio::chk_solicitante, "Solicitante"},
     {chave_ficha::endereco_solicitante, LugarImpresso::cliente, flag_relatorio::chk_solicitante, "Endereço"},
 
@@ -52,6 +54,16 @@ inline constexpr CampoImpresso campos_impressos[] = {
     {chave_ficha::resolucao, LugarImpresso::dados, flag_relatorio::chk_res, "Resolução", true},
     {chave_ficha::ma4, LugarImpresso::dados, flag_relatorio::chk_4ma, "4 mA", true},
     {chave_ficha::ma20, LugarImpresso::dados, flag_relatorio::chk_20ma, "20 mA", true},
+    // At the client's site, followed by the site's address.
+    {chave_ficha::local_calibracao, LugarImpresso::dados, flag_relatorio::chk_local, "Local da Calibração"},
+    {chave_ficha::data_recebimento, LugarImpresso::dados, flag_relatorio::chk_recebimento,
+     "Data de Recebimento"},
+    {chave_ficha::condicao_recebimento, LugarImpresso::dados, flag_relatorio::chk_condicao,
+     "Condição no Recebimento"},
+    // As measured, with the unit typed: printed as typed.
+    {chave_ficha::temperatura_ambiente, LugarImpresso::dados, flag_relatorio::chk_temperatura,
+     "Temperatura Ambiente"},
+    {chave_ficha::umidade_relativa, LugarImpresso::dados, flag_relatorio::chk_umidade, "Umidade Relativa"},
 
     {chave_ficha::unidade, LugarImpresso::tabela_resultados, nullptr, nullptr},
 

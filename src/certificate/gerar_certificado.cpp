@@ -268,6 +268,15 @@ Gerar_certificado::Itens& Gerar_certificado::dados_cliente(Itens& itens, const E
     return itens;
 }
 
+QString Gerar_certificado::texto_local() const
+{
+    const QString local = ficha_.valor(chave_ficha::local_calibracao);
+    const QString endereco = ficha_.valor(chave_ficha::endereco_local).trimmed();
+    if (local == QString::fromUtf8(local_no_cliente) && !endereco.isEmpty())
+        return local + QStringLiteral(" (") + endereco + QLatin1Char(')');
+    return local;
+}
+
 Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estilo& corpo) const
 {
     std::vector<Tabela::Conteudo> dados;
@@ -275,6 +284,8 @@ Gerar_certificado::Itens& Gerar_certificado::dados_chk(Itens& itens, const Estil
         if (c.lugar != LugarImpresso::dados || !impresso(c))
             continue;
         QString texto = ficha_.valor(c.chave);
+        if (QLatin1String(c.chave) == QLatin1String(chave_ficha::local_calibracao))
+            texto = texto_local();
         if (c.com_unidade)
             texto = virgula(texto) + " " + ficha_.valor(chave_ficha::unidade);
         dados.push_back(paragrafo(rotulo_negrito(c) + escapar_marcacao(texto), corpo));

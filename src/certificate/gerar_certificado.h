@@ -83,6 +83,8 @@ private:
     Itens& frase_revisao(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_cliente(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& dados_chk(Itens& itens, const pdf::Estilo& corpo) const;
+    // "Instalações do cliente (endereço)" at the client's site.
+    QString texto_local() const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
                             const pdf::Estilo& corpo) const;
     Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao) const;

@@ -1,5 +1,6 @@
 #include "certificate/verificacao_conteudo.h"
 
+#include "certificate/campos_impressos.h"
 #include "certificate/conf_relatorio.h"
 #include "core/campos_ficha.h"
 #include "core/colunas_resultados.h"
@@ -8,6 +9,8 @@
 #include "core/incerteza.h"
 #include "core/numeros.h"
 #include "core/resolucao.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -31,7 +34,30 @@ QString celula(const Linha& linha, int c)
     return c >= 0 && c < static_cast<int>(linha.size()) ? linha[c].texto : QString();
 }
 
+QString nome_campo(const char* chave)
+{
+    return QString::fromUtf8(FichaCalibracao::definicao(QLatin1String(chave))->nome);
+}
+
+// The window's group that shows a field, by its title.
+QString nome_grupo(GrupoFicha grupo)
+{
+    return grupo == GrupoFicha::cliente ? QStringLiteral("Dados do Cliente")
+                                        : QStringLiteral("Condições da Calibração");
+}
+
 } // namespace
+
+std::optional<QDate> ler_data(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    if (!forma.match(texto).hasMatch())
+        return std::nullopt;
+    const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
 
 QString nas_linhas(const std::vector<size_t>& linhas)
 {
@@ -71,6 +97,47 @@ QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
         avisos << QStringLiteral(
             "N° de Série e N° de Identificação estão vazios: o certificado não identifica o "
             "instrumento calibrado. Preencha um deles em Instrumento.");
+    return avisos;
+}
+
+QStringList verificar_itens_iso17025(const FichaCalibracao& ficha,
+                                     const ConfiguracoesCertificado& configuracoes)
+{
+    QStringList avisos;
+    for (const FlagRelatorio& f : flags_relatorio) {
+        if (!f.iso17025 || !configuracoes.flag(f.chave))
+            continue;
+        for (const CampoImpresso& c : campos_impressos) {
+            if (!c.flag || QLatin1String(c.flag) != QLatin1String(f.chave) || !vazio(ficha.valor(c.chave)))
+                continue;
+            avisos << QStringLiteral("O campo \"%1\" está vazio, e o certificado o imprime: preencha-o em %2 "
+                                     "(ou desligue \"%3\" em Itens da ISO/IEC 17025, nas Configurações de "
+                                     "Relatório).")
+                          .arg(nome_campo(c.chave), nome_grupo(FichaCalibracao::definicao(c.chave)->grupo),
+                               QString::fromUtf8(f.rotulo));
+        }
+    }
+    if (configuracoes.flag(flag_relatorio::chk_local) &&
+        ficha.valor(chave_ficha::local_calibracao) == QString::fromUtf8(local_no_cliente) &&
+        vazio(ficha.valor(chave_ficha::endereco_local)))
+        avisos << QStringLiteral("O campo \"%1\" está vazio, e a calibração foi feita nas instalações do "
+                                 "cliente: preencha-o em %2 com o endereço onde ela foi feita.")
+                      .arg(nome_campo(chave_ficha::endereco_local), nome_grupo(GrupoFicha::condicoes));
+    const QString recebimento = ficha.valor(chave_ficha::data_recebimento);
+    if (configuracoes.flag(flag_relatorio::chk_recebimento) && !vazio(recebimento)) {
+        const auto dia = ler_data(recebimento);
+        const auto calibracao = ler_data(ficha.valor(chave_ficha::data_calibracao));
+        if (!dia)
+            avisos << QStringLiteral("%1 \"%2\" não é uma data válida (dd/mm/aaaa).")
+                          .arg(nome_campo(chave_ficha::data_recebimento), recebimento);
+        else if (calibracao && *calibracao < *dia)
+            avisos << QStringLiteral(
+                          "%1 (%2) é posterior à %3 (%4): o item só pode ser calibrado depois de recebido. "
+                          "Corrija uma das datas.")
+                          .arg(nome_campo(chave_ficha::data_recebimento), recebimento,
+                               nome_campo(chave_ficha::data_calibracao),
+                               ficha.valor(chave_ficha::data_calibracao));
+    }
     return avisos;
 }
 

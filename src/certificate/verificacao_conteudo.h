@@ -6,9 +6,11 @@
 
 #include "core/celula.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace qpc {
@@ -21,6 +23,12 @@ struct ConfiguracoesCertificado;
 QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
                                           const ConfiguracoesCertificado& configuracoes);
 
+// The items of ISO/IEC 17025 the settings print: an empty field behind a
+// flag that is on, the site's address of a calibration at the client's, and
+// a date of receipt that is not a date or comes after the calibration.
+QStringList verificar_itens_iso17025(const FichaCalibracao& ficha,
+                                     const ConfiguracoesCertificado& configuracoes);
+
 // The results table: an "OFF" error (always printed) and, while the
 // uncertainty column prints, its empty cells and the expanded uncertainties
 // smaller than what the instrument's resolution alone contributes,
@@ -28,6 +36,9 @@ QStringList verificar_cliente_instrumento(const FichaCalibracao& ficha,
 // calibration's coverage factor.
 QStringList verificar_resultados(const DadosTabela& tabela, const FichaCalibracao& ficha,
                                  const ConfiguracoesCertificado& configuracoes, double k = 2);
+
+// A real date written as the program writes them, dd/mm/aaaa.
+std::optional<QDate> ler_data(const QString& texto);
 
 // "na linha 3", "nas linhas 1 a 6", "nas linhas 1, 3 e 5 a 7" for 0-based
 // rows in ascending order.

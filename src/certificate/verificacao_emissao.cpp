@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -25,11 +24,15 @@ namespace {
 
 // The groups in the order the window shows them; fields without one last.
 constexpr GrupoFicha ordem_grupos[] = {GrupoFicha::certificado, GrupoFicha::dados_obtidos,
-                                       GrupoFicha::cliente, GrupoFicha::instrumento, GrupoFicha::nenhum};
+                                       GrupoFicha::cliente,     GrupoFicha::instrumento,
+                                       GrupoFicha::condicoes,   GrupoFicha::nenhum};
 
 // Whether the certificate prints the field with these settings, somewhere.
 bool campo_impresso(const char* chave, const ConfiguracoesCertificado& configuracoes)
 {
+    // The site's address prints with the location.
+    if (QLatin1String(chave) == QLatin1String(chave_ficha::endereco_local))
+        chave = chave_ficha::local_calibracao;
     for (const CampoImpresso& c : campos_impressos)
         if (QLatin1String(c.chave) == QLatin1String(chave) && (!c.flag || configuracoes.flag(c.flag)))
             return true;
@@ -58,18 +61,6 @@ bool mesmo_erro(const QString& esperado, const ValorCelula& escrito)
 QString entre_aspas(const QString& t)
 {
     return QStringLiteral("\"%1\"").arg(t);
-}
-
-// A real date written as the program writes them, dd/mm/aaaa.
-std::optional<QDate> ler_data(const QString& texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    if (!forma.match(texto).hasMatch())
-        return std::nullopt;
-    const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
 }
 
 std::optional<QDate> data_do_campo(const FichaCalibracao& ficha, const char* chave, QStringList& avisos)
@@ -130,6 +121,7 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
 
     avisos << verificar_cliente_instrumento(ficha, configuracoes);
     avisos << verificar_unidade_repetida(ficha, configuracoes);
+    avisos << verificar_itens_iso17025(ficha, configuracoes);
 
     if (tabela.linhas.empty())
         avisos << QStringLiteral("A tabela de resultados não tem linhas.");

@@ -94,7 +94,7 @@ std::vector<PosicaoMarca> marcas_certificado()
         const bool posta = std::any_of(marcas.begin(), marcas.end(), [&f](const PosicaoMarca& m) {
             return QLatin1String(m.flag) == QLatin1String(f.chave);
         });
-        if (f.rotulo && !posta) {
+        if (f.rotulo && !f.iso17025 && !posta) {
             marcas.push_back({proxima / colunas_marcas, proxima % colunas_marcas, f.chave});
             ++proxima;
         }
@@ -326,6 +326,7 @@ QWidget* Relatorio_ux::tab_outras_config()
     ux_titulo(coluna);
     ux_pasta(coluna);
     ux_mostrar(coluna);
+    ux_itens_iso17025(coluna);
     coluna->addStretch(1);
     return tab;
 }
@@ -431,6 +432,29 @@ void Relatorio_ux::ux_mostrar(QVBoxLayout* coluna)
     dentro->addWidget(area);
 
     coluna_com_margens(coluna, margem_lateral, 0, margem_lateral, 0)->addWidget(grupo);
+}
+
+void Relatorio_ux::ux_itens_iso17025(QVBoxLayout* coluna)
+{
+    // What the standard asks a certificate to state beyond the grid above,
+    // each on its own; an older config.json has them all off.
+    auto* grupo = new QGroupBox(QStringLiteral("Itens da ISO/IEC 17025"));
+    grupo->setObjectName(QStringLiteral("itens_iso17025"));
+    auto* grade = new QGridLayout(grupo);
+    grade->setContentsMargins(40, 10, 40, 10);
+    grade->setHorizontalSpacing(40);
+    grade->setVerticalSpacing(10);
+    int i = 0;
+    for (const FlagRelatorio& f : flags_relatorio) {
+        if (!f.iso17025)
+            continue;
+        auto* marca = new QCheckBox(QString::fromUtf8(f.rotulo), grupo);
+        marca->setObjectName(f.chave);
+        ligar(variavel(f.chave), marca);
+        grade->addWidget(marca, i / colunas_marcas, i % colunas_marcas, Qt::AlignLeft);
+        ++i;
+    }
+    coluna_com_margens(coluna, margem_lateral, 0, margem_lateral, 10)->addWidget(grupo);
 }
 
 void Relatorio_ux::ux_botoes(QVBoxLayout* janela)

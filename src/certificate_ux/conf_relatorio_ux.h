@@ -42,6 +42,7 @@ private:
     void ux_titulo(QVBoxLayout* coluna);
     void ux_pasta(QVBoxLayout* coluna);
     void ux_mostrar(QVBoxLayout* coluna);
+    void ux_itens_iso17025(QVBoxLayout* coluna);
     void ux_botoes(QVBoxLayout* janela);
 
     VariavelWidget& variavel(const QString& chave) const { return *variaveis_.at(chave); }

@@ -39,6 +39,18 @@ inline constexpr char endereco_cliente[] = "endereco_cliente";
 inline constexpr char solicitante[] = "solicitante";
 inline constexpr char endereco_solicitante[] = "endereco_solicitante";
 
+// The items ISO/IEC 17025 asks a certificate to state, kept per calibration
+// in the calibration file's object "itens_iso17025".
+inline constexpr char itens_iso17025[] = "itens_iso17025";
+inline constexpr char telefone_cliente[] = "telefone_cliente";
+inline constexpr char email_cliente[] = "email_cliente";
+inline constexpr char local_calibracao[] = "local_calibracao"; // one of locais_calibracao
+inline constexpr char endereco_local[] = "endereco_local";     // when at the client's site
+inline constexpr char data_recebimento[] = "data_recebimento";
+inline constexpr char condicao_recebimento[] = "condicao_recebimento";
+inline constexpr char temperatura_ambiente[] = "temperatura_ambiente"; // as measured, with its unit
+inline constexpr char umidade_relativa[] = "umidade_relativa";
+
 } // namespace qpc::chave_ficha
 
 // The instrument types a download writes in tipo_inst_calibrado.
@@ -52,8 +64,14 @@ namespace qpc {
 
 // The group of the main window that shows a field first (the window's own
 // layout places it; a field it does not place goes at the end of its group).
-enum class GrupoFicha { nenhum, certificado, dados_obtidos, cliente, instrumento };
-enum class TipoCampo { texto, data };
+enum class GrupoFicha { nenhum, certificado, dados_obtidos, cliente, instrumento, condicoes };
+// `escolha`: one of a fixed list of texts (or none), as locais_calibracao.
+enum class TipoCampo { texto, data, escolha };
+
+// Where the calibration was done: the calibrator is portable.
+inline constexpr const char* locais_calibracao[] = {"Laboratório", "Instalações do cliente"};
+// The one of locais_calibracao that takes the site's address.
+inline constexpr const char* local_no_cliente = locais_calibracao[1];
 
 struct CampoFicha {
     const char* chave;
@@ -110,6 +128,23 @@ inline constexpr CampoFicha campos_ficha[] = {
     {chave_ficha::solicitante, "Solicitante", GrupoFicha::cliente},
     {chave_ficha::endereco_solicitante, "Endereço do Solicitante", GrupoFicha::cliente, TipoCampo::texto,
      "Endereço"},
+
+    {chave_ficha::telefone_cliente, "Telefone do Cliente", GrupoFicha::cliente, TipoCampo::texto, "Telefone",
+     chave_ficha::itens_iso17025},
+    {chave_ficha::email_cliente, "E-mail do Cliente", GrupoFicha::cliente, TipoCampo::texto, "E-mail",
+     chave_ficha::itens_iso17025},
+    {chave_ficha::local_calibracao, "Local da Calibração", GrupoFicha::condicoes, TipoCampo::escolha, nullptr,
+     chave_ficha::itens_iso17025},
+    {chave_ficha::endereco_local, "Endereço do Local", GrupoFicha::condicoes, TipoCampo::texto, nullptr,
+     chave_ficha::itens_iso17025},
+    {chave_ficha::data_recebimento, "Data de Recebimento", GrupoFicha::condicoes, TipoCampo::data, nullptr,
+     chave_ficha::itens_iso17025},
+    {chave_ficha::condicao_recebimento, "Condição no Recebimento", GrupoFicha::condicoes, TipoCampo::texto,
+     nullptr, chave_ficha::itens_iso17025},
+    {chave_ficha::temperatura_ambiente, "Temperatura Ambiente", GrupoFicha::condicoes, TipoCampo::texto,
+     nullptr, chave_ficha::itens_iso17025},
+    {chave_ficha::umidade_relativa, "Umidade Relativa", GrupoFicha::condicoes, TipoCampo::texto, nullptr,
+     chave_ficha::itens_iso17025},
 };
 
 inline constexpr int numero_campos_ficha = static_cast<int>(std::size(campos_ficha));

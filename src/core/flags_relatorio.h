@@ -32,6 +32,14 @@ inline constexpr char chk_20ma[] = "chk_20ma";
 // Added later; absent from a file, they are off, as before them.
 inline constexpr char chk_conformidade_pc[] = "chk_conformidade_pc"; // p_c in the Conformidade column
 inline constexpr char chk_conformidade_grafico[] = "chk_conformidade_grafico"; // the error chart
+// The items of ISO/IEC 17025, each behind its own flag.
+inline constexpr char chk_local[] = "chk_local"; // with the site's address
+inline constexpr char chk_recebimento[] = "chk_recebimento";
+inline constexpr char chk_condicao[] = "chk_condicao";
+inline constexpr char chk_telefone[] = "chk_telefone";
+inline constexpr char chk_email[] = "chk_email";
+inline constexpr char chk_temperatura[] = "chk_temperatura";
+inline constexpr char chk_umidade[] = "chk_umidade";
 
 } // namespace qpc::flag_relatorio
 
@@ -39,9 +47,12 @@ namespace qpc {
 
 struct FlagRelatorio {
     const char* chave;
-    // The check box of the settings dialog's certificate grid; null for a
-    // flag the dialog shows elsewhere.
+    // The check box of the settings dialog; null for a flag the dialog
+    // shows elsewhere.
     const char* rotulo;
+    // In the dialog's group "Itens da ISO/IEC 17025" rather than the
+    // certificate grid.
+    bool iso17025 = false;
 };
 
 // Every flag in file order (all default to off).
@@ -71,6 +82,13 @@ inline constexpr FlagRelatorio flags_relatorio[] = {
     {flag_relatorio::chk_20ma, "20 mA"},
     {flag_relatorio::chk_conformidade_pc, "Probabilidade de conformidade"},
     {flag_relatorio::chk_conformidade_grafico, "Gráfico de conformidade"},
+    {flag_relatorio::chk_local, "Local da Calibração", true},
+    {flag_relatorio::chk_recebimento, "Data de Recebimento", true},
+    {flag_relatorio::chk_condicao, "Condição no Recebimento", true},
+    {flag_relatorio::chk_telefone, "Telefone do Cliente", true},
+    {flag_relatorio::chk_email, "E-mail do Cliente", true},
+    {flag_relatorio::chk_temperatura, "Temperatura Ambiente", true},
+    {flag_relatorio::chk_umidade, "Umidade Relativa", true},
 };
 
 } // namespace qpc

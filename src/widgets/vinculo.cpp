@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <limits>
@@ -33,6 +34,20 @@ void vincular(QLineEdit* campo, ValorTexto& valor)
 void vincular(EntradaData* entrada, ValorTexto& valor)
 {
     vincular(entrada->campo(), valor);
+}
+
+void vincular(QComboBox* escolha, ValorTexto& valor)
+{
+    const auto mostrar = [escolha](const QString& texto) {
+        const int i = escolha->findText(texto, Qt::MatchExactly);
+        escolha->setCurrentIndex(i < 0 ? 0 : i);
+    };
+    mostrar(valor.texto());
+    QObject::connect(&valor, &ValorTexto::alterado, escolha, mostrar);
+    // Only the user's pick writes: a value no entry holds (a hand-edited
+    // file) stays in the record until one is picked.
+    QObject::connect(escolha, QOverload<int>::of(&QComboBox::activated), &valor,
+                     [escolha, &valor](int i) { valor.definir(escolha->itemText(i)); });
 }
 
 void vincular(QActionGroup* grupo, ValorTexto& valor)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QActionGroup;
+class QComboBox;
 class QLineEdit;
 
 namespace qpc {
@@ -13,6 +14,10 @@ class ValorTexto;
 // once in every widget bound to it. The binding ends with either side.
 void vincular(QLineEdit* campo, ValorTexto& valor);
 void vincular(EntradaData* entrada, ValorTexto& valor);
+// A list of fixed choices: the entry whose text equals the value's is
+// shown, the first (keep it empty) when none does; picking an entry sets
+// the value to its text.
+void vincular(QComboBox* escolha, ValorTexto& valor);
 
 // Radio entries: the checkable action whose data equals the value's text is
 // checked, none when no action matches; triggering an action sets the value

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -377,4 +378,38 @@ TEST_F(DialogoConfiguracoes, SaveNamesTheCharactersTheCertificateCannotPrintAndS
     EXPECT_FALSE(dialogos.caixas[0].texto.contains("info1"));
     ASSERT_TRUE(fechou());
     EXPECT_EQ(salvo()["tk_vars"]["nome_emissor"], "Lab Ω → 1");
+}
+
+TEST_F(DialogoConfiguracoes, TheItemsOfIso17025HaveAGroupOfTheirOwn)
+{
+    abrir();
+    aba(3);
+    auto* grupo = w<QGroupBox>("itens_iso17025");
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_EQ(grupo->title(), "Itens da ISO/IEC 17025");
+    QStringList marcas;
+    for (QCheckBox* c : grupo->findChildren<QCheckBox*>())
+        marcas << c->objectName() + "=" + c->text();
+    EXPECT_EQ(marcas, (QStringList{"chk_local=Local da Calibração", "chk_recebimento=Data de Recebimento",
+                                   "chk_condicao=Condição no Recebimento", "chk_telefone=Telefone do Cliente",
+                                   "chk_email=E-mail do Cliente", "chk_temperatura=Temperatura Ambiente",
+                                   "chk_umidade=Umidade Relativa"}));
+    // Not also in the certificate grid.
+    QGroupBox* mostrar = nullptr;
+    for (QGroupBox* g : janela->findChildren<QGroupBox*>())
+        if (g->title() == "Mostrar no Certificado")
+            mostrar = g;
+    ASSERT_NE(mostrar, nullptr);
+    for (QCheckBox* c : mostrar->findChildren<QCheckBox*>())
+        EXPECT_FALSE(marcas.join(' ').contains(c->objectName() + "=")) << c->objectName().toStdString();
+    EXPECT_TRUE(grupo->isVisible());
+
+    clicar(w<QAbstractButton>("chk_temperatura"));
+    clicar(w<QAbstractButton>("chk_local"));
+    clicar("Salvar");
+    ASSERT_TRUE(fechou());
+    const ConfiguracoesCertificado c = ler_configuracoes_certificado(instalacao(), nullptr);
+    EXPECT_TRUE(c.flag("chk_temperatura"));
+    EXPECT_TRUE(c.flag("chk_local"));
+    EXPECT_FALSE(c.flag("chk_umidade"));
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,7 +97,7 @@ TEST_F(JanelaPrincipal, StartsWithTodaysDatesOnlyAndDisconnected)
     for (QGroupBox* g : root->findChildren<QGroupBox*>())
         grupos << g->title();
     EXPECT_EQ(grupos, QStringList({"Certificado", "Dados Obtidos", "Dados do Cliente", "Instrumento",
-                                   "Padrão Utilizado", "Resultados"}));
+                                   "Condições da Calibração", "Padrão Utilizado", "Resultados"}));
     EXPECT_EQ(ux->tabela()->model()->headerData(1, Qt::Horizontal).toString(), "Mensurando");
 }
 
@@ -216,6 +217,14 @@ TEST_F(JanelaPrincipal, F1DumpsTheRecordAndTheTable)
                               "endereco_cliente: \n"
                               "solicitante: \n"
                               "endereco_solicitante: \n"
+                              "telefone_cliente: \n"
+                              "email_cliente: \n"
+                              "local_calibracao: \n"
+                              "endereco_local: \n"
+                              "data_recebimento: \n"
+                              "condicao_recebimento: \n"
+                              "temperatura_ambiente: \n"
+                              "umidade_relativa: \n"
                               "--------------------Tabela---------------------------\n";
     EXPECT_EQ(saida.str(), dados + "[]\n");
 
@@ -343,4 +352,56 @@ TEST(Opener, CtrlQQuitsAsSairDoes)
         EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
     }
     EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(JanelaPrincipal, TheItemsOfIso17025StandInTheirGroupsBoundBothWays)
+{
+    const auto grupo_de = [](QWidget* w) {
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* g = qobject_cast<QGroupBox*>(p))
+                return g->title();
+        return QString();
+    };
+    const std::pair<const char*, const char*> campos_texto[] = {
+        {"telefone_cliente", "Dados do Cliente"},
+        {"email_cliente", "Dados do Cliente"},
+        {"endereco_local", "Condições da Calibração"},
+        {"data_recebimento", "Condições da Calibração"},
+        {"condicao_recebimento", "Condições da Calibração"},
+        {"temperatura_ambiente", "Condições da Calibração"},
+        {"umidade_relativa", "Condições da Calibração"},
+    };
+    for (const auto& [chave, grupo] : campos_texto) {
+        SCOPED_TRACE(chave);
+        const QList<QLineEdit*> ligados = campos(chave);
+        ASSERT_EQ(ligados.size(), 1);
+        EXPECT_EQ(grupo_de(ligados[0]), QString::fromUtf8(grupo));
+        ux->ficha().definir(chave, "23,1 ± 0,5 °C");
+        EXPECT_EQ(ligados[0]->text(), "23,1 ± 0,5 °C");
+        ligados[0]->clear();
+        digitar(ligados[0], "55 %");
+        EXPECT_EQ(ux->ficha().valor(chave), "55 %");
+    }
+    // The date of receipt has the calendar of the other dates.
+    EXPECT_EQ(root->findChildren<EntradaData*>("data_recebimento").size(), 1);
+
+    auto* local = root->findChild<QComboBox*>("local_calibracao");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(grupo_de(local), "Condições da Calibração");
+    QStringList opcoes;
+    for (int i = 0; i < local->count(); ++i)
+        opcoes << local->itemText(i);
+    EXPECT_EQ(opcoes, (QStringList{"", "Laboratório", "Instalações do cliente"}));
+    ux->ficha().definir("local_calibracao", "Instalações do cliente");
+    EXPECT_EQ(local->currentText(), "Instalações do cliente");
+    local->setFocus();
+    QTest::keyClick(local, Qt::Key_Up);
+    EXPECT_EQ(ux->ficha().valor("local_calibracao"), "Laboratório");
+
+    // One of them alone is work worth saving; clearing empties them all.
+    ux->principal().limpar_dados();
+    EXPECT_EQ(local->currentText(), "");
+    EXPECT_FALSE(ux->principal().ha_dados());
+    ux->ficha().definir("condicao_recebimento", "Lacre rompido");
+    EXPECT_TRUE(ux->principal().ha_dados());
 }

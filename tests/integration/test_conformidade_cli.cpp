@@ -53,6 +53,16 @@ TEST(ConformidadeCli, PrintsEachPointAndExitsSevenUnlessAllConform)
     EXPECT_EQ(linhas[6], "6;10,000;0,060;0,010;2;-0,05;0,05;-0,04;0,04;Não conforme;2,275;");
 
     QTemporaryDir dir;
+    // The example's point 4 conforms only under simple acceptance; point 6 under no rule.
+    ConfiguracaoConformidade simples = *ler_arquivo_calibracao(exemplo).objetos.conformidade;
+    simples.regra = RegraDecisao::aceitacao_simples;
+    std::vector<QStringList> linhas_exemplo(ler_arquivo_calibracao(exemplo).linhas);
+    const teste::SaidaCli s_simples = rodar({variante(dir, "simples.qpcx", linhas_exemplo, simples)});
+    EXPECT_EQ(s_simples.codigo, 7);
+    EXPECT_TRUE(s_simples.out.contains("\n4;6,000;0,045;0,010;2;-0,05;0,05;-0,05;0,05;Conforme;"))
+        << s_simples.out.toStdString();
+    EXPECT_TRUE(s_simples.out.contains("\n6;10,000;0,060;0,010;2;-0,05;0,05;-0,05;0,05;Não conforme;"));
+
     ConfiguracaoConformidade larga = *ler_arquivo_calibracao(exemplo).objetos.conformidade;
     larga.percentual = "1";
     const std::vector<QStringList> boas = {{"0.000", "0.000", "0.000", "0.010"},

@@ -162,8 +162,9 @@ QString caixa_unica(const std::vector<CaixaMostrada>& caixas, TipoCaixa tipo, co
 TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
     const auto& vars = chaves_variaveis();
-    // The original 30, then the flags added since (off when absent).
-    ASSERT_EQ(vars.size(), 32u);
+    // The original 30, then the flags added since (off when absent): the
+    // conformity statement's, then the items of ISO/IEC 17025.
+    ASSERT_EQ(vars.size(), 39u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
     EXPECT_EQ(vars[1].tipo, TipoConfiguracao::inteiro);
@@ -173,6 +174,8 @@ TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
     EXPECT_EQ(vars[31].chave, "chk_conformidade_grafico");
     for (size_t i = 30; i < vars.size(); ++i)
         EXPECT_EQ(vars[i].padrao, 0) << vars[i].chave.toStdString();
+    EXPECT_EQ(vars[32].chave, "chk_local");
+    EXPECT_EQ(vars.back().chave, "chk_umidade");
     for (size_t i = 7; i < vars.size(); ++i)
         EXPECT_EQ(vars[i].tipo, TipoConfiguracao::flag) << vars[i].chave.toStdString();
     ASSERT_EQ(chaves_textos().size(), 10);

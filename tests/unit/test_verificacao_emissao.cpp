@@ -33,6 +33,13 @@ struct Certificado {
         ficha.definir("faixa_indicacao", "0 a 10 µm");
         ficha.definir("nome_cliente", "Usina Exemplo");
         ficha.definir("n_serie", "A12.345");
+        ficha.definir("telefone_cliente", "(19) 3000-0000");
+        ficha.definir("email_cliente", "compras@usina.com.br");
+        ficha.definir("local_calibracao", "Laboratório");
+        ficha.definir("data_recebimento", "04/03/2026");
+        ficha.definir("condicao_recebimento", "Sem danos aparentes");
+        ficha.definir("temperatura_ambiente", "23,1 ± 0,5 °C");
+        ficha.definir("umidade_relativa", "55 ± 5 %");
         for (const ChaveConfiguracao& k : chaves_variaveis())
             if (k.tipo == TipoConfiguracao::flag)
                 configuracoes.valores[k.chave.toStdString()] = 1;
@@ -137,6 +144,31 @@ TEST(VerificacaoEmissao, EachFaultIsListedInWords)
          "Incerteza menor que a contribuição da resolução do instrumento nas linhas 1 e 3 (k × r/√12 = 2 × "
          "0.1/√12 ≈ 0.058 bar): a incerteza expandida deve incluir a resolução (ILAC P14). Corrija a "
          "incerteza desses pontos ou a Resolução."},
+        {"telefone vazio", [](Certificado& c) { c.ficha.definir("telefone_cliente", " "); },
+         "O campo \"Telefone do Cliente\" está vazio, e o certificado o imprime: preencha-o em Dados do "
+         "Cliente (ou desligue \"Telefone do Cliente\" em Itens da ISO/IEC 17025, nas Configurações de "
+         "Relatório)."},
+        {"temperatura vazia", [](Certificado& c) { c.ficha.definir("temperatura_ambiente", ""); },
+         "O campo \"Temperatura Ambiente\" está vazio, e o certificado o imprime: preencha-o em Condições da "
+         "Calibração (ou desligue \"Temperatura Ambiente\""},
+        {"local sem escolha", [](Certificado& c) { c.ficha.definir("local_calibracao", ""); },
+         "O campo \"Local da Calibração\" está vazio"},
+        {"no cliente sem endereço",
+         [](Certificado& c) { c.ficha.definir("local_calibracao", "Instalações do cliente"); },
+         "O campo \"Endereço do Local\" está vazio, e a calibração foi feita nas instalações do cliente: "
+         "preencha-o em Condições da Calibração com o endereço onde ela foi feita."},
+        {"caractere do endereço do local",
+         [](Certificado& c) {
+             c.ficha.definir("local_calibracao", "Instalações do cliente");
+             c.ficha.definir("endereco_local", "Rua Ω");
+         },
+         "Endereço do Local tem \"Ω\""},
+        {"recebimento sem forma", [](Certificado& c) { c.ficha.definir("data_recebimento", "4/3/2026"); },
+         "Data de Recebimento \"4/3/2026\" não é uma data válida (dd/mm/aaaa)."},
+        {"recebido depois de calibrado",
+         [](Certificado& c) { c.ficha.definir("data_recebimento", "06/03/2026"); },
+         "Data de Recebimento (06/03/2026) é posterior à Data de Calibração (05/03/2026): o item só pode ser "
+         "calibrado depois de recebido. Corrija uma das datas."},
         {"incerteza que falta numa linha curta",
          [](Certificado& c) {
              c.tabela.linhas[1] = ler_linha({"10", "7", "-3"});
@@ -210,6 +242,19 @@ TEST(VerificacaoEmissao, WhatTheCertificateDoesNotPrintOrStatesRightIsNotListed)
              for (Linha& l : c.tabela.linhas)
                  l[3] = ler_celula("");
          }},
+        {"itens da ISO/IEC 17025 desligados",
+         [](Certificado& c) {
+             for (const char* chave :
+                  {"telefone_cliente", "email_cliente", "local_calibracao", "data_recebimento",
+                   "condicao_recebimento", "temperatura_ambiente", "umidade_relativa"})
+                 c.ficha.definir(chave, "");
+             for (const char* flag : {"chk_telefone", "chk_email", "chk_local", "chk_recebimento",
+                                      "chk_condicao", "chk_temperatura", "chk_umidade"})
+                 c.configuracoes.valores[flag] = 0;
+             c.ficha.definir("endereco_local", "Rua Ω");
+         }},
+        {"recebido no dia da calibração",
+         [](Certificado& c) { c.ficha.definir("data_recebimento", "05/03/2026"); }},
         {"incerteza que cobre a resolução",
          [](Certificado& c) {
              c.ficha.definir("resolucao", "0.001");
