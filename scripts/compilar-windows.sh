@@ -261,10 +261,15 @@ dependencias() {
 
 compilar_programa() {
   etapa "programa, ferramentas e testes em build-windows/"
+  # O ctest roda os testes com este Wine; scripts/testar-windows.sh troca por
+  # outro (QPC80_WINE) nos que leem uma porta serial.
+  mkdir -p "$OBRA"
+  printf '#!/bin/sh\nexec "${QPC80_WINE:-%s}" "$@"\n' "$(command -v wine)" >"$OBRA/wine-emulador"
+  chmod +x "$OBRA/wine-emulador"
   cmake_windows -S "$RAIZ" -B "$OBRA" \
     -DCMAKE_PREFIX_PATH="$PREFIXO_QT;$PREFIXO_LIBS" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$OBRA/wine-emulador" \
     -DQPC80_BENCH=OFF >"$OBRA.cmake.log" || { cat "$OBRA.cmake.log"; exit 1; }
   cmake --build "$OBRA" -j"$JOBS"
   # O banco vazio sai da ferramenta compilada para o anfitrião.
@@ -298,43 +303,61 @@ dlls_necessarias() {
   done
 }
 
-copiar() { mkdir -p "$2" && cp -p -u "$1" "$2/"; }
+copiar() { mkdir -p "$2" && cp -p "$1" "$2/"; }
 
+# A pasta é montada do zero ao lado e só substitui a anterior quando difere:
+# nada de uma compilação antiga fica nela, e sem mudanças o instalador não é
+# refeito.
 montar_pasta() {
   etapa "pasta executável em $PASTA"
-  local bin="$OBRA/bin" plugins="$PREFIXO_QT/plugins" f
-  mkdir -p "$PASTA"
-  for f in qpc80.exe qpc80-cli.exe; do copiar "$bin/$f" "$PASTA"; done
+  local bin="$OBRA/bin" plugins="$PREFIXO_QT/plugins" f nova="$PASTA.nova"
+  rm -rf "$nova"
+  mkdir -p "$nova"
+  for f in qpc80.exe qpc80-cli.exe; do copiar "$bin/$f" "$nova"; done
   local extras=("$plugins/platforms/qwindows.dll" "$plugins/platforms/qoffscreen.dll")
   for f in "$plugins"/styles/*.dll "$plugins"/imageformats/*.dll; do extras+=("$f"); done
-  for f in "${extras[@]}"; do copiar "$f" "$PASTA/$(basename "$(dirname "$f")")"; done
-  while read -r f; do copiar "$f" "$PASTA"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "${extras[@]}")
+  for f in "${extras[@]}"; do copiar "$f" "$nova/$(basename "$(dirname "$f")")"; done
+  while read -r f; do copiar "$f" "$nova"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "${extras[@]}")
   local qm=/usr/share/qt6/translations/qtbase_pt_BR.qm
   if [ -f "$qm" ]; then
-    copiar "$qm" "$PASTA/translations"
+    copiar "$qm" "$nova/translations"
     # E onde o Qt do Windows procura as suas (os testes a leem de lá).
     copiar "$qm" "$PREFIXO_QT/translations"
   fi
-  "$OBRA/anfitriao/bin/criar-banco" "$PASTA/QPC80.db" >/dev/null
+  "$OBRA/anfitriao/bin/criar-banco" "$nova/QPC80.db" >/dev/null
+  if [ -d "$PASTA" ] && diff -r -q "$PASTA" "$nova" >/dev/null; then
+    rm -rf "$nova"
+  else
+    rm -rf "$PASTA"
+    mv "$nova" "$PASTA"
+  fi
 }
 
 gerar_instalador() {
-  local versao nsi="$RAIZ/scripts/instalador-windows.nsi" lista="$OBRA/instalador-remover.nsh"
+  local versao nsi="$RAIZ/scripts/instalador-windows.nsi" remover="$OBRA/instalador-remover.nsh"
+  local lista="$OBRA/arquivos-instalados.txt" lista_1_0="$RAIZ/scripts/instalador-windows-1.0.txt"
+  local config="$RAIZ/examples/config-exemplo.json" icone="$RAIZ/src/resources/windows/qpc80.ico"
   versao=$(sed -n 's/^project(.*VERSION \([0-9.]*\).*/\1/p' "$RAIZ/CMakeLists.txt")
   INSTALADOR="$OBRA/QPC80-Certificados-$versao-instalador.exe"
-  if [ -f "$INSTALADOR" ] && [ -z "$(find "$PASTA" "$nsi" -newer "$INSTALADOR" -print -quit)" ]; then
+  if [ -f "$INSTALADOR" ] &&
+    [ -z "$(find "$PASTA" "$nsi" "$lista_1_0" "$config" "$icone" -newer "$INSTALADOR" -print -quit)" ]; then
     etapa "instalador em dia"
     return
   fi
   etapa "instalador NSIS"
-  # O desinstalador apaga só o que o instalador pôs, do mais fundo para cima;
-  # os dados do laboratório (QPC80.db, config.json, logo.png) ficam.
+  # Os arquivos do programa, do mais fundo para cima, as pastas depois do que
+  # têm dentro; os dados do laboratório (QPC80.db, config.json, logo.png)
+  # nunca entram. A lista vai junto para a pasta instalada: a próxima
+  # atualização e o desinstalador apagam o que ela diz.
   (cd "$PASTA" && {
-    find . -type f ! -name QPC80.db | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
-  }) >"$lista"
-  makensis -V2 -INPUTCHARSET UTF8 -DVERSAO="$versao" -DORIGEM="$PASTA" \
-    -DREMOVER="$lista" -DSAIDA="$INSTALADOR" "$nsi"
+    find . -type f ! -name QPC80.db | sort -r | sed 's|^\./||; s|/|\\|g'
+    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|$|\\|'
+  }) | sed 's/$/\r/' >"$lista"
+  # O mesmo, como comandos, para um desinstalador cuja lista sumiu.
+  tr -d '\r' <"$lista" | sed '/\\$/ { s|\\$||; s|.*|  RMDir "$INSTDIR\\&"|; b }; s|.*|  Delete "$INSTDIR\\&"|' >"$remover"
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSAO="$versao" -DORIGEM="$PASTA" -DLISTA="$lista" \
+    -DLISTA_1_0="$lista_1_0" -DCONFIG_EXEMPLO="$config" -DICONE="$icone" \
+    -DREMOVER="$remover" -DSAIDA="$INSTALADOR" "$nsi"
 }
 
 inicio=$(date +%s)

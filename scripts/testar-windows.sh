@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # Roda os testes do Windows (build-windows/, de scripts/compilar-windows.sh)
-# sob o Wine, com ctest. Ficam de fora, pelo rótulo, os que precisam do que não
-# existe no Windows daqui: o leitor de PDF (poppler), o simulador num
-# pseudo-terminal (pty) e o bash dos scripts (sh). Argumentos extras vão para o ctest.
+# sob o Wine, com ctest, em quatro partes:
+#   1. os testes sob o Wine do Debian; ficam de fora, pelo rótulo, os que
+#      precisam do que não existe no Windows daqui: o leitor de PDF (poppler),
+#      o bash dos scripts (sh) e os da porta serial (pty), que vão à parte 2;
+#   2. os da porta serial (rótulo pty) sob o Wine de testes de
+#      ../shared/wine-teste/ (compilado uma vez num cache, como as outras
+#      dependências do Windows), cujas portas COM o Qt SerialPort consegue
+#      ler, com pseudo-terminais do Linux dados pelo ponte-pty;
+#   3. os certificados do qpc80-cli.exe lidos de volta pelos testes do Linux
+#      (build/) e comparados, texto, posição de cada palavra e pixels, com os
+#      do qpc80-cli do Linux;
+#   4. o instalador (scripts/testar-instalador-windows.sh).
+# Argumentos extras vão para o ctest das partes 1 e 2. Precisa de build/ (a
+# compilação do Linux) configurada; compila nela o que usa.
 set -euo pipefail
 
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OBRA="$RAIZ/build-windows"
+LINUX="$RAIZ/build"
+JOBS="${QPC80_JOBS:-8}"
 [ -f "$OBRA/CTestTestfile.cmake" ] || { echo "testar-windows: rode antes scripts/compilar-windows.sh" >&2; exit 1; }
+[ -f "$LINUX/CMakeCache.txt" ] || { echo "testar-windows: configure antes build/ (cmake -S . -B build)" >&2; exit 1; }
+RAIZ_REPO="$(dirname "$(git -C "$RAIZ" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || echo "$RAIZ/.git")")"
+WINE_TESTE_FONTE="${QPC80_WINE_TESTE_FONTE:-$(cd "$RAIZ_REPO/.." && pwd)/shared/wine-teste}"
+WINE_TESTE_PASTA="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste}"
 
 prefixo_qt=$(sed -n 's/^Qt6_DIR:[A-Z]*=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$OBRA/CMakeCache.txt")
 pasta_dll() { dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"; }
+etapa() { echo "== testar-windows: $* ($(date +%H:%M:%S))"; }
 
 # Um prefixo do Wine só destes testes, criado na primeira vez.
 export WINEPREFIX="${QPC80_WINEPREFIX:-$OBRA/wine}"
@@ -38,12 +56,123 @@ for padrao in "DejaVu Sans" "DejaVu Sans:bold" "DejaVu Sans:oblique" "DejaVu San
 done
 export WINEQT_QPA_FONTDIR="$(winepath -w "$fontes")"
 
+etapa "o que os testes usam de build/ (Linux)"
+cmake --build "$LINUX" -j"$JOBS" --target ponte-pty qpc80-cli integration_test_certificado_cli \
+  bench_gerar_entrada >/dev/null
+
+if [ ! -x "$WINE_TESTE_PASTA/wine-teste" ]; then
+  etapa "Wine de testes em $WINE_TESTE_PASTA (uma vez, alguns minutos)"
+  [ -f "$WINE_TESTE_FONTE/construir-wine-teste.sh" ] ||
+    { echo "testar-windows: falta $WINE_TESTE_FONTE/construir-wine-teste.sh" >&2; exit 1; }
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  JOBS="$JOBS" $SUDO bash "$WINE_TESTE_FONTE/construir-wine-teste.sh" "$WINE_TESTE_PASTA"
+fi
+
+# Um servidor do Wine para toda a parte, com os serviços dele já de pé: os
+# que o primeiro programa de uma sessão inicia herdam a saída dele, e o ctest
+# esperaria por eles ao listar os testes.
+iniciar_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver --wait 2>/dev/null || true
+  wineserver --persistent >/dev/null 2>&1 || true
+  "${1:-wine}" cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
 cd "$OBRA"
-wineserver --persistent=60 >/dev/null 2>&1 || true
+iniciar_wine
+falhas=0
+resumos=()
+# Roda o ctest e guarda a linha do resumo; $1 é o nome da parte.
+rodar_ctest() {
+  local parte=$1 log="$OBRA/testar-windows-$1.log" codigo
+  shift
+  set +e
+  ctest "$@" 2>&1 | tee "$log"
+  codigo=${PIPESTATUS[0]}
+  set -e
+  [ "$codigo" -eq 0 ] || falhas=$((falhas + 1))
+  resumos+=("$parte: $(grep -E "tests passed|No tests were found" "$log" | tail -1)")
+}
+
+etapa "1. testes sob o Wine do Debian"
+rodar_ctest wine -j"$JOBS" --output-on-failure -LE "-(poppler|pty|sh)$" "$@"
+
+etapa "2. testes da porta serial sob o Wine de testes"
+rm -f "$OBRA/ponte-pty.txt"
+"$LINUX/bin/ponte-pty" "$WINEPREFIX/dosdevices" >"$OBRA/ponte-pty.txt" &
+ponte=$!
+trap 'kill "$ponte" 2>/dev/null || true' EXIT
+# A primeira linha, inteira, é a porta TCP.
+while ! grep -qx "[0-9][0-9]*" "$OBRA/ponte-pty.txt" 2>/dev/null; do
+  kill -0 "$ponte" 2>/dev/null || { echo "testar-windows: ponte-pty não iniciou" >&2; exit 1; }
+  sleep 0.1
+done
+export QPC80_PONTE_PTY="$(head -1 "$OBRA/ponte-pty.txt")"
+# O servidor do Wine é o mesmo; a biblioteca que fala com as portas, não.
+iniciar_wine "$WINE_TESTE_PASTA/wine-teste"
+QPC80_WINE="$WINE_TESTE_PASTA/wine-teste" rodar_ctest pty -j4 --output-on-failure -L "-pty$" "$@"
+kill "$ponte" 2>/dev/null || true
+iniciar_wine
+
+etapa "3. certificados do Windows lidos pelos testes do Linux"
+cli_wine="$OBRA/qpc80-cli-wine"
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$OBRA/QPC-80 Certificados/qpc80-cli.exe" >"$cli_wine"
+chmod +x "$cli_wine"
+cd "$LINUX"
+QPC80_CLI_WINDOWS="$cli_wine" rodar_ctest leitura -L "^integration-poppler$" --output-on-failure
+cd "$OBRA"
+# Os mesmos trabalhos pelos dois programas: as palavras com as caixas
+# (pdftotext -bbox) e as páginas em pixels (150 dpi) têm de ser iguais.
+pdfs="$OBRA/pdfs-comparados"
+rm -rf "$pdfs" && mkdir -p "$pdfs"
+mkdir -p "$pdfs/longo"
+"$LINUX/bin/bench_gerar_entrada" "$pdfs/longo" 300 >/dev/null
+exemplos="$RAIZ/examples" fixturas="$RAIZ/tests/fixtures"
+comparados=0 diferentes=0
+# nome|calibração|config.json ("" para nenhum)
+for caso in "exemplo|$exemplos/certificado-exemplo.qpcx|$exemplos/config-exemplo.json" \
+  "sem-config|$exemplos/certificado-exemplo.qpcx|" \
+  "com-logo|$fixturas/calibracao/conhecida.qpcx|$fixturas/config/com_logo.json" \
+  "padrao|$fixturas/calibracao/conhecida.qpcx|$fixturas/config/padrao.json" \
+  "longo|$pdfs/longo/calibracao.qpcx|$pdfs/longo/config.json"; do
+  IFS='|' read -r nome calibracao config <<<"$caso"
+  for lado in linux windows; do
+    mkdir -p "$pdfs/$nome-$lado"
+    [ -z "$config" ] || cp "$config" "$pdfs/$nome-$lado/config.json"
+    if [ $lado = linux ]; then cli="$LINUX/bin/qpc80-cli"; else cli="$cli_wine"; fi
+    "$cli" certificado "$calibracao" --saida "$pdfs/$nome-$lado/c.pdf" \
+      --pasta-instalacao "$pdfs/$nome-$lado" >/dev/null 2>"$pdfs/$nome-$lado/erros.txt" || true
+    pdftotext -bbox "$pdfs/$nome-$lado/c.pdf" - 2>/dev/null | grep -E "<(page|word)" >"$pdfs/$nome-$lado/palavras.txt" || true
+    pdftoppm -r 150 "$pdfs/$nome-$lado/c.pdf" "$pdfs/$nome-$lado/pagina" 2>/dev/null || true
+  done
+  palavras=$(grep -c "<word" "$pdfs/$nome-linux/palavras.txt" || true)
+  paginas=$(grep -c "<page" "$pdfs/$nome-linux/palavras.txt" || true)
+  iguais=1
+  [ "$palavras" -gt 0 ] || iguais=0
+  cmp -s "$pdfs/$nome-linux/palavras.txt" "$pdfs/$nome-windows/palavras.txt" || iguais=0
+  for p in "$pdfs/$nome-linux"/pagina*.ppm; do
+    cmp -s "$p" "$pdfs/$nome-windows/$(basename "$p")" || iguais=0
+  done
+  comparados=$((comparados + 1))
+  if [ $iguais -eq 1 ]; then
+    echo "$nome: iguais ($paginas páginas, $palavras palavras)"
+  else
+    diferentes=$((diferentes + 1))
+    echo "$nome: DIFERENTES (veja $pdfs/$nome-linux e $pdfs/$nome-windows)"
+  fi
+done
+[ $diferentes -eq 0 ] || falhas=$((falhas + 1))
+resumos+=("comparação: $((comparados - diferentes)) de $comparados certificados iguais aos do Linux")
+
+etapa "4. instalador"
 set +e
-ctest -j"${QPC80_JOBS:-8}" --output-on-failure -LE "-(poppler|pty|sh)$" "$@" 2>&1 | tee "$OBRA/testar-windows.log"
+"$RAIZ/scripts/testar-instalador-windows.sh" 2>&1 | tee "$OBRA/testar-windows-instalador.log"
 codigo=${PIPESTATUS[0]}
 set -e
-# A última linha é o resumo do ctest.
-grep -E "tests passed" "$OBRA/testar-windows.log" | tail -1
-exit "$codigo"
+[ "$codigo" -eq 0 ] || falhas=$((falhas + 1))
+resumos+=("instalador: $(tail -1 "$OBRA/testar-windows-instalador.log")")
+
+wineserver -k 2>/dev/null || true
+printf '%s\n' "${resumos[@]}"
+[ $falhas -eq 0 ]

@@ -5,6 +5,7 @@
 #include "app/traducoes.h"
 #include "core/console.h"
 #include "core/dialogos.h"
+#include "core/instalacao_em_uso.h"
 #include "registry/comando_banco.h"
 #include "widgets/dialogos_qt.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
 {
     qpc::usar_console_do_pai();
     QApplication app(argc, argv);
+    qpc::marcar_instalacao_em_uso();
     qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);

@@ -31,6 +31,7 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -239,7 +240,7 @@ void Principal_ux::definir_abrir_url(AbrirUrl abrir)
 void Principal_ux::avisar_certificado(const QString& caminho)
 {
     OpcoesToast opcoes;
-    opcoes.title = QStringLiteral("Certificado salvo em: ") + caminho;
+    opcoes.title = QStringLiteral("Certificado salvo em: ") + QDir::toNativeSeparators(caminho);
     opcoes.message = QStringLiteral("Clique aqui para abrir");
     opcoes.icon = QString(QChar(0xE10B));
     opcoes.duration = 6000;

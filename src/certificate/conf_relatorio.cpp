@@ -6,6 +6,7 @@
 #include "core/dialogos.h"
 #include "core/flags_relatorio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -267,7 +268,8 @@ LogoCertificado gravar_logo(const QString& pasta_instalacao, const QByteArray& b
         if (!igual)
             gravar_atomico(logo.caminho, bytes);
     } catch (const std::runtime_error& e) {
-        throw falha("Não foi possível gravar " + logo.caminho + ": " + QString::fromStdString(e.what()));
+        throw falha("Não foi possível gravar " + QDir::toNativeSeparators(logo.caminho) + ": " +
+                    QString::fromStdString(e.what()));
     }
     return logo_certificado(logo.caminho, bytes);
 }

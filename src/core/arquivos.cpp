@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -41,6 +42,8 @@ QString com_separador(QString pasta)
 
 // Windows files report through GetLastError, not errno: the C library's
 // number for the common causes keeps the "[Errno N]" text of every platform.
+// The failing call's own error comes first; errno, which the toolkit's
+// earlier look-ups may have left set, only where the system said nothing.
 void zerar_erro_sistema()
 {
     errno = 0;
@@ -49,29 +52,76 @@ void zerar_erro_sistema()
 #endif
 }
 
-int erro_sistema()
-{
 #ifdef _WIN32
-    if (errno != 0)
+int numero_erro_windows(DWORD erro)
+{
+    switch (erro) {
+    case ERROR_SUCCESS:
         return errno;
-    switch (GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY:
         return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY:
+        return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
     default:
         return 0;
     }
+}
+#endif
+
+int erro_sistema()
+{
+#ifdef _WIN32
+    return numero_erro_windows(GetLastError());
 #else
+    return errno;
+#endif
+}
+
+// Why no new file could be made beside `caminho`. On Windows the toolkit
+// looks its temporary name up again after the creation fails, and that
+// look-up's "file not found" replaces the refusal in errno and GetLastError
+// alike (a read-only folder said "No such file or directory"): the creation
+// is tried once more here, alone, for the system's own answer.
+int erro_criar_ao_lado(const QString& caminho)
+{
+#ifdef _WIN32
+    const QString sonda = QFileInfo(caminho).absolutePath() +
+                          QStringLiteral("/.qpc80-%1-%2").arg(GetCurrentProcessId()).arg(GetTickCount64());
+    const std::wstring nome = QDir::toNativeSeparators(sonda).toStdWString();
+    zerar_erro_sistema();
+    const HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        // It could be made: the toolkit's own text says what else failed.
+        CloseHandle(h);
+        return 0;
+    }
+    return erro_sistema();
+#else
+    Q_UNUSED(caminho);
     return errno;
 #endif
 }
@@ -203,7 +253,7 @@ void gravar_atomico(const QString& caminho, const QByteArray& dados)
     // flushing inside commit(), where it goes unnoticed and a short file
     // replaces the old one (seen with a full disk).
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw falha_sistema(erro_sistema(), arquivo.errorString());
+        throw falha_sistema(erro_criar_ao_lado(caminho), arquivo.errorString());
     zerar_erro_sistema();
     if (arquivo.write(dados) != dados.size()) {
         const int numero = erro_sistema();

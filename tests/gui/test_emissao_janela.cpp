@@ -77,7 +77,9 @@ TEST(EmissaoNaJanela, F5WritesTheCertificateIntoTheFolderAndShowsTheToast)
     EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
     const QString esperado = certificados.path() + "/2026-03-05_14-07-09.pdf";
     EXPECT_TRUE(QFileInfo::exists(esperado)) << QDir(certificados.path()).entryList().join(",").toStdString();
-    EXPECT_EQ(textos_toast(), (QStringList{"Certificado salvo em: " + esperado, "Clique aqui para abrir"}));
+    // Shown with the system's separators (Windows: backslashes).
+    EXPECT_EQ(textos_toast(), (QStringList{"Certificado salvo em: " + QDir::toNativeSeparators(esperado),
+                                           "Clique aqui para abrir"}));
     const std::vector<CertificadoEmitido> registrados = RegistroCertificados(instalacao.pasta()).listar();
     ASSERT_EQ(registrados.size(), 1u);
     EXPECT_EQ(registrados[0].caminho_pdf, QDir::toNativeSeparators(esperado));

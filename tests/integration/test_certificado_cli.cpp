@@ -43,7 +43,7 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
 
     const Saida s = rodar({exemplo, "--saida", pdf, "--pasta-instalacao", instalacao});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_EQ(s.out.trimmed(), pdf);
+    EXPECT_EQ(s.out.trimmed(), qpc::teste::como_a_cli_mostra(pdf));
     EXPECT_TRUE(QFile::exists(instalacao + "/logo.png"));
     PdfLido lido(ler(pdf));
     ASSERT_TRUE(lido.valido());
@@ -72,4 +72,28 @@ TEST(CertificadoCli, WithoutSettingsWarnsAndUsesTheDefaults)
     EXPECT_TRUE(lido.paginas[0].contem("Padrão (bar) Teste (bar) Erro (bar)"));
     EXPECT_FALSE(lido.paginas[0].texto().contains("Incerteza"));
     EXPECT_FALSE(lido.paginas[0].texto().contains("Cliente"));
+}
+
+TEST(CertificadoCli, TheStatementOfConformityTheFileAsksForUnlessToldNotTo)
+{
+    QTemporaryDir dir;
+    const QString com = dir.path() + "/com.pdf";
+    const QString sem = dir.path() + "/sem.pdf";
+    const auto certificado = [&](const QString& saida, QStringList extra) {
+        return qpc::teste::rodar_cli(
+            QStringList{"certificado", QString(QPC80_EXEMPLOS) + "/conformidade-exemplo.qpcx", "--saida",
+                        saida, "--pasta-instalacao", dir.path(), "--sem-registro"} +
+            extra);
+    };
+    const Saida s = certificado(com, {});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(certificado(sem, {"--sem-conformidade"}).codigo, 0);
+    const QString texto_com = PdfLido(ler(com)).paginas.at(0).texto();
+    const QString texto_sem = PdfLido(ler(sem)).paginas.at(0).texto();
+    EXPECT_TRUE(texto_com.contains("Erro (bar) Conformidade")) << texto_com.toStdString();
+    EXPECT_TRUE(texto_com.contains("DECLARAÇÃO DE CONFORMIDADE:"));
+    EXPECT_TRUE(texto_com.contains("6,000 6,045 0,045 Não conforme"));
+    EXPECT_FALSE(texto_sem.contains("Conformidade"));
+    EXPECT_FALSE(texto_sem.contains("CONFORMIDADE"));
+    EXPECT_TRUE(texto_sem.contains("6,000 6,045 0,045"));
 }

@@ -78,7 +78,7 @@ TEST(CertificadoCli, ChecksGoToStandardErrorAndStrictRefuses)
     const Saida segue = rodar({calibracao, "--saida", pdf, "--pasta-instalacao", dir.path()});
     EXPECT_EQ(segue.codigo, 0) << segue.err.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(segue.out.trimmed(), pdf);
+    EXPECT_EQ(segue.out.trimmed(), qpc::teste::como_a_cli_mostra(pdf));
     for (const Saida& s : {estrito, segue})
         for (const QString& a : avisos)
             EXPECT_THAT(s.err.toStdString(), HasSubstr(a.toStdString()));

@@ -40,8 +40,9 @@ Saida rodar(const QString& programa, const QStringList& args)
     QProcess p;
     p.start(bin + "/" + programa, args);
     EXPECT_TRUE(p.waitForFinished(20000)) << programa.toStdString();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    // Windows' text-mode output ends lines with CR LF.
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            p.readAllStandardOutput().replace("\r\n", "\n"), p.readAllStandardError().replace("\r\n", "\n")};
 }
 
 class Cli : public ::testing::Test {
@@ -82,7 +83,11 @@ protected:
 
 TEST_F(Cli, DownloadPrintsTheMapAndTheRowsAsJson)
 {
+#ifdef _WIN32
+    ASSERT_TRUE(porta.startsWith("COM")) << porta.toStdString();
+#else
     ASSERT_TRUE(porta.startsWith("/dev/")) << porta.toStdString();
+#endif
     const Saida s = descarregar("MEM1");
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const auto j = nlohmann::ordered_json::parse(s.out.toStdString());

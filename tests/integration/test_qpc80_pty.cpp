@@ -15,6 +15,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace qpc;
 
 namespace {
@@ -91,7 +95,7 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
     const std::pair<FalhasSimuladas, const char*> casos[] = {
         {silencio, nullptr},
         {curta, "Resposta incompleta: pontos_padrao, ponto 15"},
-        {queda, "A conexão com a porta /dev/"},
+        {queda, "A conexão com a porta %1"},
     };
     for (const auto& [falhas, descricao] : casos) {
         Linha l(falhas, false);
@@ -102,7 +106,8 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
             EXPECT_EQ(descricao, nullptr);
         } catch (const std::runtime_error& e) {
             ASSERT_NE(descricao, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(descricao), std::string::npos) << e.what();
+            const QString esperada = QString::fromUtf8(descricao).replace("%1", l.servidor.caminho());
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(esperada)) << e.what();
         }
         EXPECT_EQ(l.sim->pedidos("MEM1"), 1) << (descricao ? descricao : "silêncio");
     }
@@ -135,6 +140,12 @@ TEST(LinhaPty, BytesLeftOverFromAnEarlierAttemptNeverStartTheNextAnswer)
 
 TEST(LinhaPty, APortOpenElsewhereIsRefused)
 {
+#ifdef _WIN32
+    // Windows opens a COM port for one program only; Wine lets a second
+    // open of the same port through.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "o Wine não recusa uma segunda abertura da mesma porta COM";
+#endif
     Linha l({}, false);
     teste::em_qthread([&] {
         LinkSerialQt primeiro;

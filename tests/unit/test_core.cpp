@@ -2,17 +2,23 @@
 #include "core/celula.h"
 #include "core/console.h"
 #include "core/ficha_calibracao.h"
+#include "core/instalacao_em_uso.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace qpc;
 
@@ -89,6 +95,30 @@ TEST(Arquivos, AtomicWriteReplacesWholeOrLeavesTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.txt"});
 }
 
+// A folder that takes no new file, as a read-only install folder: the text
+// is the refusal of the call that failed, never an error an earlier look-up
+// left behind ("No such file or directory" was seen on Windows). The
+// kernel's /sys takes no file even from root; under Wine it is Z:/sys.
+TEST(Arquivos, AFolderThatTakesNoFileReportsTheRefusal)
+{
+#ifdef _WIN32
+    const QString pasta = "Z:/sys/kernel";
+#else
+    const QString pasta = "/sys/kernel";
+#endif
+    if (!QFileInfo(pasta).isDir())
+        GTEST_SKIP() << "sem " << pasta.toStdString();
+    try {
+        gravar_atomico(pasta + "/logo.png", "x");
+        FAIL() << "a folder that takes no file took one";
+    } catch (const std::runtime_error& e) {
+        // Refused, or a read-only file system where /sys is mounted so.
+        const std::string texto = e.what();
+        EXPECT_TRUE(texto == "[Errno 13] Permission denied" || texto == "[Errno 30] Read-only file system")
+            << texto;
+    }
+}
+
 TEST(Arquivos, InstallFolderIsTheProgramsFolderWhateverTheWorkingFolder)
 {
     QTemporaryDir outra;
@@ -101,6 +131,29 @@ TEST(Arquivos, InstallFolderIsTheProgramsFolderWhateverTheWorkingFolder)
     EXPECT_TRUE(QFile::exists(pasta + programa.fileName())) << pasta.toStdString();
     EXPECT_EQ(QFileInfo(pasta).canonicalFilePath(), programa.canonicalPath());
 }
+
+#ifdef _WIN32
+TEST(InstalacaoEmUso, TheMutexNameIsTheFoldersWhateverItsSpellingAndHeldWhileTheProgramRuns)
+{
+    QTemporaryDir dir;
+    const QString pasta = QDir::toNativeSeparators(dir.filePath("Instalação Ávila"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString nome = nome_trava_instalacao(pasta);
+    EXPECT_TRUE(QRegularExpression("^Local\\\\QPC80-[0-9A-F]{8}$").match(nome).hasMatch())
+        << nome.toStdString();
+    for (const QString& grafia : {pasta.toUpper(), pasta.toLower() + "\\", QDir::fromNativeSeparators(pasta)})
+        EXPECT_EQ(nome_trava_instalacao(grafia), nome) << grafia.toStdString();
+    EXPECT_NE(nome_trava_instalacao(pasta + " 2"), nome);
+
+    const std::wstring proprio = nome_trava_instalacao(QCoreApplication::applicationDirPath()).toStdWString();
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, proprio.c_str()), nullptr);
+    marcar_instalacao_em_uso();
+    const HANDLE trava = OpenMutexW(SYNCHRONIZE, FALSE, proprio.c_str());
+    EXPECT_NE(trava, nullptr);
+    if (trava)
+        CloseHandle(trava);
+}
+#endif
 
 // Output that is not a console (a file, a pipe) keeps its UTF-8 bytes exactly,
 // after whatever the stream already held, whichever overload wrote it.

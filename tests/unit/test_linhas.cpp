@@ -1,6 +1,8 @@
 #include "core/linhas_resultado.h"
 #include "instrument/calibrador_qpc80.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -70,16 +72,25 @@ TEST(Linhas, RowsSkipOnlyThePairsThatAreAllOff)
 TEST(Linhas, NumberTextsKeepTheirPointUnderACommaLocale)
 {
     // The toolkit sets the C locale from the environment; pt_BR writes "1,5".
+    // Windows' C runtime names its locales in words and code pages.
     struct Restaura {
         std::string antes = std::setlocale(LC_NUMERIC, nullptr);
-        ~Restaura() { std::setlocale(LC_NUMERIC, antes.c_str()); }
+        QLocale qt_antes;
+        ~Restaura()
+        {
+            std::setlocale(LC_NUMERIC, antes.c_str());
+            QLocale::setDefault(qt_antes);
+        }
     } restaura;
     bool virgula = false;
-    for (const char* nome : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+    for (const char* nome : {"pt_BR.UTF-8", "pt_BR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8",
+                             "Portuguese_Brazil.1252", "German_Germany.1252"})
         if (!virgula && std::setlocale(LC_NUMERIC, nome))
-            virgula = true;
+            virgula = std::localeconv()->decimal_point == std::string(",");
     if (!virgula)
         GTEST_SKIP() << "nenhum locale com vírgula decimal instalado";
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ASSERT_EQ(QLocale().toString(1.5), "1,5");
     EXPECT_EQ(erro_ponto("2.50", "2.48"), "-0.02");
     EXPECT_EQ(erro_ponto("1.0", "0.99"), "0.0");
     EXPECT_EQ(CalibradorQPC80::valor_ieee754(QByteArray::fromHex("449A4000"), 1000), "1.234");

@@ -202,6 +202,27 @@ TEST_F(Sessao, TheBudgetGoesWithTheFileAndFillsTheIncertezaOfADownload)
     EXPECT_EQ(principal.orcamento().sobrescritas(), QList<int>{4});
 }
 
+TEST_F(Sessao, TheStatementOfConformityGoesWithTheFileByteForByte)
+{
+    const QString exemplo = QString(QPC80_EXEMPLOS) + "/conformidade-exemplo.qpcx";
+    principal.abrir(exemplo);
+    ASSERT_TRUE(principal.conformidade().configuracao().has_value());
+    EXPECT_EQ(principal.conformidade().configuracao()->regra, RegraDecisao::banda_guarda_u);
+    // The rows are judged as soon as the file is open.
+    ASSERT_EQ(principal.conformidade().avaliacao().pontos.size(), 6u);
+    EXPECT_EQ(principal.conformidade().avaliacao().pontos[5].decisao, Decisao::nao_conforme);
+    dialogos.escolher(em("copia.qpcx"));
+    principal.salvar();
+    EXPECT_EQ(ler_arquivo(em("copia.qpcx")), ler_arquivo(exemplo));
+
+    principal.novo();
+    EXPECT_FALSE(principal.conformidade().configuracao().has_value()) << "New drops the statement";
+    EXPECT_TRUE(principal.conformidade().avaliacao().pontos.empty());
+    principal.conformidade().definir(ConfiguracaoConformidade{});
+    EXPECT_TRUE(principal.alterado()) << "a statement requested is work to save";
+    EXPECT_TRUE(principal.ha_dados());
+}
+
 TEST_F(Sessao, WithoutACalibratorTheDownloadIsRefusedWithABox)
 {
     auto portas = std::make_shared<teste::PortasRoteirizadas>();

@@ -1,7 +1,11 @@
 // Draws the application icon (a gauge dial, 256 x 256) and the calibrator's
 // picture (159 x 171) and writes them, PNG with alpha, as ico_qpc.png and
-// img_qpc.png into the folder given (src/resources/).
+// img_qpc.png into the folder given (src/resources/); and, into its windows/
+// folder, the Windows icons of the program (qpc80.ico) and of its .qpcx
+// files (qpcx.ico), each at the sizes the shell asks for.
 
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -165,6 +170,81 @@ QImage calibrador()
     return img;
 }
 
+// A sheet of paper with a folded corner and the dial on it: the .qpcx file.
+QImage icone_documento(const QImage& dial)
+{
+    QImage img(256, 256, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double esq = 36, dir = 220, topo = 8, base = 248, dobra = 56;
+    QPainterPath folha;
+    folha.moveTo(esq, topo);
+    folha.lineTo(dir - dobra, topo);
+    folha.lineTo(dir, topo + dobra);
+    folha.lineTo(dir, base);
+    folha.lineTo(esq, base);
+    folha.closeSubpath();
+    p.setPen(QPen(QColor(0x6a, 0x70, 0x76), 4));
+    p.setBrush(QColor(0xf6, 0xf7, 0xf8));
+    p.drawPath(folha);
+    QPainterPath canto;
+    canto.moveTo(dir - dobra, topo);
+    canto.lineTo(dir - dobra, topo + dobra);
+    canto.lineTo(dir, topo + dobra);
+    canto.closeSubpath();
+    p.setBrush(QColor(0xc8, 0xcd, 0xd2));
+    p.drawPath(canto);
+    // Lines of a record below the dial.
+    p.setPen(QPen(QColor(0x9a, 0xa2, 0xaa), 8, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(esq + 28, 196 + i * 18.0), QPointF(dir - 28 - (i == 2 ? 50 : 0), 196 + i * 18.0));
+    p.drawImage(QRectF(esq + 16, topo + 28, 136, 136), dial);
+    return img;
+}
+
+// Windows icon file: one PNG-compressed image per size, largest last.
+QByteArray arquivo_ico(const QImage& original)
+{
+    const int lados[] = {16, 20, 24, 32, 40, 48, 64, 256};
+    std::vector<QByteArray> pngs;
+    for (const int lado : lados) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        original.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG", 9);
+        pngs.push_back(png);
+    }
+    QByteArray saida;
+    const auto u16 = [&saida](int v) {
+        saida.append(char(v & 0xff));
+        saida.append(char((v >> 8) & 0xff));
+    };
+    const auto u32 = [&u16](qint64 v) {
+        u16(int(v & 0xffff));
+        u16(int((v >> 16) & 0xffff));
+    };
+    u16(0);
+    u16(1); // icon
+    u16(int(pngs.size()));
+    qint64 posicao = 6 + 16 * qint64(pngs.size());
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        saida.append(char(lados[i] >= 256 ? 0 : lados[i])); // 0 means 256
+        saida.append(char(lados[i] >= 256 ? 0 : lados[i]));
+        saida.append(char(0)); // no palette
+        saida.append(char(0));
+        u16(1);  // planes
+        u16(32); // bits per pixel
+        u32(pngs[i].size());
+        u32(posicao);
+        posicao += pngs[i].size();
+    }
+    for (const QByteArray& png : pngs)
+        saida += png;
+    return saida;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,6 +266,18 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("%s: %d x %d\n", nome, imagem.width(), imagem.height());
+    }
+    const QImage dial = imagens[0].second;
+    const std::pair<const char*, QByteArray> icones[] = {{"qpc80.ico", arquivo_ico(dial)},
+                                                         {"qpcx.ico", arquivo_ico(icone_documento(dial))}};
+    for (const auto& [nome, bytes] : icones) {
+        QFile arquivo(pasta + "/windows/" + nome);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "gerar-imagens: não foi possível gravar %s\n",
+                         arquivo.fileName().toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("%s: %lld bytes\n", nome, static_cast<long long>(bytes.size()));
     }
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "registry/comando_banco.h"
 #include "registry/registro_emissao.h"
 
+#include <QDir>
+
 #include <cstdio>
 
 namespace {
@@ -99,10 +101,15 @@ public:
     }
     void falha(qpc::EtapaEmissao etapa, const QString& texto) override
     {
-        qpc::escrever_saida(stderr, (etapa == qpc::EtapaEmissao::carregar ? arquivo_ + ": " : QString()) +
-                                        texto + '\n');
+        qpc::escrever_saida(
+            stderr,
+            (etapa == qpc::EtapaEmissao::carregar ? QDir::toNativeSeparators(arquivo_) + ": " : QString()) +
+                texto + '\n');
     }
-    void gravado(const QString& caminho) override { qpc::escrever_saida(stdout, caminho + '\n'); }
+    void gravado(const QString& caminho) override
+    {
+        qpc::escrever_saida(stdout, QDir::toNativeSeparators(caminho) + '\n');
+    }
 
 private:
     QString arquivo_;

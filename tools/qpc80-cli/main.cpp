@@ -2,6 +2,7 @@
 
 #include "core/arquivos.h"
 #include "core/console.h"
+#include "core/instalacao_em_uso.h"
 #include "registry/comando_banco.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,7 @@ void ajuda_geral(FILE* saida)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    qpc::marcar_instalacao_em_uso();
     qpc::saida_utf8_no_console();
     qpc::aplicar_espera_banco_preferida();
     QStringList args = app.arguments().mid(1);

@@ -1,5 +1,6 @@
 // The calibrator on a pseudo-terminal: prints the device's path on its first
-// line and answers requests until SIGTERM or SIGINT.
+// line and answers requests until SIGTERM or SIGINT (on Windows, under Wine's
+// tests, a COM port through ponte-pty, until asked to close).
 
 #include "instrument/simulador/cenario_simulado.h"
 #include "instrument/simulador/servidor_pty.h"
@@ -7,6 +8,16 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#ifdef _WIN32
+#include <QAbstractNativeEventFilter>
+#include <QTimer>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -38,6 +49,21 @@ void ajuda(FILE* saida)
                saida);
 }
 
+#ifdef _WIN32
+// What QProcess::terminate sends a program without windows: WM_CLOSE to its
+// main thread.
+class PedidoFechar : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray&, void* mensagem, qintptr*) override
+    {
+        const MSG* m = static_cast<const MSG*>(mensagem);
+        if (m->hwnd == nullptr && m->message == WM_CLOSE)
+            QCoreApplication::quit();
+        return false;
+    }
+};
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,12 +88,14 @@ int main(int argc, char** argv)
         }
     }
 
+#ifndef _WIN32
     // Blocked before the serving thread starts, so only sigtimedwait sees them.
     sigset_t sinais;
     sigemptyset(&sinais);
     sigaddset(&sinais, SIGTERM);
     sigaddset(&sinais, SIGINT);
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+#endif
 
     try {
         const qpc::CenarioSimulado cenario =
@@ -75,12 +103,25 @@ int main(int argc, char** argv)
         qpc::ServidorPty servidor(std::make_shared<qpc::SimuladorQPC80>(cenario), ritmo);
         std::printf("%s\n", servidor.caminho().toLocal8Bit().constData());
         std::fflush(stdout);
+#ifdef _WIN32
+        PedidoFechar pedido;
+        app.installNativeEventFilter(&pedido);
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (servidor.linha_fechada())
+                app.exit(3);
+        });
+        vigia.start(100);
+        if (app.exec() == 0)
+            return 0;
+#else
         const timespec espera{0, 100'000'000};
         while (!servidor.linha_fechada()) {
             const int s = sigtimedwait(&sinais, nullptr, &espera);
             if (s == SIGTERM || s == SIGINT)
                 return 0;
         }
+#endif
         std::fprintf(stderr, "A linha foi fechada no meio de uma resposta; o simulador termina.\n");
         return 0;
     } catch (const std::exception& e) {
