@@ -527,7 +527,13 @@ ConteudoCalibracao interpretar_arquivo_calibracao(const QByteArray& dados, const
     if (leitor.tem_objetos()) {
         json documento;
         try {
-            documento = json::parse(dados.constBegin(), dados.constEnd());
+            // The rows and the record were taken by the pass above: the tree
+            // keeps only the objects, so a long table is not built twice.
+            documento = json::parse(dados.constBegin(), dados.constEnd(),
+                                    [](int profundidade, json::parse_event_t evento, json& valor) {
+                                        return !(profundidade == 1 && evento == json::parse_event_t::key &&
+                                                 (valor == "tb" || valor == "tk_vars"));
+                                    });
         } catch (const json::exception&) {
             throw json_invalido();
         }
