@@ -22,11 +22,6 @@ namespace qpc {
 
 namespace {
 
-// The groups in the order the window shows them; fields without one last.
-constexpr GrupoFicha ordem_grupos[] = {GrupoFicha::certificado, GrupoFicha::dados_obtidos,
-                                       GrupoFicha::cliente,     GrupoFicha::instrumento,
-                                       GrupoFicha::condicoes,   GrupoFicha::nenhum};
-
 // Whether the certificate prints the field with these settings, somewhere.
 bool campo_impresso(const char* chave, const ConfiguracoesCertificado& configuracoes)
 {
@@ -152,7 +147,7 @@ QStringList verificar_emissao(const FichaCalibracao& ficha, const DadosTabela& t
 
     // Only what the certificate prints can come out as "?".
     // In the order the window shows the fields.
-    for (const GrupoFicha grupo : ordem_grupos)
+    for (const GrupoFicha grupo : ordem_grupos_ficha)
         for (const CampoFicha& c : campos_ficha) {
             if (c.grupo != grupo || !campo_impresso(c.chave, configuracoes))
                 continue;

@@ -65,6 +65,11 @@ namespace qpc {
 // The group of the main window that shows a field first (the window's own
 // layout places it; a field it does not place goes at the end of its group).
 enum class GrupoFicha { nenhum, certificado, dados_obtidos, cliente, instrumento, condicoes };
+// The groups in the order the window shows them (the checks name fields in
+// it); fields without one last.
+inline constexpr GrupoFicha ordem_grupos_ficha[] = {GrupoFicha::certificado, GrupoFicha::dados_obtidos,
+                                                    GrupoFicha::cliente,     GrupoFicha::instrumento,
+                                                    GrupoFicha::condicoes,   GrupoFicha::nenhum};
 // `escolha`: one of a fixed list of texts (or none), as locais_calibracao.
 enum class TipoCampo { texto, data, escolha };
 

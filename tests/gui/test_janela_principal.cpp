@@ -405,3 +405,14 @@ TEST_F(JanelaPrincipal, TheItemsOfIso17025StandInTheirGroupsBoundBothWays)
     ux->ficha().definir("condicao_recebimento", "Lacre rompido");
     EXPECT_TRUE(ux->principal().ha_dados());
 }
+
+TEST_F(JanelaPrincipal, EveryFieldOfAGroupHasItsEntryThere)
+{
+    // A field the layout does not place still gets its entry, at the end of
+    // its group.
+    for (const CampoFicha& c : campos_ficha) {
+        if (c.grupo == GrupoFicha::nenhum)
+            continue;
+        EXPECT_FALSE(root->findChildren<QWidget*>(QString::fromLatin1(c.chave)).isEmpty()) << c.chave;
+    }
+}

@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace qpc;
@@ -37,6 +39,9 @@ TEST(Catalogos, FieldsAreUniqueAndTheFixed32ComeFirst)
         EXPECT_TRUE(c.grupo == GrupoFicha::nenhum || c.nome);
         EXPECT_FALSE(em_objeto && !c.objeto) << "um campo de \"tk_vars\" depois dos de objetos";
         em_objeto = em_objeto || c.objeto;
+        // A group the order leaves out would keep its fields out of the checks.
+        EXPECT_NE(std::find(std::begin(ordem_grupos_ficha), std::end(ordem_grupos_ficha), c.grupo),
+                  std::end(ordem_grupos_ficha));
         EXPECT_FALSE(c.objeto && (QLatin1String(c.objeto) == QLatin1String("tb") ||
                                   QLatin1String(c.objeto) == QLatin1String("tk_vars")));
     }
