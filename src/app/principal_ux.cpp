@@ -18,6 +18,7 @@
 #include "widgets/area_rolagem.h"
 #include "widgets/entrada_data.h"
 #include "widgets/glifos.h"
+#include "widgets/layout_grupos.h"
 #include "widgets/modelo_tabela.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/tabela_editavel.h"
@@ -56,8 +57,7 @@ namespace qpc {
 
 namespace {
 
-// Gaps of the groups and their fields, in pixels.
-constexpr int folga_grupo = 10;
+// Gaps of the fields in their groups, in pixels.
 constexpr int folga_campo = 10;
 
 QFont fonte_padrao(int pontos, bool negrito = false)
@@ -289,27 +289,18 @@ void Principal_ux::ux()
     principal->setSpacing(0);
     ux_menu_superior(principal);
 
-    // The groups scroll on a screen smaller than they are (a 1366 × 768
-    // laptop); the toolbar stays in view.
+    // The groups scroll on a screen shorter than they are; the toolbar stays
+    // in view.
     area_rolagem_ = new AreaRolagem(this);
     auto* conteudo = new QWidget(area_rolagem_);
-    auto* corpo = new QVBoxLayout(conteudo);
-    corpo->setContentsMargins(0, 0, 0, 0);
-    corpo->setSpacing(0);
-
-    auto* superior = new QHBoxLayout;
-    superior->setSpacing(0);
-    superior->setContentsMargins(0, folga_grupo, 0, 0);
-    corpo->addLayout(superior, 0);
-    ux_dados_certificado(superior);
-    ux_dados_obtidos(superior);
-    ux_cliente(superior);
-
-    auto* inferior = new QHBoxLayout;
-    inferior->setSpacing(0);
-    corpo->addLayout(inferior, 1);
-    ux_instrumento(inferior);
-    ux_tabela(inferior);
+    // At its natural width the groups stand as two rows; narrower, they wrap
+    // and only the height scrolls.
+    auto* grupos = new LayoutGrupos(conteudo);
+    ux_dados_certificado(grupos);
+    ux_dados_obtidos(grupos);
+    ux_cliente(grupos);
+    ux_instrumento(grupos);
+    ux_tabela(grupos);
     area_rolagem_->setWidget(conteudo);
     principal->addWidget(area_rolagem_, 1);
 
@@ -514,7 +505,7 @@ void Principal_ux::campos(QGridLayout* grade, GrupoFicha grupo, std::initializer
             colocar(proxima_linha++, 0, c.chave, 0, nullptr);
 }
 
-void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
+void Principal_ux::ux_dados_certificado(LayoutGrupos* grupos)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Certificado"), 5, g);
@@ -539,11 +530,10 @@ void Principal_ux::ux_dados_certificado(QBoxLayout* linha)
         botao_proximo_numero_->setToolTip(dica_proximo_numero(p));
     });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    linha->addWidget(caixa, 1);
-    linha->addSpacing(folga_grupo);
+    grupos->adicionar_superior(caixa);
 }
 
-void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
+void Principal_ux::ux_dados_obtidos(LayoutGrupos* grupos)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados Obtidos"), 15, g);
@@ -561,11 +551,10 @@ void Principal_ux::ux_dados_obtidos(QBoxLayout* linha)
                {4, 2, chave_ficha::ma20},
            });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    linha->addWidget(caixa, 1);
-    linha->addSpacing(folga_grupo);
+    grupos->adicionar_superior(caixa);
 }
 
-void Principal_ux::ux_cliente(QBoxLayout* linha)
+void Principal_ux::ux_cliente(LayoutGrupos* grupos)
 {
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Dados do Cliente"), 5, g);
@@ -580,14 +569,11 @@ void Principal_ux::ux_cliente(QBoxLayout* linha)
                {6, 0, chave_ficha::endereco_solicitante, 40},
            });
     caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    linha->addWidget(caixa, 1);
+    grupos->adicionar_superior(caixa);
 }
 
-void Principal_ux::ux_instrumento(QBoxLayout* area)
+void Principal_ux::ux_instrumento(LayoutGrupos* grupos)
 {
-    auto* coluna = new QVBoxLayout;
-    coluna->setSpacing(0);
-    coluna->setContentsMargins(0, 0, folga_grupo, 0);
     QGridLayout* g = nullptr;
     QGroupBox* caixa = grupo(QStringLiteral("Instrumento"), 5, g);
     campos(g, GrupoFicha::instrumento,
@@ -603,14 +589,12 @@ void Principal_ux::ux_instrumento(QBoxLayout* area)
                {6, 0, chave_ficha::resolucao},
            });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    coluna->addWidget(caixa, 0);
-    coluna->addSpacing(folga_grupo);
-    ux_condicoes(coluna);
-    ux_padrao_utilizado(coluna);
-    area->addLayout(coluna, 0);
+    grupos->adicionar_lateral(caixa);
+    ux_condicoes(grupos);
+    ux_padrao_utilizado(grupos);
 }
 
-void Principal_ux::ux_condicoes(QVBoxLayout* coluna)
+void Principal_ux::ux_condicoes(LayoutGrupos* grupos)
 {
     // Where, when it came in and in what state, and the conditions measured:
     // what the certificate states beside the instrument.
@@ -626,11 +610,10 @@ void Principal_ux::ux_condicoes(QVBoxLayout* coluna)
                {5, 0, chave_ficha::umidade_relativa},
            });
     caixa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    coluna->addWidget(caixa, 0);
-    coluna->addSpacing(folga_grupo);
+    grupos->adicionar_lateral(caixa);
 }
 
-void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)
+void Principal_ux::ux_padrao_utilizado(LayoutGrupos* grupos)
 {
     auto* caixa = new QGroupBox(QStringLiteral("Padrão Utilizado"), this);
     auto* v = new QVBoxLayout(caixa);
@@ -641,11 +624,10 @@ void Principal_ux::ux_padrao_utilizado(QVBoxLayout* coluna)
         QStringLiteral("Calibrador Automático de Pressão\nModelo: QPC-80\nRange: -800 a 80000 mbar"));
     v->addWidget(foto, 0, Qt::AlignHCenter | Qt::AlignTop);
     v->addStretch(1);
-    coluna->addWidget(caixa, 1);
-    coluna->addSpacing(folga_grupo);
+    grupos->adicionar_lateral(caixa, true);
 }
 
-void Principal_ux::ux_tabela(QBoxLayout* area)
+void Principal_ux::ux_tabela(LayoutGrupos* grupos)
 {
     auto* caixa = new QGroupBox(QStringLiteral("Resultados"), this);
     auto* v = new QVBoxLayout(caixa);
@@ -676,10 +658,7 @@ void Principal_ux::ux_tabela(QBoxLayout* area)
     botoes->addWidget(botao_conformidade_);
     botoes->addWidget(botao_incerteza_);
     v->addLayout(botoes);
-    auto* com_folga = new QVBoxLayout;
-    com_folga->setContentsMargins(0, 0, 0, folga_grupo);
-    com_folga->addWidget(caixa, 1);
-    area->addLayout(com_folga, 1);
+    grupos->definir_principal(caixa);
 }
 
 void Principal_ux::atalhos()

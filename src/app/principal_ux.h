@@ -31,6 +31,7 @@ class QVBoxLayout;
 namespace qpc {
 
 class EntradaData;
+class LayoutGrupos;
 class Principal;
 class TabelaEditavel;
 
@@ -106,13 +107,13 @@ private:
     void variaveis();
     void ux();
     void ux_menu_superior(QVBoxLayout* principal);
-    void ux_dados_certificado(QBoxLayout* linha);
-    void ux_dados_obtidos(QBoxLayout* linha);
-    void ux_cliente(QBoxLayout* linha);
-    void ux_instrumento(QBoxLayout* area);
-    void ux_condicoes(QVBoxLayout* coluna);
-    void ux_padrao_utilizado(QVBoxLayout* coluna);
-    void ux_tabela(QBoxLayout* area);
+    void ux_dados_certificado(LayoutGrupos* grupos);
+    void ux_dados_obtidos(LayoutGrupos* grupos);
+    void ux_cliente(LayoutGrupos* grupos);
+    void ux_instrumento(LayoutGrupos* grupos);
+    void ux_condicoes(LayoutGrupos* grupos);
+    void ux_padrao_utilizado(LayoutGrupos* grupos);
+    void ux_tabela(LayoutGrupos* grupos);
     void atalhos();
     void ligar_sessao();
     void mostrar_conexao(bool conectado);

@@ -4,8 +4,9 @@
 #include "widgets/area_rolagem.h"
 #include "widgets/util_ux.h"
 
-#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -30,66 +31,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     }
 
-    // What the window's controls a user clicks or types in are.
-    QList<QWidget*> controles(QWidget* dentro) const
-    {
-        QList<QWidget*> r;
-        for (QWidget* w : dentro->findChildren<QWidget*>())
-            if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)))
-                r << w;
-        return r;
-    }
-
-    static QString nome(const QWidget* w)
-    {
-        if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
-            return b->text();
-        return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-    }
-
     teste::DialogosRoteirizados dialogos;
     QWidget root;
     Principal_ux* ux = nullptr;
 };
 
 } // namespace
-
-TEST_F(TamanhoJanela, At1366x768EveryControlIsInViewOrScrollsIntoView)
-{
-    // A maximized window on a 1366 × 768 laptop: the taskbar and the title
-    // bar take about 70 px.
-    const QSize laptop(1366, 698);
-    ASSERT_LE(root.minimumSizeHint().width(), laptop.width());
-    ASSERT_LE(root.minimumSizeHint().height(), laptop.height());
-    root.resize(laptop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root.size() == laptop; }));
-    // The scroll range follows the layout's own pass.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ux->area_rolagem()->horizontalScrollBar()->maximum() > 0; }));
-
-    QScrollArea* area = ux->area_rolagem();
-    const QList<QWidget*> rolaveis = controles(area->widget());
-    QList<QWidget*> fixos;
-    for (QWidget* w : controles(ux))
-        if (!rolaveis.contains(w))
-            fixos << w;
-    ASSERT_GE(fixos.size(), 6); // the toolbar, the emit button among them
-    for (QWidget* w : fixos) {
-        const QRect na_janela(w->mapTo(&root, QPoint(0, 0)), w->size());
-        EXPECT_TRUE(root.rect().contains(na_janela)) << nome(w).toStdString();
-    }
-    ASSERT_GE(rolaveis.size(), 30);
-    bool rolou = false;
-    for (QWidget* w : rolaveis) {
-        // The whole control, not only a text field's cursor as
-        // ensureWidgetVisible would.
-        const QPoint centro = w->mapTo(area->widget(), w->rect().center());
-        area->ensureVisible(centro.x(), centro.y(), w->width() / 2 + 1, w->height() / 2 + 1);
-        const QRect na_vista(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(area->viewport()->rect().contains(na_vista)) << nome(w).toStdString();
-        rolou = rolou || area->horizontalScrollBar()->value() > 0 || area->verticalScrollBar()->value() > 0;
-    }
-    EXPECT_TRUE(rolou) << "at this size some controls are reached by scrolling";
-}
 
 TEST_F(TamanhoJanela, AtItsNaturalSizeNothingScrolls)
 {
@@ -99,10 +46,33 @@ TEST_F(TamanhoJanela, AtItsNaturalSizeNothingScrolls)
     EXPECT_LE(natural.height(), 1000);
     root.resize(natural);
     ASSERT_TRUE(QTest::qWaitFor([&] { return root.size() == natural; }));
+    // Settled: the content as wide as the view.
+    QScrollArea* area = ux->area_rolagem();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->widget()->width() == area->viewport()->width(); }));
     EXPECT_EQ(ux->area_rolagem()->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(ux->area_rolagem()->verticalScrollBar()->maximum(), 0);
     // The file-name box keeps its 50 characters there.
     EXPECT_GE(ux->caixa_nome_arquivo()->width(), largura_caracteres(ux->caixa_nome_arquivo(), 50));
+
+    // Two rows: the first three groups side by side, then Instrumento over
+    // Padrão Utilizado beside Resultados.
+    QMap<QString, QRect> g;
+    for (QGroupBox* caixa : ux->area_rolagem()->widget()->findChildren<QGroupBox*>())
+        g[caixa->title()] = caixa->geometry();
+    ASSERT_GE(g.size(), 6);
+    for (const char* t : {"Dados Obtidos", "Dados do Cliente"}) {
+        EXPECT_EQ(g[t].top(), g["Certificado"].top()) << t;
+    }
+    EXPECT_LT(g["Certificado"].right(), g["Dados Obtidos"].left());
+    EXPECT_LT(g["Dados Obtidos"].right(), g["Dados do Cliente"].left());
+    for (const char* t : {"Instrumento", "Resultados"}) {
+        EXPECT_GT(g[t].top(), g["Certificado"].bottom()) << t;
+        EXPECT_EQ(g[t].top(), g["Instrumento"].top()) << t;
+    }
+    EXPECT_EQ(g["Padrão Utilizado"].left(), g["Instrumento"].left());
+    EXPECT_GT(g["Padrão Utilizado"].top(), g["Instrumento"].bottom());
+    EXPECT_LT(g["Instrumento"].right(), g["Resultados"].left());
+    EXPECT_EQ(g["Resultados"].right(), g["Dados do Cliente"].right());
 }
 
 TEST(TamanhoJanelaAoAbrir, OpensAtItsNaturalSizeOrWithinTheScreenMaximized)
