@@ -20,7 +20,7 @@ bool InterlocutorDialogos::seguir_com_avisos(const QStringList& avisos)
     return confirmar_emissao(avisos, dono_);
 }
 
-bool InterlocutorDialogos::emitir_como_revisao(const CertificadoEmitido& primeira)
+std::optional<QString> InterlocutorDialogos::emitir_como_revisao(const CertificadoEmitido& primeira)
 {
     return RegistroEmissao::perguntar_revisao(primeira, dono_);
 }

@@ -15,7 +15,7 @@ public:
     InterlocutorDialogos(QWidget* dono, std::function<void(const QString& caminho)> ao_gravar);
 
     bool seguir_com_avisos(const QStringList& avisos) override;
-    bool emitir_como_revisao(const CertificadoEmitido& primeira) override;
+    std::optional<QString> emitir_como_revisao(const CertificadoEmitido& primeira) override;
     bool emitir_sem_registro(const QString& motivo) override;
     std::optional<QString> destino(const ConfiguracoesCertificado& configuracoes) override;
     std::optional<QString> outro_destino(const QString& caminho, const QString& motivo) override;

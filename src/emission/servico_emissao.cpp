@@ -143,13 +143,13 @@ bool ServicoEmissao::verificar(const Gerar_certificado& gerar)
 bool ServicoEmissao::perguntar_numero_repetido(const FichaCalibracao& ficha)
 {
     // Asked early, before a file is chosen; the reservation checks again.
-    revisao_aceita_ = false;
+    motivo_revisao_.reset();
     const std::optional<CertificadoEmitido> primeira =
         RegistroEmissao(pasta_, dono_).emissao_anterior(ficha.valor(chave_ficha::n_certificado));
     if (!primeira)
         return true;
-    revisao_aceita_ = interlocutor_.emitir_como_revisao(*primeira);
-    return revisao_aceita_;
+    motivo_revisao_ = interlocutor_.emitir_como_revisao(*primeira);
+    return motivo_revisao_.has_value();
 }
 
 ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& ficha, const QString& caminho,
@@ -160,7 +160,9 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
     // A number issued since the early question (by another emitter) is
     // asked about now.
     const auto aceitar = [this](const CertificadoEmitido& primeira) {
-        return revisao_aceita_ || interlocutor_.emitir_como_revisao(primeira);
+        if (!motivo_revisao_)
+            motivo_revisao_ = interlocutor_.emitir_como_revisao(primeira);
+        return motivo_revisao_;
     };
     switch (r.registro->reservar(RegistroEmissao::linha(ficha, caminho, calibracao, QString()), aceitar)) {
     case EmissaoRegistrada::Resultado::reservado:
@@ -171,6 +173,23 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
         return r;
     case EmissaoRegistrada::Resultado::indisponivel:
         break;
+    }
+    // Without the register a revision has no number: it is refused, never
+    // emitted as a first issue.
+    if (motivo_revisao_) {
+        QString motivo;
+        try {
+            std::rethrow_exception(r.registro->falha());
+        } catch (const std::exception& e) {
+            motivo = RegistroEmissao(pasta_, dono_).motivo_falha(e);
+        }
+        r.registro.reset();
+        interlocutor_.falha(EtapaEmissao::reservar,
+                            RegistroEmissao::texto_registro_indisponivel(motivo) +
+                                QStringLiteral(" Uma revisão precisa dele para saber o seu número: a "
+                                               "emissão foi cancelada."));
+        r.parada = EtapaEmissao::reservar;
+        return r;
     }
     QString motivo;
     try {
@@ -184,8 +203,15 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
     return r;
 }
 
-std::optional<QByteArray> ServicoEmissao::compor(const Gerar_certificado& gerar, const Reserva&)
+std::optional<QByteArray> ServicoEmissao::compor(Gerar_certificado& gerar, const Reserva& reserva)
 {
+    const ReservaNumero* numero = reserva.numero();
+    if (numero && numero->linha.revisao > 0 && numero->anterior)
+        gerar.definir_revisao(RevisaoCertificado{numero->linha.revisao, numero->anterior->n_certificado,
+                                                 numero->anterior->data_emissao,
+                                                 numero->linha.motivo_revisao});
+    else
+        gerar.definir_revisao(std::nullopt);
     try {
         return gerar.montar();
     } catch (const std::exception& e) {

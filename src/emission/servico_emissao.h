@@ -53,8 +53,9 @@ public:
     // The checks found something (never called with an empty list): whether
     // to go on.
     virtual bool seguir_com_avisos(const QStringList& avisos) = 0;
-    // The number was issued before: whether to issue it again as a revision.
-    virtual bool emitir_como_revisao(const CertificadoEmitido& primeira) = 0;
+    // The number was issued before: the reason to issue it again as a
+    // revision (one line, not blank), or none to stop.
+    virtual std::optional<QString> emitir_como_revisao(const CertificadoEmitido& primeira) = 0;
     // The register cannot be read or written (held by another program past
     // the wait, read-only, damaged, absent), for `motivo`: whether to emit
     // the certificate without registering it.
@@ -113,7 +114,8 @@ private:
     // The number reserved before anything is composed, in one write
     // transaction with the repeated-number check.
     Reserva reservar_numero(const FichaCalibracao& ficha, const QString& caminho, const QString& calibracao);
-    std::optional<QByteArray> compor(const Gerar_certificado& gerar, const Reserva& reserva);
+    // A revision says so before the client, with the row it replaces.
+    std::optional<QByteArray> compor(Gerar_certificado& gerar, const Reserva& reserva);
     // The path it was written at (another one chosen after a failure), with
     // the bytes' SHA-256; none when it could not be written.
     std::optional<std::pair<QString, QString>> gravar(QString caminho, const QByteArray& bytes,
@@ -124,8 +126,9 @@ private:
     QString pasta_;
     InterlocutorEmissao& interlocutor_;
     QWidget* dono_;
-    // The user already said to emit the number as a revision.
-    bool revisao_aceita_ = false;
+    // The user already said to emit the number as a revision, for this
+    // reason.
+    std::optional<QString> motivo_revisao_;
 };
 
 } // namespace qpc

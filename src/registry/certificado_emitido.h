@@ -49,6 +49,9 @@ struct CertificadoEmitido {
     qint64 emissor_processo = 0;
     QString emissor_inicio;
     QString reserva_ate;
+    // Why a revision was issued (one line, asked at the emission); empty for
+    // a first issue and in rows of earlier builds.
+    QString motivo_revisao;
 };
 
 // The revision as lists show it: blank for a first emission, which is no

@@ -20,9 +20,13 @@ EmissaoRegistrada::Resultado EmissaoRegistrada::reservar(const CertificadoEmitid
         if (!reserva_.reservado) {
             // The question waits for the user with no lock held; the revision
             // is then reserved in a transaction of its own, numbered anew.
-            if (!aceitar_revisao || !aceitar_revisao(*reserva_.primeira))
+            const std::optional<QString> motivo =
+                aceitar_revisao ? aceitar_revisao(*reserva_.primeira) : std::nullopt;
+            if (!motivo)
                 return Resultado::recusado;
-            reserva_ = banco_.reservar(linha, true);
+            CertificadoEmitido revisao = linha;
+            revisao.motivo_revisao = *motivo;
+            reserva_ = banco_.reservar(revisao, true);
         }
     } catch (const FalhaBanco&) {
         falha_ = std::current_exception();

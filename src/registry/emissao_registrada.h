@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qpc {
 
@@ -24,9 +25,10 @@ public:
         recusado,    // issued before, and no revision was accepted
         indisponivel // the register cannot be read or written: motivo()
     };
-    // Asked when the number was issued (or is being issued) before; true
-    // emits the certificate as a revision. Runs outside any transaction.
-    using AceitarRevisao = std::function<bool(const CertificadoEmitido& primeira)>;
+    // Asked when the number was issued (or is being issued) before: the
+    // revision's reason emits the certificate as a revision, stored in its
+    // row; none refuses. Runs outside any transaction.
+    using AceitarRevisao = std::function<std::optional<QString>(const CertificadoEmitido& primeira)>;
 
     explicit EmissaoRegistrada(const QString& pasta_instalacao);
     ~EmissaoRegistrada();

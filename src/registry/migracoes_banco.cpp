@@ -47,6 +47,8 @@ const char* const passos[] = {
        ALTER TABLE CERTIFICADO ADD COLUMN emissor_inicio TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN reserva_ate TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN pdf_anterior TEXT;)",
+    // 3: a revision keeps the reason it was issued for.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN motivo_revisao TEXT;)",
 };
 
 void executar_passo(sqlite3* db, const char* sql)

@@ -21,7 +21,7 @@ namespace {
     "id_certificado, n_certificado, revisao, revisao_de, data_emissao, data_calibracao, nome_cliente, "      \
     "solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, n_serie_ger, "          \
     "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, emissor_processo, "         \
-    "emissor_inicio, reserva_ate"
+    "emissor_inicio, reserva_ate, motivo_revisao"
 
 CertificadoEmitido ler_linha(const ComandoBanco& c)
 {
@@ -41,6 +41,7 @@ CertificadoEmitido ler_linha(const ComandoBanco& c)
     e.emissor_processo = c.coluna(i++).toLongLong();
     e.emissor_inicio = c.coluna(i++);
     e.reserva_ate = c.coluna(i++);
+    e.motivo_revisao = c.coluna(i++);
     return e;
 }
 
@@ -110,32 +111,17 @@ qint64 inserir(sqlite3* db, const CertificadoEmitido& c, const QVariant& pdf_ant
         "INSERT INTO CERTIFICADO (n_certificado, revisao, revisao_de, data_emissao, data_calibracao, "
         "nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, "
         "n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, "
-        "emissor_processo, emissor_inicio, reserva_ate, pdf_anterior) "
+        "emissor_processo, emissor_inicio, reserva_ate, pdf_anterior, motivo_revisao) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-        "?21, ?22, ?23)",
-        {c.n_certificado,
-         c.revisao,
-         c.revisao_de ? QVariant(*c.revisao_de) : QVariant(),
-         c.data_emissao,
-         c.data_calibracao,
-         c.nome_cliente,
-         c.solicitante,
-         c.tipo_inst_calibrado,
-         c.fabricante,
-         c.modelo,
-         c.n_serie,
-         c.n_identificacao,
-         c.n_serie_ger,
-         c.caminho_pdf,
-         c.sha256_pdf,
-         ou_nulo(c.caminho_qpcx),
-         c.gravado_em,
-         c.estado,
-         ou_nulo(c.emissor_maquina),
-         c.emissor_processo > 0 ? QVariant(c.emissor_processo) : QVariant(),
-         ou_nulo(c.emissor_inicio),
-         ou_nulo(c.reserva_ate),
-         pdf_anterior});
+        "?21, ?22, ?23, ?24)",
+        {c.n_certificado, c.revisao, c.revisao_de ? QVariant(*c.revisao_de) : QVariant(), c.data_emissao,
+         c.data_calibracao, c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
+         c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf, ou_nulo(c.caminho_qpcx),
+         c.gravado_em, c.estado, ou_nulo(c.emissor_maquina),
+         c.emissor_processo > 0 ? QVariant(c.emissor_processo) : QVariant(), ou_nulo(c.emissor_inicio),
+         ou_nulo(c.reserva_ate), pdf_anterior,
+         // Only a revision has one.
+         c.revisao > 0 ? ou_nulo(c.motivo_revisao) : QVariant()});
     inserir.passo();
     return sqlite3_last_insert_rowid(db);
 }

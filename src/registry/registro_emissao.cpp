@@ -61,18 +61,29 @@ std::optional<CertificadoEmitido> RegistroEmissao::emissao_anterior(const QStrin
     }
 }
 
-bool RegistroEmissao::perguntar_revisao(const CertificadoEmitido& primeira, QWidget* dono)
+std::optional<QString> RegistroEmissao::perguntar_revisao(const CertificadoEmitido& primeira, QWidget* dono)
 {
-    return dialogos().caixa_botoes(TipoCaixa::pergunta_sim_nao, dono, QString(),
-                                   texto_ja_emitido(primeira) +
-                                       QStringLiteral(" Emitir de novo com o mesmo número?"),
-                                   {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")}) == 0;
+    const QString pergunta = texto_ja_emitido(primeira) +
+                             QStringLiteral(" Emitir de novo com o mesmo número?\n\nMotivo da revisão "
+                                            "(impresso no certificado):");
+    QString texto = pergunta;
+    for (;;) {
+        const std::optional<QString> motivo = dialogos().pedir_texto(
+            dono, QString(), texto, {QStringLiteral("Emitir como revisão"), QStringLiteral("Cancelar")});
+        if (!motivo)
+            return std::nullopt;
+        // One line: what a pasted text brings beyond it joins it.
+        const QString linha = motivo->simplified();
+        if (!linha.isEmpty())
+            return linha;
+        texto = QStringLiteral("O motivo da revisão é obrigatório.\n\n") + pergunta;
+    }
 }
 
 bool RegistroEmissao::confirmar_numero(const QString& n_certificado) const
 {
     const std::optional<CertificadoEmitido> primeira = emissao_anterior(n_certificado);
-    return !primeira || perguntar_revisao(*primeira, dono_);
+    return !primeira || perguntar_revisao(*primeira, dono_).has_value();
 }
 
 CertificadoEmitido RegistroEmissao::linha(const FichaCalibracao& ficha, const QString& caminho_pdf,

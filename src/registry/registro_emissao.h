@@ -30,9 +30,10 @@ public:
     // The number's first emission, or none: a blank number, one never
     // issued, or a register that cannot be read.
     std::optional<CertificadoEmitido> emissao_anterior(const QString& n_certificado) const;
-    // "... já foi emitido ... Emitir de novo com o mesmo número?", with
-    // "Emitir como revisão" and "Cancelar"; true for the revision.
-    static bool perguntar_revisao(const CertificadoEmitido& primeira, QWidget* dono);
+    // "... já foi emitido ... Emitir de novo com o mesmo número?", asking for
+    // the revision's reason (required, one line), with "Emitir como revisão"
+    // and "Cancelar": the reason, or none when cancelled.
+    static std::optional<QString> perguntar_revisao(const CertificadoEmitido& primeira, QWidget* dono);
     // Records the certificate just written at `caminho_pdf`. A register that
     // cannot be written only warns: the certificate stands. `sha256_pdf` is
     // the file's hash when the caller worked it out from the bytes it wrote;

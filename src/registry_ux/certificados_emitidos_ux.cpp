@@ -129,10 +129,14 @@ void CertificadosEmitidos_ux::preencher(const std::vector<CertificadoEmitido>& l
     linhas_ = linhas;
     lista->clear();
     QList<QTreeWidgetItem*> itens;
-    for (const CertificadoEmitido& c : linhas_)
+    for (const CertificadoEmitido& c : linhas_) {
         itens << new QTreeWidgetItem(QStringList{c.n_certificado, c.data_emissao, c.nome_cliente,
                                                  c.tipo_inst_calibrado, c.n_serie, texto_revisao(c),
                                                  c.estado});
+        // A revision tells why it was issued.
+        if (!c.motivo_revisao.isEmpty())
+            itens.back()->setToolTip(5, QStringLiteral("Motivo: ") + c.motivo_revisao);
+    }
     lista->addTopLevelItems(itens);
 }
 

@@ -103,25 +103,35 @@ TEST_F(RegistroNaJanela, ARepeatedNumberAsksAndOnlyARevisionIsWritten)
     ASSERT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
     ASSERT_EQ(pdfs().size(), 1);
 
-    dialogos.apertar("Cancelar");
+    // The question asks for the reason; cancelled, nothing is written.
+    const QString pergunta =
+        "O certificado N° 0042/2026 já foi emitido em 05/03/2026 para Usina Sol. "
+        "Emitir de novo com o mesmo número?\n\nMotivo da revisão (impresso no certificado):";
+    dialogos.digitar(std::nullopt);
     emitir("0042/2026", "Outro Cliente");
-    ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_EQ(dialogos.caixas[0].dono, &root);
-    EXPECT_EQ(dialogos.caixas[0].texto,
-              "O certificado N° 0042/2026 já foi emitido em 05/03/2026 para Usina Sol. "
-              "Emitir de novo com o mesmo número?");
-    EXPECT_EQ(dialogos.caixas[0].botoes, QStringList({"Emitir como revisão", "Cancelar"}));
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+    ASSERT_EQ(dialogos.textos_pedidos.size(), 1u);
+    EXPECT_EQ(dialogos.textos_pedidos[0].dono, &root);
+    EXPECT_EQ(dialogos.textos_pedidos[0].texto, pergunta);
+    EXPECT_EQ(dialogos.textos_pedidos[0].botoes, QStringList({"Emitir como revisão", "Cancelar"}));
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_EQ(registrados().size(), 1u);
 
-    dialogos.apertar("Emitir como revisão");
+    // A blank reason is asked for again; the reason given is the row's.
+    dialogos.textos_pedidos.clear();
+    dialogos.digitar(QString("   "));
+    dialogos.digitar(QString(" Cliente   trocado "));
     emitir("0042/2026", "Outro Cliente");
+    ASSERT_EQ(dialogos.textos_pedidos.size(), 2u);
+    EXPECT_EQ(dialogos.textos_pedidos[1].texto, "O motivo da revisão é obrigatório.\n\n" + pergunta);
     EXPECT_EQ(pdfs().size(), 2);
     const std::vector<CertificadoEmitido> linhas = registrados();
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[1].revisao, 1);
     EXPECT_EQ(linhas[1].revisao_de, linhas[0].id_certificado);
     EXPECT_EQ(linhas[1].nome_cliente, "Outro Cliente");
+    EXPECT_EQ(linhas[1].motivo_revisao, "Cliente trocado");
+    EXPECT_EQ(linhas[0].motivo_revisao, "");
 }
 
 TEST_F(RegistroNaJanela, AFailedEmissionKeepsItsRowAsFailedAndLeavesTheNumberFree)
@@ -204,7 +214,7 @@ TEST_F(RegistroNaJanela, ACertificateOfWorkChangedSinceItsSaveIsNotTiedToThatFil
     // Saved again, the same work is tied to its file.
     dialogos.escolher(qpcx);
     ux->acao_salvar()->trigger();
-    dialogos.apertar("Emitir como revisão");
+    dialogos.digitar(QString("Arquivo de calibração salvo"));
     emitir("0008", "Usina Sol");
     linhas = registrados();
     ASSERT_EQ(linhas.size(), 2u);

@@ -1,3 +1,4 @@
+#include "support/banco_temporario.h"
 #include "support/linha_comando.h"
 #include "unit/test_pdf_leitura.h"
 
@@ -72,6 +73,42 @@ TEST(CertificadoCli, WithoutSettingsWarnsAndUsesTheDefaults)
     EXPECT_TRUE(lido.paginas[0].contem("Padrão (bar) Teste (bar) Erro (bar)"));
     EXPECT_FALSE(lido.paginas[0].texto().contains("Incerteza"));
     EXPECT_FALSE(lido.paginas[0].texto().contains("Cliente"));
+}
+
+TEST(CertificadoCli, ARevisionSaysWhichCertificateItReplacesAndWhy)
+{
+    qpc::teste::BancoTemporario instalacao;
+    instalacao.executar(qpc::teste::BancoTemporario::esquema());
+    QTemporaryDir dir;
+    const QString primeira = dir.path() + "/primeira.pdf";
+    const QString segunda = dir.path() + "/segunda.pdf";
+    const QString terceira = dir.path() + "/terceira.pdf";
+    ASSERT_EQ(rodar({exemplo, "--saida", primeira, "--pasta-instalacao", instalacao.pasta()}).codigo, 0);
+    const Saida s = rodar({exemplo, "--saida", segunda, "--pasta-instalacao", instalacao.pasta(), "--revisao",
+                           "--motivo", "Endereço do cliente corrigido"});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+
+    const QByteArray bytes_primeira = ler(primeira);
+    const QByteArray bytes_segunda = ler(segunda);
+    EXPECT_NE(bytes_primeira, bytes_segunda);
+    PdfLido lida_primeira(bytes_primeira);
+    PdfLido lida_segunda(bytes_segunda);
+    ASSERT_TRUE(lida_primeira.valido() && lida_segunda.valido());
+    EXPECT_FALSE(lida_primeira.paginas[0].texto().contains("substitui"));
+    // The date is the one printed on the certificate it replaces.
+    EXPECT_TRUE(lida_segunda.paginas[0].contem("Revisão 1 — substitui o certificado N° 0427/2026 emitido em "
+                                               "13/03/2026. Motivo: Endereço do cliente corrigido."))
+        << lida_segunda.paginas[0].texto().toStdString();
+
+    // The next one replaces the revision, numbered on.
+    ASSERT_EQ(rodar({exemplo, "--saida", terceira, "--pasta-instalacao", instalacao.pasta(), "--revisao",
+                     "--motivo", "Troca do padrão."})
+                  .codigo,
+              0);
+    PdfLido lida_terceira(ler(terceira));
+    EXPECT_TRUE(lida_terceira.paginas[0].contem("Revisão 2 — substitui o certificado N° 0427/2026 emitido em "
+                                                "13/03/2026. Motivo: Troca do padrão."))
+        << lida_terceira.paginas[0].texto().toStdString();
 }
 
 TEST(CertificadoCli, TheStatementOfConformityTheFileAsksForUnlessToldNotTo)

@@ -57,7 +57,28 @@ TEST_F(RegistroCli, ARepeatedNumberIsRefusedUnlessItIsARevision)
     EXPECT_THAT(repetida.err.toStdString(), HasSubstr("para Indústria Exemplo S.A. Use --revisao"));
     EXPECT_FALSE(QFile::exists(saidas.filePath("b.pdf")));
 
-    const Saida revisao = certificado("b.pdf", {"--revisao"});
+    // A revision without its reason is refused before anything else.
+    const struct {
+        QStringList opcoes;
+        int codigo;
+        const char* texto;
+    } recusas[] = {
+        {{"--revisao"},
+         10,
+         "Uma revisão precisa do motivo, que o certificado imprime: --revisao --motivo TEXTO."},
+        {{"--revisao", "--motivo", "  "}, 10, "Uma revisão precisa do motivo"},
+        {{"--motivo", "Erro de digitação"}, 2, "--motivo só vale com --revisao."},
+        {{"--revisao", "--motivo"}, 2, "Falta o valor de --motivo."},
+    };
+    for (const auto& r : recusas) {
+        const Saida s = certificado("b.pdf", r.opcoes);
+        EXPECT_EQ(s.codigo, r.codigo) << r.opcoes.join(' ').toStdString();
+        EXPECT_THAT(s.err.toStdString(), HasSubstr(r.texto)) << r.opcoes.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(saidas.filePath("b.pdf")));
+    }
+    EXPECT_EQ(RegistroCertificados(instalacao.pasta()).listar().size(), 1u);
+
+    const Saida revisao = certificado("b.pdf", {"--revisao", "--motivo", "Endereço do cliente corrigido"});
     ASSERT_EQ(revisao.codigo, 0) << revisao.err.toStdString();
     const std::vector<CertificadoEmitido> linhas = RegistroCertificados(instalacao.pasta()).listar();
     ASSERT_EQ(linhas.size(), 2u);
@@ -65,6 +86,13 @@ TEST_F(RegistroCli, ARepeatedNumberIsRefusedUnlessItIsARevision)
     EXPECT_EQ(linhas[0].caminho_qpcx, QDir::toNativeSeparators(QFileInfo(exemplo).absoluteFilePath()));
     EXPECT_EQ(linhas[0].sha256_pdf, sha256_arquivo(saidas.filePath("a.pdf")));
     EXPECT_EQ(linhas[1].revisao_de, linhas[0].id_certificado);
+    EXPECT_EQ(linhas[1].motivo_revisao, "Endereço do cliente corrigido");
+    // The CSV carries the reason in a column of its own, after the others.
+    const QStringList csv = registro().out.split("\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 3);
+    EXPECT_TRUE(csv[0].endsWith(";Estado;Motivo da Revisão")) << csv[0].toStdString();
+    EXPECT_TRUE(csv[1].endsWith(";emitido;")) << csv[1].toStdString();
+    EXPECT_TRUE(csv[2].endsWith(";emitido;Endereço do cliente corrigido")) << csv[2].toStdString();
 }
 
 TEST_F(RegistroCli, AnUnavailableRegisterRefusesUnlessToldToGoWithoutIt)
@@ -86,6 +114,12 @@ TEST_F(RegistroCli, AnUnavailableRegisterRefusesUnlessToldToGoWithoutIt)
         recusada.err.toStdString(),
         HasSubstr("O registro de certificados não está disponível: O banco de clientes QPC80.db não foi "
                   "encontrado em "));
+    EXPECT_FALSE(QFile::exists(saidas.filePath("a.pdf")));
+
+    // A revision's number cannot be known without it, told or not.
+    const Saida revisao = certificado("a.pdf", {"--sem-registro", "--revisao", "--motivo", "Correção"});
+    EXPECT_EQ(revisao.codigo, 8);
+    EXPECT_THAT(revisao.err.toStdString(), HasSubstr("Uma revisão precisa dele para saber o seu número"));
     EXPECT_FALSE(QFile::exists(saidas.filePath("a.pdf")));
 
     const Saida s = certificado("a.pdf", {"--sem-registro"});
@@ -122,13 +156,13 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
     const QStringList linhas = csv.split("\r\n");
     ASSERT_EQ(linhas.size(), 5) << csv.toStdString(); // the header, three rows and the last line's end
     EXPECT_TRUE(linhas[0].startsWith("N° Certificado;Revisão;Data de Emissão;Data de Calibração;Cliente;"));
-    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado"));
+    EXPECT_TRUE(linhas[0].endsWith(";PDF;SHA-256;Arquivo de Calibração;Gravado em;Estado;Motivo da Revisão"));
     EXPECT_EQ(linhas[1], "0001/2025;;;;\"Usina \"\"Sol\"\"; Filial 2\";;;;;;;;/c/0001/2025.pdf;ab;;"
-                         "2025-12-30T09:00:00;emitido");
+                         "2025-12-30T09:00:00;emitido;");
     EXPECT_EQ(linhas[2],
-              "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00;emitido");
+              "0002/2026;;;;Indústria Ação;;;;;;;;/c/0002/2026.pdf;ab;;2026-01-02T10:00:00;emitido;");
     EXPECT_EQ(linhas[3],
-              "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00;emitido");
+              "0002/2026;1;;;\"Indústria\nAção\";;;;;;;;/c/0002/2026.pdf;ab;;2026-01-03T10:00:00;emitido;");
     EXPECT_EQ(linhas[4], "");
 
     struct Caso {

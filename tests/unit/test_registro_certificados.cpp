@@ -394,15 +394,16 @@ TEST_F(Emissao, ANumberIssuedBeforeAsksToEmitItAsARevision)
     EXPECT_TRUE(emissao().confirmar_numero("  "));
     EXPECT_TRUE(dialogos.caixas.empty());
 
-    dialogos.apertar("Cancelar");
+    dialogos.digitar(std::nullopt);
     EXPECT_FALSE(emissao().confirmar_numero(" 0042/2025"));
-    dialogos.apertar("Emitir como revisão");
+    dialogos.digitar(QString("Cliente corrigido"));
     EXPECT_TRUE(emissao().confirmar_numero("0042/2025"));
-    ASSERT_EQ(dialogos.caixas.size(), 2u);
-    for (const teste::CaixaMostrada& c : dialogos.caixas) {
-        EXPECT_EQ(c.tipo, TipoCaixa::pergunta_sim_nao);
-        EXPECT_EQ(c.texto, "O certificado N° 0042/2025 já foi emitido em 05/03/2026 para Usina São João. "
-                           "Emitir de novo com o mesmo número?");
+    EXPECT_TRUE(dialogos.caixas.empty());
+    ASSERT_EQ(dialogos.textos_pedidos.size(), 2u);
+    for (const teste::TextoPedido& c : dialogos.textos_pedidos) {
+        EXPECT_EQ(c.texto,
+                  "O certificado N° 0042/2025 já foi emitido em 05/03/2026 para Usina São João. "
+                  "Emitir de novo com o mesmo número?\n\nMotivo da revisão (impresso no certificado):");
         EXPECT_EQ(c.botoes, QStringList({"Emitir como revisão", "Cancelar"}));
     }
 }

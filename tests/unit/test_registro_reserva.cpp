@@ -90,6 +90,8 @@ TEST(Migracao, ADatabaseOfTheEarlierBuildKeepsEveryRowAndGainsTheStates)
     for (const CertificadoEmitido& c : lidas) {
         EXPECT_EQ(c.estado, estado_certificado::emitido);
         EXPECT_TRUE(c.emissor_maquina.isEmpty());
+        // Revisions of earlier builds were issued without a reason.
+        EXPECT_TRUE(c.motivo_revisao.isEmpty());
     }
     EXPECT_EQ(lidas[2].revisao, 1);
     EXPECT_EQ(lidas[2].revisao_de, lidas[0].id_certificado);
@@ -350,9 +352,11 @@ TEST_F(Reserva, AnEmissionAsksBeforeARevisionAndMarksWhatItGaveUp)
         primeira.completar(destino, "ab", "2026-03-05T10:00:05");
     }
     const auto responder = [&](bool sim) {
-        return [&perguntas, sim](const CertificadoEmitido& p) {
+        return [&perguntas, sim](const CertificadoEmitido& p) -> std::optional<QString> {
             perguntas.push_back(p.id_certificado);
-            return sim;
+            if (!sim)
+                return std::nullopt;
+            return QStringLiteral("Endereço do cliente corrigido");
         };
     };
     {
@@ -372,6 +376,9 @@ TEST_F(Reserva, AnEmissionAsksBeforeARevisionAndMarksWhatItGaveUp)
     EXPECT_EQ(perguntas, (std::vector<qint64>{1, 1}));
     ASSERT_EQ(registro().listar().size(), 2u);
     EXPECT_EQ(registro().listar()[1].estado, estado_certificado::falhou);
+    // The revision's row keeps its reason; the first issue has none.
+    EXPECT_EQ(registro().listar()[1].motivo_revisao, "Endereço do cliente corrigido");
+    EXPECT_EQ(registro().listar()[0].motivo_revisao, "");
 
     // A register held by another program past the wait is unavailable, with
     // the engine's reason; nothing was stored.

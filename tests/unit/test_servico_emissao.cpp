@@ -38,10 +38,12 @@ public:
         anotado << "avisos";
         return seguir;
     }
-    bool emitir_como_revisao(const CertificadoEmitido& primeira) override
+    std::optional<QString> emitir_como_revisao(const CertificadoEmitido& primeira) override
     {
         anotado << "revisão de " + primeira.n_certificado;
-        return revisao;
+        if (!revisao)
+            return std::nullopt;
+        return QStringLiteral("Endereço corrigido");
     }
     bool emitir_sem_registro(const QString& motivo) override
     {
@@ -196,6 +198,7 @@ TEST(ServicoEmissao, EachStepAsksTellsOrStopsInOrder)
             EXPECT_EQ(linhas.back().caminho_pdf, QDir::toNativeSeparators(c.gravado));
             EXPECT_EQ(linhas.back().sha256_pdf, sha256_arquivo(c.gravado));
             EXPECT_EQ(linhas.back().revisao, c.ja_emitido ? 1 : 0);
+            EXPECT_EQ(linhas.back().motivo_revisao, c.ja_emitido ? "Endereço corrigido" : "");
             EXPECT_EQ(linhas.back().estado, estado_certificado::emitido);
         } else {
             EXPECT_FALSE(QFile::exists(bom));

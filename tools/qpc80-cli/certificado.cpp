@@ -22,10 +22,12 @@ constexpr int SAIDA_REGISTRO_INDISPONIVEL = 8;
 // config.json could not be used (larger than its limit, not UTF-8, a logo
 // that does not decode ...): never a certificate on the defaults instead.
 constexpr int SAIDA_CONFIGURACOES = 9;
+// --revisao without its reason (--motivo TEXTO).
+constexpr int SAIDA_REVISAO_SEM_MOTIVO = 10;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
-    "                           [--estrito] [--revisao] [--sem-conformidade]\n"
+    "                           [--estrito] [--revisao --motivo TEXTO] [--sem-conformidade]\n"
     "                           [--sem-registro] [--espera-banco SEGUNDOS]\n"
     "\n"
     "Gera o certificado de calibração em PDF de um arquivo de calibração (.qpcx),\n"
@@ -37,7 +39,11 @@ const char* const ajuda =
     "  --estrito                  não grava o certificado quando a verificação\n"
     "                             encontra algo errado\n"
     "  --revisao                  aceita um N° Certificado já emitido: o registro\n"
-    "                             guarda a nova emissão como revisão da primeira\n"
+    "                             guarda a nova emissão como revisão da primeira,\n"
+    "                             e o certificado diz qual substitui\n"
+    "  --motivo TEXTO             o motivo da revisão (obrigatório com --revisao,\n"
+    "                             uma linha), impresso no certificado e guardado\n"
+    "                             no registro\n"
     "  --sem-conformidade         deixa de fora a declaração de conformidade que\n"
     "                             o arquivo pede\n"
     "  --sem-registro             emite mesmo quando o registro de certificados\n"
@@ -51,9 +57,11 @@ const char* const ajuda =
     "caracteres que o PDF não imprime; o que parecer errado vai para a saída de\n"
     "erro, e o certificado é gravado assim mesmo (com --estrito, não é, e o código\n"
     "de saída é 6). Um N° Certificado que o registro de certificados (QPC80.db,\n"
-    "na mesma pasta) já tem é recusado sem --revisao (código 1). O número é\n"
-    "reservado no registro antes de o PDF ser gravado, e a linha é concluída\n"
-    "depois; um registro que não pode ser lido nem gravado (ocupado além da\n"
+    "na mesma pasta) já tem é recusado sem --revisao (código 1); --revisao sem\n"
+    "--motivo é recusado com o código 10, e uma revisão com o registro\n"
+    "indisponível, com o código 8 (o número da revisão não pode ser conhecido).\n"
+    "O número é reservado no registro antes de o PDF ser gravado, e a linha é\n"
+    "concluída depois; um registro que não pode ser lido nem gravado (ocupado além da\n"
     "espera, somente leitura, danificado, ausente) recusa a emissão com o código 8,\n"
     "a menos que --sem-registro seja dado. Um config.json que não pode ser usado\n"
     "(maior que 16 MB, por exemplo) termina com o código 9.\n"
@@ -64,18 +72,26 @@ const char* const ajuda =
 // outputs tell.
 class InterlocutorComando : public qpc::InterlocutorEmissao {
 public:
-    InterlocutorComando(QString arquivo, QString saida, bool estrito, bool revisao, bool sem_registro)
-        : arquivo_(std::move(arquivo)), saida_(std::move(saida)), estrito_(estrito), revisao_(revisao),
-          sem_registro_(sem_registro)
+    InterlocutorComando(QString arquivo, QString saida, bool estrito, std::optional<QString> motivo_revisao,
+                        bool sem_registro)
+        : arquivo_(std::move(arquivo)), saida_(std::move(saida)), estrito_(estrito),
+          motivo_revisao_(std::move(motivo_revisao)), sem_registro_(sem_registro)
     {
     }
 
     bool emitir_sem_registro(const QString& motivo) override
     {
+        const QString indisponivel = qpc::RegistroEmissao::texto_registro_indisponivel(motivo);
+        // Without the register a revision's number cannot be known.
+        if (motivo_revisao_) {
+            qpc::escrever_saida(stderr, indisponivel + " Uma revisão precisa dele para saber o seu número "
+                                                       "(--revisao): certificado não gravado.\n");
+            return false;
+        }
         qpc::escrever_saida(stderr,
-                            qpc::RegistroEmissao::texto_registro_indisponivel(motivo) +
-                                (sem_registro_ ? " O certificado é emitido sem registro (--sem-registro).\n"
-                                               : " Use --sem-registro para emitir sem registrar.\n"));
+                            indisponivel + (sem_registro_
+                                                ? " O certificado é emitido sem registro (--sem-registro).\n"
+                                                : " Use --sem-registro para emitir sem registrar.\n"));
         return sem_registro_;
     }
 
@@ -86,12 +102,13 @@ public:
             qpc::escrever_saida(stderr, QByteArray("Certificado não gravado (--estrito).\n"));
         return !estrito_;
     }
-    bool emitir_como_revisao(const qpc::CertificadoEmitido& primeira) override
+    std::optional<QString> emitir_como_revisao(const qpc::CertificadoEmitido& primeira) override
     {
-        if (!revisao_)
+        if (!motivo_revisao_)
             qpc::escrever_saida(stderr, qpc::RegistroEmissao::texto_ja_emitido(primeira) +
-                                            " Use --revisao para emiti-lo de novo com o mesmo número.\n");
-        return revisao_;
+                                            " Use --revisao --motivo TEXTO para emiti-lo de novo com o mesmo "
+                                            "número.\n");
+        return motivo_revisao_;
     }
     std::optional<QString> destino(const qpc::ConfiguracoesCertificado&) override { return saida_; }
     std::optional<QString> outro_destino(const QString& caminho, const QString& motivo) override
@@ -115,7 +132,7 @@ private:
     QString arquivo_;
     QString saida_;
     bool estrito_;
-    bool revisao_;
+    std::optional<QString> motivo_revisao_;
     bool sem_registro_;
 };
 
@@ -127,6 +144,7 @@ int uso(const QString& motivo)
 int rodar(const QStringList& args)
 {
     QString arquivo, saida, pasta;
+    std::optional<QString> motivo;
     bool estrito = false;
     bool revisao = false;
     bool sem_registro = false;
@@ -149,6 +167,10 @@ int rodar(const QStringList& args)
             if (!lido || segundos < 0 || segundos > 3600)
                 return uso(QString("Espera inválida: %1 (segundos, de 0 a 3600).").arg(args[i]));
             qpc::definir_espera_banco_ms(static_cast<int>(segundos * 1000));
+        } else if (a == "--motivo") {
+            if (i + 1 >= args.size())
+                return uso(QString("Falta o valor de %1.").arg(a));
+            motivo = args[++i].simplified();
         } else if (a == "--saida" || a == "--pasta-instalacao") {
             if (i + 1 >= args.size())
                 return uso(QString("Falta o valor de %1.").arg(a));
@@ -165,9 +187,16 @@ int rodar(const QStringList& args)
         return uso("Falta o arquivo de calibração.");
     if (saida.isEmpty())
         return uso("Falta --saida.");
+    if (motivo && !revisao)
+        return uso("--motivo só vale com --revisao.");
+    if (revisao && (!motivo || motivo->isEmpty())) {
+        qpc::escrever_saida(stderr, QByteArray("Uma revisão precisa do motivo, que o certificado imprime: "
+                                               "--revisao --motivo TEXTO. Certificado não gravado.\n"));
+        return SAIDA_REVISAO_SEM_MOTIVO;
+    }
     pasta = pasta_instalacao(pasta);
 
-    InterlocutorComando interlocutor(arquivo, saida, estrito, revisao, sem_registro);
+    InterlocutorComando interlocutor(arquivo, saida, estrito, revisao ? motivo : std::nullopt, sem_registro);
     try {
         const qpc::ResultadoEmissao r =
             qpc::ServicoEmissao(pasta, interlocutor).emitir_arquivo(arquivo, !sem_conformidade);

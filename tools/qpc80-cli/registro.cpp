@@ -79,12 +79,12 @@ int rodar(const QStringList& args)
     csv += linha_csv({"N° Certificado", "Revisão", "Data de Emissão", "Data de Calibração", "Cliente",
                       "Solicitante", "Tipo do Instrumento", "Fabricante", "Modelo", "N° de Série",
                       "N° de Identificação", "N° Série do Gerador", "PDF", "SHA-256", "Arquivo de Calibração",
-                      "Gravado em", "Estado"});
+                      "Gravado em", "Estado", "Motivo da Revisão"});
     for (const qpc::CertificadoEmitido& c : linhas)
         csv += linha_csv({c.n_certificado, qpc::texto_revisao(c), c.data_emissao, c.data_calibracao,
                           c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
                           c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf,
-                          c.caminho_qpcx, c.gravado_em, c.estado});
+                          c.caminho_qpcx, c.gravado_em, c.estado, c.motivo_revisao});
     qpc::escrever_saida(stdout, csv);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
