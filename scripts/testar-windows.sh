@@ -141,7 +141,7 @@ for caso in "exemplo|$exemplos/certificado-exemplo.qpcx|$exemplos/config-exemplo
     mkdir -p "$pdfs/$nome-$lado"
     [ -z "$config" ] || cp "$config" "$pdfs/$nome-$lado/config.json"
     if [ $lado = linux ]; then cli="$LINUX/bin/qpc80-cli"; else cli="$cli_wine"; fi
-    "$cli" certificado "$calibracao" --saida "$pdfs/$nome-$lado/c.pdf" \
+    "$cli" certificado "$calibracao" --sem-registro --saida "$pdfs/$nome-$lado/c.pdf" \
       --pasta-instalacao "$pdfs/$nome-$lado" >/dev/null 2>"$pdfs/$nome-$lado/erros.txt" || true
     pdftotext -bbox "$pdfs/$nome-$lado/c.pdf" - 2>/dev/null | grep -E "<(page|word)" >"$pdfs/$nome-$lado/palavras.txt" || true
     pdftoppm -r 150 "$pdfs/$nome-$lado/c.pdf" "$pdfs/$nome-$lado/pagina" 2>/dev/null || true

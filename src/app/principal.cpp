@@ -1,4 +1,6 @@
 #include "app/principal.h"
+
+#include "app/interlocutor_janela.h"
 #include "core/campos_ficha.h"
 
 #include "app/descarga_trabalho.h"
@@ -237,11 +239,25 @@ void Principal::carregar_dados_iniciais()
 
 void Principal::emitir_certificados()
 {
+    const auto ao_gravar = [this](const QString& caminho) { emit certificado_gravado(caminho); };
+    // A saved calibration edited since: its certificate would be registered
+    // without the file, so the checks say it and offer to save first.
+    InterlocutorJanela interlocutor(dono_, ao_gravar, alterado_ && !nome_arquivo_.texto().isEmpty());
+    emitir_com(interlocutor);
+    if (!interlocutor.salvar_pedido())
+        return;
+    // Saved as Save saves; a save cancelled or failed emits nothing.
+    if (salvar_como() != ResultadoSalvar::salvo)
+        return;
+    InterlocutorJanela depois(dono_, ao_gravar, false, interlocutor.avisos_mostrados());
+    emitir_com(depois);
+}
+
+void Principal::emitir_com(InterlocutorEmissao& interlocutor)
+{
     // Only a file that holds what the certificate shows is tied to it: work
     // changed since its save would reopen as another calibration.
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
-    InterlocutorDialogos interlocutor(dono_,
-                                      [this](const QString& caminho) { emit certificado_gravado(caminho); });
     ObjetosCalibracao objetos;
     objetos.orcamento = orcamento_.orcamento();
     objetos.conformidade = conformidade_.configuracao();

@@ -21,6 +21,7 @@ struct DescargaMemoria;
 class ModeloResultados;
 class FichaCalibracao;
 class ValorTexto;
+class InterlocutorEmissao;
 
 // The calibration session's controller: New, Open, Save, Emit, the port
 // watch and the download. It works on the record, the results, the file name
@@ -92,6 +93,7 @@ signals:
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
+    void emitir_com(InterlocutorEmissao& interlocutor);
     void limpar_ficha();
     void acompanhar_alteracoes();
     void marcar_alterado();

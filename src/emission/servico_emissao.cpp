@@ -136,7 +136,7 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
 
 bool ServicoEmissao::verificar(const Gerar_certificado& gerar)
 {
-    const QStringList avisos = gerar.verificar(&erro_esperado);
+    const QStringList avisos = gerar.verificar(&erro_esperado) + interlocutor_.avisos_proprios();
     return avisos.isEmpty() || interlocutor_.seguir_com_avisos(avisos);
 }
 

@@ -50,6 +50,9 @@ struct ResultadoEmissao {
 class InterlocutorEmissao {
 public:
     virtual ~InterlocutorEmissao() = default;
+    // What the caller itself has to say in the checks' list, after the
+    // checks' own lines; the list is shown for these alone too.
+    virtual QStringList avisos_proprios() { return {}; }
     // The checks found something (never called with an empty list): whether
     // to go on.
     virtual bool seguir_com_avisos(const QStringList& avisos) = 0;

@@ -41,7 +41,7 @@ QLabel* rotulo_do_toast(const QString& caminho)
     for (QWidget* w : QApplication::topLevelWidgets()) {
         const QList<QLabel*> rotulos = w->findChildren<QLabel*>();
         const bool deste = std::any_of(rotulos.begin(), rotulos.end(), [&](const QLabel* l) {
-            return l->text() == "Certificado salvo em: " + caminho;
+            return l->text() == "Certificado salvo em: " + QDir::toNativeSeparators(caminho);
         });
         for (QLabel* l : rotulos)
             if (deste && l->text() == "Clique aqui para abrir" && l->isVisible())
@@ -106,8 +106,9 @@ TEST(EmissaoNaJanela, AToastClickThatNoProgramTakesSaysSoWithThePath)
     };
     const Caso casos[] = {
         {true, pdf, {}},
-        {false, pdf, "Nenhum programa abriu o arquivo:\n" + pdf},
-        {true, pasta.path() + "/apagado.pdf", "Arquivo não encontrado:\n" + pasta.path() + "/apagado.pdf"},
+        {false, pdf, "Nenhum programa abriu o arquivo:\n" + QDir::toNativeSeparators(pdf)},
+        {true, pasta.path() + "/apagado.pdf",
+         "Arquivo não encontrado:\n" + QDir::toNativeSeparators(pasta.path() + "/apagado.pdf")},
     };
     for (const Caso& c : casos) {
         QList<QUrl> pedidos;

@@ -206,7 +206,13 @@ TEST_F(RegistroNaJanela, ACertificateOfWorkChangedSinceItsSaveIsNotTiedToThatFil
     dialogos.escolher(qpcx);
     ux->acao_salvar()->trigger();
     ASSERT_TRUE(QFile::exists(qpcx));
+    // The checks say so; emitted as it stands.
+    dialogos.apertar("Emitir assim mesmo");
     emitir("0008", "Usina Sol");
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_TRUE(dialogos.caixas[0].texto.endsWith(
+        "• A calibração tem alterações não salvas: o registro não terá o arquivo .qpcx"))
+        << dialogos.caixas[0].texto.toStdString();
     std::vector<CertificadoEmitido> linhas = registrados();
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_TRUE(linhas[0].caminho_qpcx.isEmpty());

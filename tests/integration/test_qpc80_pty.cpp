@@ -103,7 +103,7 @@ TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
             l.descarregar();
             ADD_FAILURE() << "sem falha";
         } catch (const SemDadosRecebidos&) {
-            EXPECT_EQ(descricao, nullptr);
+            EXPECT_EQ(descricao, nullptr) << descricao;
         } catch (const std::runtime_error& e) {
             ASSERT_NE(descricao, nullptr) << e.what();
             const QString esperada = QString::fromUtf8(descricao).replace("%1", l.servidor.caminho());

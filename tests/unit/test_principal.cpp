@@ -281,6 +281,95 @@ TEST_F(Sessao, EmitWritesTheModelsRowsAndTellsWhere)
     EXPECT_EQ(registrados[0].caminho_pdf, QDir::toNativeSeparators(esperado));
 }
 
+TEST_F(Sessao, ASavedCalibrationEditedSinceIsSaidInTheChecksAndCanBeSavedFirst)
+{
+    const QString linha = "A calibração tem alterações não salvas: o registro não terá o arquivo .qpcx";
+    const QStringList botoes{"Salvar e emitir", "Emitir assim mesmo", "Cancelar"};
+    struct Caso {
+        const char* nome;
+        bool salvo_antes;
+        bool editado;
+        bool outro_aviso;
+        std::optional<QString> botao;         // none: no box with the line
+        std::optional<const char*> salvar_em; // the Save dialog's answer, when asked; null: cancelled
+        bool emitido;
+        const char* qpcx; // what the register row names; "" for none
+    };
+    const Caso casos[] = {
+        {"salvar e emitir", true, true, false, "Salvar e emitir", "nova.qpcx", true, "nova.qpcx"},
+        {"salvar e emitir, com outro aviso", true, true, true, "Salvar e emitir", "nova.qpcx", true,
+         "nova.qpcx"},
+        {"salvar cancelado", true, true, false, "Salvar e emitir", nullptr, false, ""},
+        {"salvar que falha", true, true, false, "Salvar e emitir", "falta/nova.qpcx", false, ""},
+        {"emitir assim mesmo", true, true, false, "Emitir assim mesmo", std::nullopt, true, ""},
+        {"cancelar", true, true, false, "Cancelar", std::nullopt, false, ""},
+        {"salvo e não editado", true, false, false, std::nullopt, std::nullopt, true, "cal.qpcx"},
+        {"nunca salvo", false, true, false, std::nullopt, std::nullopt, true, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::BancoTemporario instalacao;
+        instalacao.executar(teste::BancoTemporario::esquema());
+        QTemporaryDir certificados;
+        definir_local_instalado(instalacao.pasta());
+        instalacao.configurar_pasta_certificados(certificados.path());
+        dialogos.responder(Resposta::nao);
+        principal.novo();
+        trabalho();
+        // A certificate the checks find nothing else wrong with, unless asked.
+        ficha.definir("n_certificado", QString("0427/") + c.nome);
+        ficha.definir("validate_certificado", "15/08/2027");
+        ficha.definir("n_serie", c.outro_aviso ? "" : "TR-0042");
+        if (c.salvo_antes) {
+            dialogos.escolher(em("cal.qpcx"));
+            principal.salvar();
+            ASSERT_FALSE(principal.alterado());
+        }
+        if (c.editado)
+            ficha.definir("nome_cliente", "Cliente B");
+        dialogos.caixas.clear();
+        if (c.botao)
+            dialogos.apertar(*c.botao);
+        if (c.salvar_em)
+            dialogos.escolher(*c.salvar_em ? std::optional<QString>(em(*c.salvar_em)) : std::nullopt);
+        QSignalSpy gravado(&principal, &Principal::certificado_gravado);
+        principal.emitir_certificados();
+        const std::vector<CertificadoEmitido> linhas = RegistroCertificados(instalacao.pasta()).listar();
+        definir_local_instalado(QString());
+
+        if (c.botao) {
+            // The checks' box, with the line also when it is the only one, and
+            // only once.
+            ASSERT_GE(dialogos.caixas.size(), 1u);
+            EXPECT_EQ(dialogos.caixas[0].titulo, "Verificação do certificado");
+            EXPECT_TRUE(dialogos.caixas[0].texto.endsWith("• " + linha))
+                << dialogos.caixas[0].texto.toStdString();
+            EXPECT_EQ(dialogos.caixas[0].texto.count("• "), c.outro_aviso ? 2 : 1);
+            EXPECT_EQ(dialogos.caixas[0].botoes, botoes);
+            const size_t caixas = QString(c.nome) == "salvar que falha" ? 2 : 1;
+            ASSERT_EQ(dialogos.caixas.size(), caixas);
+            if (caixas == 2) {
+                EXPECT_EQ(dialogos.caixas[1].titulo, "Erro ao salvar as configurações");
+            }
+        } else {
+            EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.caixas[0].texto.toStdString();
+        }
+        EXPECT_TRUE(dialogos.caminhos.empty()) << "the Save dialog came up as scripted";
+        EXPECT_EQ(gravado.count(), c.emitido ? 1 : 0);
+        ASSERT_EQ(linhas.size(), c.emitido ? 1u : 0u);
+        if (c.emitido) {
+            EXPECT_EQ(linhas[0].caminho_qpcx, *c.qpcx ? QDir::toNativeSeparators(em(c.qpcx)) : QString());
+            EXPECT_EQ(linhas[0].nome_cliente, c.editado ? "Cliente B" : "Cliente A");
+        }
+        if (QString(c.qpcx) == "nova.qpcx") {
+            EXPECT_TRUE(ler_arquivo(em("nova.qpcx")).contains("Cliente B"));
+            EXPECT_FALSE(principal.alterado());
+            EXPECT_EQ(nome_arquivo.texto(), QDir::toNativeSeparators(em("nova.qpcx")));
+        }
+        QFile::remove(em("nova.qpcx"));
+    }
+}
+
 TEST_F(Sessao, WhatChangesTheWorkAndWhatDoesNot)
 {
     trabalho();
