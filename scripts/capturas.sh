@@ -8,7 +8,8 @@
 # (docs/certificados-emitidos.png); a janela numa tela de 1366 × 768 (com
 # rolagem) e numa de 1920 × 1080 (docs/janela-1366x768.png,
 # docs/janela-1920x1080.png); e a pergunta sobre o trabalho não salvo
-# (docs/pergunta-salvar.png). Compile antes (scripts/compilar.sh).
+# (docs/pergunta-salvar.png); "Incerteza de medição" sobre o certificado de
+# exemplo (docs/incerteza-medicao.png). Compile antes (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 programa="$raiz/build/bin/qpc80"
@@ -32,6 +33,8 @@ for tela in 1366x768 1920x1080; do
 done
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$dialogos" "$raiz/docs" "$raiz/examples/config-exemplo.json"
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+  "$raiz/build/bin/capturar-incerteza" "$raiz/examples/certificado-exemplo.qpcx" "$raiz/docs/incerteza-medicao.png"
 echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/janela-1366x768.png" \
   "docs/janela-1920x1080.png docs/configuracoes-relatorio.png docs/sobre.png docs/certificados-emitidos.png" \
-  "docs/pergunta-salvar.png"
+  "docs/pergunta-salvar.png docs/incerteza-medicao.png"

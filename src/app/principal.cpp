@@ -190,10 +190,7 @@ Principal::ResultadoSalvar Principal::salvar_como()
         return ResultadoSalvar::cancelado;
     const QString caminho = QDir::toNativeSeparators(QFileInfo(*escolhido).absoluteFilePath());
     try {
-        ObjetosCalibracao objetos;
-        objetos.orcamento = orcamento_.orcamento();
-        objetos.conformidade = conformidade_.configuracao();
-        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos));
+        gravar_atomico(caminho, gerar_arquivo_calibracao(ficha_, resultados_.matriz(), objetos_calibracao()));
     } catch (const std::exception& e) {
         dialogos().erro(dono_, QStringLiteral("Erro ao salvar as configurações"),
                         QString::fromUtf8(e.what()));
@@ -203,6 +200,14 @@ Principal::ResultadoSalvar Principal::salvar_como()
     definir_alterado(false);
     lembrar_arquivo(caminho);
     return ResultadoSalvar::salvo;
+}
+
+ObjetosCalibracao Principal::objetos_calibracao() const
+{
+    ObjetosCalibracao objetos;
+    objetos.orcamento = orcamento_.orcamento();
+    objetos.conformidade = conformidade_.configuracao();
+    return objetos;
 }
 
 bool Principal::ha_dados() const
@@ -258,11 +263,8 @@ void Principal::emitir_com(InterlocutorEmissao& interlocutor)
     // Only a file that holds what the certificate shows is tied to it: work
     // changed since its save would reopen as another calibration.
     const QString calibracao = alterado_ ? QString() : nome_arquivo_.texto();
-    ObjetosCalibracao objetos;
-    objetos.orcamento = orcamento_.orcamento();
-    objetos.conformidade = conformidade_.configuracao();
     ServicoEmissao(local_instalado(), interlocutor, dono_)
-        .emitir(ficha_, {resultados_.matriz()}, calibracao, nullptr, objetos);
+        .emitir(ficha_, {resultados_.matriz()}, calibracao, nullptr, objetos_calibracao());
 }
 
 void Principal::verif_conexao()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/descarga_meios.h"
+#include "core/arquivo_calibracao.h"
 #include "core/arquivos_recentes.h"
 #include "core/conformidade_sessao.h"
 #include "core/orcamento_sessao.h"
@@ -93,6 +94,8 @@ signals:
 private:
     enum class ResultadoSalvar { salvo, cancelado, falhou };
     ResultadoSalvar salvar_como();
+    // What the file and the certificate take beside the record and the table.
+    ObjetosCalibracao objetos_calibracao() const;
     void emitir_com(InterlocutorEmissao& interlocutor);
     void limpar_ficha();
     void acompanhar_alteracoes();

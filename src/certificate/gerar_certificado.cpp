@@ -3,6 +3,7 @@
 #include "certificate/campos_impressos.h"
 #include "certificate/encaixe_pagina.h"
 #include "certificate/grafico_conformidade_pdf.h"
+#include "certificate/incerteza_certificado.h"
 #include "certificate/logo_reduzido.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/espaco.h"
@@ -133,7 +134,13 @@ void Gerar_certificado::declarar_conformidade(ConfiguracaoConformidade configura
 
 QStringList Gerar_certificado::verificar(const RegraErro& regra_erro) const
 {
-    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina();
+    const QString texto =
+        configuracoes_.flag(flag_relatorio::chk_inctz_txt)
+            ? configuracoes_.texto_padrao(familia_textos(ficha_.valor(chave_ficha::tipo_inst_calibrado)) +
+                                          "inctz_txts")
+            : QString();
+    QStringList avisos = verificar_emissao(ficha_, tabela_, configuracoes_, regra_erro) + avisos_pagina() +
+                         verificar_incerteza(incerteza_linhas_, tabela_.linhas, texto);
     if (conformidade_)
         avisos << verificar_conformidade(
             avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
@@ -323,6 +330,38 @@ Gerar_certificado::Itens& Gerar_certificado::texto_com_titulo(const QString& tit
     return itens;
 }
 
+void Gerar_certificado::definir_orcamento(const OrcamentoIncerteza& orcamento)
+{
+    orcamento_em_vigor_ = !orcamento.componentes.empty();
+    // The rows refer to the budget's contributions: it is kept with them.
+    orcamento_ = orcamento;
+    incerteza_linhas_ = calcular_incerteza(orcamento_, tabela_.linhas, ficha_.valor(chave_ficha::resolucao),
+                                           ficha_.valor(chave_ficha::unidade));
+}
+
+Gerar_certificado::Itens& Gerar_certificado::texto_incerteza(const QString& chave, Itens& itens,
+                                                             const Estilo& corpo) const
+{
+    const QString texto = configuracoes_.texto_padrao(chave);
+    const FraseAbrangencia frase = frase_abrangencia(incerteza_linhas_);
+    if (frase.vazia()) {
+        // No U from the budget: the text as before, its marks (if any) for a
+        // typed U.
+        itens.push_back(paragrafo(tem_marcadores_abrangencia(texto)
+                                      ? preencher_abrangencia(texto, frase_abrangencia_digitada())
+                                      : texto,
+                                  corpo));
+    } else if (tem_marcadores_abrangencia(texto)) {
+        itens.push_back(paragrafo(preencher_abrangencia(texto, frase), corpo));
+    } else {
+        if (!texto.isEmpty())
+            itens.push_back(paragrafo(texto, corpo));
+        itens.push_back(paragrafo(frase_abrangencia_propria(frase), corpo));
+    }
+    itens.push_back(std::make_shared<Espaco>(ESPACO));
+    return itens;
+}
+
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
                                                                const AvaliacaoConformidade* avaliacao) const
 {
@@ -489,10 +528,18 @@ QByteArray Gerar_certificado::montar() const
     itens.push_back(std::make_shared<Espaco>(ESPACO));
     if (avaliacao)
         declaracao_conformidade(itens, *avaliacao, corpo);
+    if (configuracoes_.flag(chk_orcamento) && orcamento_em_vigor_) {
+        auto orcamento =
+            tabela_orcamento(incerteza_linhas_, tabela_.linhas, ficha_.valor(chave_ficha::unidade), corpo);
+        if (!orcamento.empty()) {
+            itens.push_back(std::make_shared<GrupoJunto>(std::move(orcamento)));
+            itens.push_back(std::make_shared<Espaco>(ESPACO));
+        }
+    }
     if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);
     if (configuracoes_.flag(chk_inctz_txt))
-        texto_com_titulo(QString(), familia + "inctz_txts", itens, corpo);
+        texto_incerteza(familia + "inctz_txts", itens, corpo);
     if (configuracoes_.flag(chk_notas))
         texto_com_titulo("<b>NOTAS:</b>", familia + "nts_txts", itens, corpo);
     if (configuracoes_.flag(chk_pad))

@@ -5,6 +5,7 @@
 #include "certificate/verificacao_emissao.h"
 #include "core/celula.h"
 #include "core/conformidade.h"
+#include "core/incerteza.h"
 #include "core/revisao_certificado.h"
 
 #include <QByteArray>
@@ -37,6 +38,9 @@ public:
     Gerar_certificado(const FichaCalibracao& ficha, DadosTabela tabela,
                       ConfiguracoesCertificado configuracoes);
     ~Gerar_certificado();
+    // The rows of the budget point into its own copy of it.
+    Gerar_certificado(const Gerar_certificado&) = delete;
+    Gerar_certificado& operator=(const Gerar_certificado&) = delete;
 
     // What looks wrong in this certificate (verificar_emissao, with the
     // download's error rule). Only reads: it may run on another thread while
@@ -59,6 +63,12 @@ public:
     // A re-issue of a number says so before the client section; a first
     // issue prints nothing of it.
     void definir_revisao(std::optional<RevisaoCertificado> revisao) { revisao_ = std::move(revisao); }
+    // The calibration's uncertainty budget: the coverage factor and
+    // probability it used go with the uncertainty text ({k}, {nu} and {p}
+    // placed by the text, or a sentence of their own after it), the budget
+    // table prints when the settings ask, and the checks compare it with the
+    // table and the text. Without one the certificate is as before.
+    void definir_orcamento(const OrcamentoIncerteza& orcamento);
 
     // "2024-03-05_14-07-09-000123.pdf"; no fraction when it is zero.
     static QString nome_arquivo(const QDateTime& agora);
@@ -90,6 +100,7 @@ private:
     Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao) const;
     Itens& declaracao_conformidade(Itens& itens, const AvaliacaoConformidade& avaliacao,
                                    const pdf::Estilo& corpo) const;
+    Itens& texto_incerteza(const QString& chave, Itens& itens, const pdf::Estilo& corpo) const;
     Itens& rastreabilidade_padroes(Itens& itens, const pdf::Estilo& corpo) const;
     Itens& assinatura(Itens& itens, pdf::Estilo& corpo) const;
     QString valor(const QString& chave) const;
@@ -101,6 +112,9 @@ private:
     std::optional<ConfiguracaoConformidade> conformidade_;
     std::vector<double> fatores_k_;
     std::optional<RevisaoCertificado> revisao_;
+    bool orcamento_em_vigor_ = false;
+    OrcamentoIncerteza orcamento_;
+    std::vector<IncertezaLinha> incerteza_linhas_;
 };
 
 } // namespace qpc

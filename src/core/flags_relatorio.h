@@ -29,6 +29,8 @@ inline constexpr char chk_pad[] = "chk_pad";
 inline constexpr char chk_inctz_txt[] = "chk_inctz_txt";
 inline constexpr char chk_4ma[] = "chk_4ma";
 inline constexpr char chk_20ma[] = "chk_20ma";
+// The uncertainty budget of the largest reading, after the results.
+inline constexpr char chk_orcamento[] = "chk_orcamento";
 // Added later; absent from a file, they are off, as before them.
 inline constexpr char chk_conformidade_pc[] = "chk_conformidade_pc"; // p_c in the Conformidade column
 inline constexpr char chk_conformidade_grafico[] = "chk_conformidade_grafico"; // the error chart
@@ -80,6 +82,7 @@ inline constexpr FlagRelatorio flags_relatorio[] = {
     {flag_relatorio::chk_inctz_txt, "Texto sobre incerteza"},
     {flag_relatorio::chk_4ma, "4 mA"},
     {flag_relatorio::chk_20ma, "20 mA"},
+    {flag_relatorio::chk_orcamento, "Orçamento de incerteza"},
     {flag_relatorio::chk_conformidade_pc, "Probabilidade de conformidade"},
     {flag_relatorio::chk_conformidade_grafico, "Gráfico de conformidade"},
     {flag_relatorio::chk_local, "Local da Calibração", true},

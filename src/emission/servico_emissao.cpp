@@ -104,6 +104,7 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
         fatores_abrangencia(tabela.linhas, objetos.orcamento, ficha.valor(chave_ficha::resolucao),
                             ficha.valor(chave_ficha::unidade));
     Gerar_certificado gerar(ficha, std::move(tabela), lidas);
+    gerar.definir_orcamento(objetos.orcamento);
     if (objetos.conformidade)
         gerar.declarar_conformidade(*objetos.conformidade, fatores_k);
 

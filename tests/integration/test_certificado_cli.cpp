@@ -51,9 +51,9 @@ TEST(CertificadoCli, WritesTheCertificateWithTheInstalledSettings)
     const auto& p = lido.paginas[0];
     for (const char* t :
          {"N° 0427/2026", "Laboratório Exemplo de Metrologia", "Cliente: Indústria Exemplo S.A.",
-          "Incerteza (bar)", "10,000 10,010 0,010 0,020", "N° de Série: A12.345", "Resolução: 0,1 bar",
-          "PADRÕES UTILIZADOS:", "Eng. Ana Lima",
-          "rastreabilidade aos padrões nacionais/internacionais por meio de"})
+          "Incerteza (bar)", "10,000 10,010 0,010 0,012", "N° de Série: A12.345", "Resolução: 0,01 bar",
+          "10 a 12 graus de liberdade efetivos,", "aproximadamente 95,45 %.", "PADRÕES UTILIZADOS:",
+          "Eng. Ana Lima", "rastreabilidade aos padrões nacionais/internacionais por meio de"})
         EXPECT_TRUE(p.contem(QString::fromUtf8(t))) << t << "\n" << p.texto().toStdString();
     // A newcomer's first certificate claims no accreditation the lab may not hold.
     for (const auto& pagina : lido.paginas)

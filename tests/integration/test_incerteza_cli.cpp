@@ -2,6 +2,9 @@
 
 #include "support/linha_comando.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,4 +64,17 @@ TEST(IncertezaCli, FilesWithoutABudgetAndUsageErrors)
         EXPECT_THAT(s.err.toStdString(), HasSubstr(c.erro));
         EXPECT_TRUE(s.out.isEmpty());
     }
+}
+
+// The certificate command checks the table against the budget the file
+// holds: row 3 was typed 0.005 where the budget gives 0.011.
+TEST(IncertezaCli, TheCertificateCommandUsesTheStoredBudget)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("c.pdf");
+    const auto s = qpc::teste::rodar_cli(
+        {"certificado", fixture, "--saida", pdf, "--pasta-instalacao", pasta.path(), "--estrito"});
+    EXPECT_EQ(s.codigo, 6) << s.err.toStdString();
+    EXPECT_THAT(s.err.toStdString(), HasSubstr("menor que a do orçamento de incerteza na linha 3"));
+    EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -163,18 +163,20 @@ TEST(TabelasConfiguracoes, KeysTypesAndDefaultsInFileOrder)
 {
     const auto& vars = chaves_variaveis();
     // The original 30, then the flags added since (off when absent): the
-    // conformity statement's, then the items of ISO/IEC 17025.
-    ASSERT_EQ(vars.size(), 39u);
+    // uncertainty budget's, the conformity statement's, then the items of
+    // ISO/IEC 17025.
+    ASSERT_EQ(vars.size(), 40u);
     EXPECT_EQ(vars.front().chave, "titulo_txt");
     EXPECT_EQ(vars[1].chave, "tam_txt");
     EXPECT_EQ(vars[1].tipo, TipoConfiguracao::inteiro);
     EXPECT_EQ(vars[7].chave, "chk_pasta");
     EXPECT_EQ(vars[29].chave, "chk_20ma");
-    EXPECT_EQ(vars[30].chave, "chk_conformidade_pc");
-    EXPECT_EQ(vars[31].chave, "chk_conformidade_grafico");
+    EXPECT_EQ(vars[30].chave, "chk_orcamento");
+    EXPECT_EQ(vars[31].chave, "chk_conformidade_pc");
+    EXPECT_EQ(vars[32].chave, "chk_conformidade_grafico");
     for (size_t i = 30; i < vars.size(); ++i)
         EXPECT_EQ(vars[i].padrao, 0) << vars[i].chave.toStdString();
-    EXPECT_EQ(vars[32].chave, "chk_local");
+    EXPECT_EQ(vars[33].chave, "chk_local");
     EXPECT_EQ(vars.back().chave, "chk_umidade");
     for (size_t i = 7; i < vars.size(); ++i)
         EXPECT_EQ(vars[i].tipo, TipoConfiguracao::flag) << vars[i].chave.toStdString();

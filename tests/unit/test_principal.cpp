@@ -200,6 +200,19 @@ TEST_F(Sessao, TheBudgetGoesWithTheFileAndFillsTheIncertezaOfADownload)
     EXPECT_TRUE(principal.orcamento().sobrescritas().isEmpty());
     resultados.definir_texto(4, 3, "0.04", ModeloResultados::Origem::usuario);
     EXPECT_EQ(principal.orcamento().sobrescritas(), QList<int>{4});
+
+    // The emission's checks hold the table against the session's budget.
+    teste::BancoTemporario instalacao;
+    instalacao.executar(teste::BancoTemporario::esquema());
+    definir_local_instalado(instalacao.pasta());
+    dialogos.caixas.clear();
+    dialogos.apertar("Cancelar");
+    principal.emitir_certificados();
+    definir_local_instalado(QString());
+    ASSERT_FALSE(dialogos.caixas.empty());
+    EXPECT_EQ(dialogos.caixas.back().titulo, "Verificação do certificado");
+    EXPECT_TRUE(dialogos.caixas.back().texto.contains("menor que a do orçamento de incerteza na linha 5"))
+        << dialogos.caixas.back().texto.toStdString();
 }
 
 TEST_F(Sessao, TheStatementOfConformityGoesWithTheFileByteForByte)
