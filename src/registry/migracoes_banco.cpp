@@ -49,6 +49,24 @@ const char* const passos[] = {
        ALTER TABLE CERTIFICADO ADD COLUMN pdf_anterior TEXT;)",
     // 3: a revision keeps the reason it was issued for.
     R"(ALTER TABLE CERTIFICADO ADD COLUMN motivo_revisao TEXT;)",
+    // 4: the number as the repeated-number look-up compares it (blanks
+    // around it trimmed), indexed, so an emission does not scan the whole
+    // register. The number as typed stays in n_certificado. Triggers keep it
+    // filled, also for rows written by a build that does not know it.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN n_certificado_normalizado TEXT;
+       UPDATE CERTIFICADO SET n_certificado_normalizado = trim(n_certificado);
+       CREATE INDEX CERTIFICADO_n_certificado_normalizado
+           ON CERTIFICADO (n_certificado_normalizado);
+       CREATE TRIGGER CERTIFICADO_normalizar_ao_inserir AFTER INSERT ON CERTIFICADO
+       BEGIN
+           UPDATE CERTIFICADO SET n_certificado_normalizado = trim(NEW.n_certificado)
+           WHERE id_certificado = NEW.id_certificado;
+       END;
+       CREATE TRIGGER CERTIFICADO_normalizar_ao_mudar AFTER UPDATE OF n_certificado ON CERTIFICADO
+       BEGIN
+           UPDATE CERTIFICADO SET n_certificado_normalizado = trim(NEW.n_certificado)
+           WHERE id_certificado = NEW.id_certificado;
+       END;)",
 };
 
 void executar_passo(sqlite3* db, const char* sql)

@@ -1,6 +1,6 @@
 #include "registry/proximo_numero.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -9,35 +9,55 @@ namespace qpc {
 
 namespace {
 
+// Views into the caller's list: a register of 100,000 numbers is parsed
+// without copying any.
 struct Partes {
-    QString texto;
-    QString prefixo;
-    QString digitos;
-    QString ano; // "/2025" or empty
+    QStringView texto;
+    QStringView prefixo;
+    QStringView digitos;
+    QStringView ano; // "/2025" or empty
 };
 
-std::optional<Partes> separar(const QString& numero)
+bool digito(QChar c)
 {
-    // The shortest prefix, so the counter is the whole last run of digits; a
-    // "/AAAA" is a year only behind a counter ("ABC/2025" counts 2025).
-    static const QRegularExpression forma(QStringLiteral("^(.*?)([0-9]+)(/[0-9]{4})?$"));
-    const QRegularExpressionMatch m = forma.match(numero);
-    if (!m.hasMatch())
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The start of the run of digits that ends `fim`.
+qsizetype inicio_digitos(QStringView s, qsizetype fim)
+{
+    while (fim > 0 && digito(s[fim - 1]))
+        --fim;
+    return fim;
+}
+
+std::optional<Partes> separar(QStringView numero)
+{
+    // The counter is the whole last run of digits; a "/AAAA" is a year only
+    // behind a counter ("ABC/2025" counts 2025).
+    const qsizetype n = numero.size();
+    qsizetype fim_contagem = n;
+    if (n >= 6 && numero[n - 5] == QLatin1Char('/') && digito(numero[n - 6]) &&
+        inicio_digitos(numero, n) == n - 4)
+        fim_contagem = n - 5;
+    const qsizetype inicio = inicio_digitos(numero, fim_contagem);
+    if (inicio == fim_contagem)
         return std::nullopt;
-    return Partes{numero, m.captured(1), m.captured(2), m.captured(3)};
+    return Partes{numero, numero.left(inicio), numero.mid(inicio, fim_contagem - inicio),
+                  numero.mid(fim_contagem)};
 }
 
 // Digit runs of any length compared as the numbers they write.
-int comparar_contagem(const QString& a, const QString& b)
+int comparar_contagem(QStringView a, QStringView b)
 {
-    const auto sem_zeros = [](const QString& d) {
-        int i = 0;
+    const auto sem_zeros = [](QStringView d) {
+        qsizetype i = 0;
         while (i < d.size() - 1 && d[i] == QLatin1Char('0'))
             ++i;
         return d.mid(i);
     };
-    const QString x = sem_zeros(a);
-    const QString y = sem_zeros(b);
+    const QStringView x = sem_zeros(a);
+    const QStringView y = sem_zeros(b);
     if (x.size() != y.size())
         return x.size() < y.size() ? -1 : 1;
     return x.compare(y);
@@ -50,9 +70,10 @@ bool menor(const Partes& a, const Partes& b)
     return comparar_contagem(a.digitos, b.digitos) < 0;
 }
 
-QString mais_um(QString digitos)
+QString mais_um(QStringView vista)
 {
-    for (int i = digitos.size() - 1; i >= 0; --i) {
+    QString digitos = vista.toString();
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
         if (digitos[i] != QLatin1Char('9')) {
             digitos[i] = QChar(digitos[i].unicode() + 1);
             return digitos;
@@ -69,18 +90,20 @@ ProximoNumero proximo_numero(const QStringList& numeros)
     ProximoNumero r;
     std::vector<Partes> partes;
     partes.reserve(numeros.size());
+    QStringView mais_recente;
     for (const QString& bruto : numeros) {
-        const QString numero = bruto.trimmed();
+        const QStringView numero = QStringView(bruto).trimmed();
         if (numero.isEmpty())
             continue;
-        r.estilo_de = numero;
+        mais_recente = numero;
         if (std::optional<Partes> p = separar(numero))
-            partes.push_back(std::move(*p));
+            partes.push_back(*p);
     }
-    if (r.estilo_de.isEmpty())
+    if (mais_recente.isEmpty())
         return r;
     if (partes.empty()) {
         r.situacao = ProximoNumero::Situacao::sem_padrao;
+        r.estilo_de = mais_recente.toString();
         return r;
     }
     const Partes& estilo = partes.back();
@@ -89,9 +112,9 @@ ProximoNumero proximo_numero(const QStringList& numeros)
         if (p.prefixo == estilo.prefixo && p.ano.isEmpty() == estilo.ano.isEmpty() && menor(*maior, p))
             maior = &p;
     r.situacao = ProximoNumero::Situacao::achado;
-    r.numero = maior->prefixo + mais_um(maior->digitos) + maior->ano;
-    r.estilo_de = estilo.texto;
-    r.prefixo = estilo.prefixo;
+    r.numero = maior->prefixo.toString() + mais_um(maior->digitos) + maior->ano.toString();
+    r.estilo_de = estilo.texto.toString();
+    r.prefixo = estilo.prefixo.toString();
     r.com_ano = !estilo.ano.isEmpty();
     return r;
 }

@@ -76,9 +76,10 @@ std::vector<CertificadoEmitido> consultar(sqlite3* db, const char* texto, const 
     return linhas;
 }
 
-// A failed emission issued nothing: its number is free again.
+// A failed emission issued nothing: its number is free again. The
+// normalised number is the trimmed one, kept by the schema and indexed.
 const char* const PRIMEIRA_EMISSAO =
-    "SELECT " COLUNAS " FROM CERTIFICADO WHERE trim(n_certificado) = trim(?1) "
+    "SELECT " COLUNAS " FROM CERTIFICADO WHERE n_certificado_normalizado = trim(?1) "
     "AND revisao_de IS NULL AND estado <> 'falhou' ORDER BY id_certificado LIMIT 1";
 
 QVariant ou_nulo(const QString& texto)

@@ -111,8 +111,9 @@ protected:
 
 TEST_F(Registro, AnOlderDatabaseGainsTheTableOnItsFirstWriteAndKeepsEverythingElse)
 {
+    // The register's own index and triggers aside, the schema stays as it was.
     const char* outras =
-        "SELECT type, name, sql FROM sqlite_master WHERE name <> 'CERTIFICADO' ORDER BY name";
+        "SELECT type, name, sql FROM sqlite_master WHERE tbl_name <> 'CERTIFICADO' ORDER BY name";
     const QString esquema_antes = consultar(tmp, outras);
     const QString clientes_antes = consultar(tmp, "SELECT * FROM CLIENTE");
 
@@ -285,6 +286,9 @@ TEST(ProximoNumero, FollowsTheStyleOfTheMostRecentNumberWithACounter)
         {{"0042/25"}, S::achado, "0042/26", "0042/25"},
         // "/AAAA" is a year only behind a counter.
         {{"ABC/2025"}, S::achado, "ABC/2026", "ABC/2025"},
+        {{"/2025"}, S::achado, "/2026", "/2025"},
+        {{"1/2345/2025"}, S::achado, "1/2346/2025", "1/2345/2025"},
+        {{"12/12025"}, S::achado, "12/12026", "12/12025"},
         // A number without a counter is left out, wherever it stands.
         {{"0001", "0002", "0042-A"}, S::achado, "0003", "0002"},
         {{"0007", "SEM NUMERO", "0006"}, S::achado, "0008", "0006"},

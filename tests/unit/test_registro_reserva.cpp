@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -137,6 +138,46 @@ TEST(Migracao, EachStepIsWhollyDoneOrNotAtAll)
     tmp.executar("PRAGMA user_version = 99");
     EXPECT_EQ(RegistroCertificados(tmp.pasta()).listar().size(), 4u);
     EXPECT_EQ(teste::consultar_banco(tmp.caminho(), "PRAGMA user_version"), "99");
+}
+
+TEST(Migracao, TheNormalisedNumberIsFilledForOldRowsKeptForEveryWriterAndIndexed)
+{
+    BancoTemporario tmp;
+    tmp.copiar_de(fixture_versao_0);
+    // A row typed with blanks around its number, by the earlier build.
+    tmp.executar("INSERT INTO CERTIFICADO (n_certificado, caminho_pdf, sha256_pdf, gravado_em) "
+                 "VALUES ('  0050/2026 ', '/c/50.pdf', 'ab', '2026-03-05T10:00:00')");
+    const RegistroCertificados registro(tmp.pasta());
+    ASSERT_EQ(registro.listar().size(), 5u);
+    const char* normalizados = "SELECT id_certificado, n_certificado_normalizado FROM CERTIFICADO "
+                               "ORDER BY id_certificado";
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), normalizados),
+              "1|0041/2026\n2|0042/2026\n3|0041/2026\n4|\n5|0050/2026");
+
+    // A build that does not know the column writes and renames numbers: the
+    // look-up still finds them, as typed or trimmed.
+    tmp.executar("INSERT INTO CERTIFICADO (n_certificado, caminho_pdf, sha256_pdf, gravado_em) "
+                 "VALUES (' 0060/2026', '/c/60.pdf', 'ab', '2026-03-05T10:00:00');"
+                 "UPDATE CERTIFICADO SET n_certificado = '0070/2026 ' WHERE id_certificado = 2");
+    const struct {
+        const char* numero;
+        std::optional<qint64> primeira;
+    } casos[] = {{"0050/2026", 5}, {" 0050/2026  ", 5},         {"0060/2026", 6},
+                 {"0070/2026", 2}, {"0042/2026", std::nullopt}, {"0041/2026", 1}};
+    for (const auto& caso : casos) {
+        const std::optional<CertificadoEmitido> achada = registro.primeira_emissao(caso.numero);
+        EXPECT_EQ(achada ? std::optional<qint64>(achada->id_certificado) : std::nullopt, caso.primeira)
+            << caso.numero;
+    }
+    EXPECT_FALSE(registro.reservar(certificado("0060/2026 "), false).reservado);
+    EXPECT_EQ(registro.reservar(certificado("0070/2026"), true).linha.revisao_de, 2);
+
+    // The look-up goes through the index, not over every row.
+    const QString plano = teste::consultar_banco(
+        tmp.caminho(), "EXPLAIN QUERY PLAN SELECT id_certificado FROM CERTIFICADO "
+                       "WHERE n_certificado_normalizado = trim('0050/2026') AND revisao_de IS NULL "
+                       "AND estado <> 'falhou' ORDER BY id_certificado LIMIT 1");
+    EXPECT_TRUE(plano.contains("USING INDEX CERTIFICADO_n_certificado_normalizado")) << plano.toStdString();
 }
 
 TEST_F(Reserva, ANumberIsReservedOnceAndEveryLaterEmitterFindsIt)
