@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -85,7 +86,8 @@ TEST_F(DccCli, TheExampleWritesAValidDccBesideThePdfAndTheRegisterKeepsItsHash)
     EXPECT_THAT(r.err.toStdString(), Not(HasSubstr("DCC:")));
     const QString xml = saidas.filePath("c.xml");
     ASSERT_TRUE(QFileInfo(xml).isFile());
-    if (QFileInfo::exists(QStringLiteral(QPC80_ESQUEMA_DCC) + "/dcc.xsd")) {
+    if (QFileInfo::exists(QStringLiteral(QPC80_ESQUEMA_DCC) + "/dcc.xsd") &&
+        !QStandardPaths::findExecutable("xmllint").isEmpty()) {
         QString saida;
         EXPECT_TRUE(valida_no_esquema(xml, &saida)) << saida.toStdString();
     }

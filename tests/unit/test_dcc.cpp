@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -85,9 +86,13 @@ Validacao validar(const QByteArray& xml)
     return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAll())};
 }
 
+// The schema beside the repository and xmllint to apply it (a Windows test
+// run has neither program).
 #define EXIGIR_ESQUEMA()                                                                                     \
     if (!QFileInfo::exists(pasta_esquema() + "/dcc.xsd"))                                                    \
-    GTEST_SKIP() << "sem o esquema do DCC em " << pasta_esquema().toStdString()
+        GTEST_SKIP() << "sem o esquema do DCC em " << pasta_esquema().toStdString();                         \
+    if (QStandardPaths::findExecutable("xmllint").isEmpty())                                                 \
+    GTEST_SKIP() << "sem o xmllint (libxml2-utils) para validar o DCC"
 
 // The text of every element with this local name, in document order, without
 // the indentation around it.
