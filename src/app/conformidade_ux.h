@@ -19,7 +19,7 @@ class GraficoConformidade_ux;
 class ModeloResultados;
 
 // "Conformidade": whether the calibration's certificate states conformity,
-// the tolerance, the decision rule and the specification, with the error
+// the tolerance, the decision rule and the standard the item is held to, with the error
 // chart of what they give, redrawn as they are edited. "OK" keeps the
 // setting (none when no statement is requested) and closes; "Cancelar"
 // closes and keeps nothing. A modal window that deletes itself when closed.

@@ -29,6 +29,16 @@ int uso_invalido(const QString& motivo, const char* ajuda);
 // ending in a separator.
 QString pasta_instalacao(QString pasta);
 
+namespace qpc {
+struct ConteudoCalibracao;
+}
+// The commands that take one calibration file and no option: --help, the
+// file's name and its content. Returns the exit code when the command ends
+// here (the help printed, a usage error, a file that cannot be read), or -1
+// with `conteudo` and `arquivo` filled.
+int ler_calibracao_do_comando(const QStringList& args, const char* ajuda, QString& arquivo,
+                              qpc::ConteudoCalibracao& conteudo);
+
 // CSV as spreadsheets in Portuguese open it without asking: UTF-8 with a
 // byte order mark, ";" between fields, CR LF after each line, a field
 // between quotes (its quotes doubled) when it holds ";", a quote or a line
@@ -37,4 +47,6 @@ QString pasta_instalacao(QString pasta);
 // spreadsheet shows it as text instead of running it. inicio_csv also puts standard output in binary mode on
 // Windows, where a text-mode stdout would add another CR.
 QByteArray inicio_csv();
+// A decimal point as the CSV writes it: a comma.
+QString com_virgula(QString texto);
 QByteArray linha_csv(const QStringList& campos);

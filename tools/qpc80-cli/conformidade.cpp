@@ -29,35 +29,12 @@ const char* const ajuda = "Uso: qpc80-cli conformidade ARQUIVO.qpcx\n"
                           "é (condicional, não conforme ou sem avaliação); 1 quando o arquivo não pode\n"
                           "ser lido ou não pede declaração de conformidade; 2 para uso incorreto.\n";
 
-QString virgula(QString t)
-{
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 int rodar(const QStringList& args)
 {
     QString arquivo;
-    for (const QString& a : args) {
-        if (a == "--help" || a == "-h") {
-            qpc::escrever_saida(stdout, QByteArray(ajuda));
-            return 0;
-        }
-        if (a.startsWith("--"))
-            return uso_invalido(QString("Opção desconhecida: %1").arg(a), ajuda);
-        if (!arquivo.isEmpty())
-            return uso_invalido(QString("Argumento a mais: %1").arg(a), ajuda);
-        arquivo = a;
-    }
-    if (arquivo.isEmpty())
-        return uso_invalido("Falta o arquivo de calibração.", ajuda);
-
     qpc::ConteudoCalibracao conteudo;
-    try {
-        conteudo = qpc::ler_arquivo_calibracao(arquivo);
-    } catch (const qpc::FalhaArquivoCalibracao& e) {
-        qpc::escrever_saida(stderr, arquivo + ": " + e.texto() + '\n');
-        return 1;
-    }
+    if (const int codigo = ler_calibracao_do_comando(args, ajuda, arquivo, conteudo); codigo >= 0)
+        return codigo;
     if (!conteudo.objetos.conformidade) {
         qpc::escrever_saida(stderr, arquivo + ": o arquivo não pede declaração de conformidade.\n");
         return 1;
@@ -85,13 +62,13 @@ int rodar(const QStringList& args)
                       "Aceitação inferior", "Aceitação superior", "Decisão", "p_c (%)", "Motivo"});
     for (const qpc::AvaliacaoPonto& p : avaliacao.pontos) {
         const qpc::Linha& l = linhas[static_cast<size_t>(p.linha)];
-        const auto celula = [&l](size_t c) { return c < l.size() ? virgula(l[c].texto) : QString(); };
+        const auto celula = [&l](size_t c) { return c < l.size() ? com_virgula(l[c].texto) : QString(); };
         QStringList campos{QString::number(p.linha + 1), celula(0), celula(2), celula(3)};
         if (p.avaliado())
             campos << qpc::texto_numero(p.k, 3) << qpc::texto_numero(p.limite_inferior)
                    << qpc::texto_numero(p.limite_superior) << qpc::texto_numero(p.aceitacao_inferior)
                    << qpc::texto_numero(p.aceitacao_superior) << qpc::texto_decisao(p.decisao)
-                   << virgula(qpc::texto_fixo(p.p_c * 100, 3)) << QString();
+                   << com_virgula(qpc::texto_fixo(p.p_c * 100, 3)) << QString();
         else
             campos << QString() << QString() << QString() << QString() << QString()
                    << qpc::texto_decisao(p.decisao) << QString() << p.motivo;

@@ -27,11 +27,6 @@ const char* const ajuda = "Uso: qpc80-cli incerteza ARQUIVO.qpcx\n"
                           "Códigos de saída: 0 o orçamento foi impresso; 1 o arquivo não pôde ser lido\n"
                           "ou não tem orçamento de incerteza; 2 uso incorreto.\n";
 
-QString com_virgula(QString texto)
-{
-    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString numero(double v)
 {
     return com_virgula(QString::number(v, 'g', 6));
@@ -45,27 +40,9 @@ QString graus(double nu)
 int rodar(const QStringList& args)
 {
     QString arquivo;
-    for (const QString& a : args) {
-        if (a == "--help" || a == "-h") {
-            qpc::escrever_saida(stdout, QByteArray(ajuda));
-            return 0;
-        }
-        if (a.startsWith("--"))
-            return uso_invalido(QString("Opção desconhecida: %1").arg(a), ajuda);
-        if (!arquivo.isEmpty())
-            return uso_invalido(QString("Argumento a mais: %1").arg(a), ajuda);
-        arquivo = a;
-    }
-    if (arquivo.isEmpty())
-        return uso_invalido("Falta o arquivo de calibração.", ajuda);
-
     qpc::ConteudoCalibracao conteudo;
-    try {
-        conteudo = qpc::ler_arquivo_calibracao(arquivo);
-    } catch (const qpc::FalhaArquivoCalibracao& e) {
-        qpc::escrever_saida(stderr, arquivo + ": " + e.texto() + '\n');
-        return 1;
-    }
+    if (const int codigo = ler_calibracao_do_comando(args, ajuda, arquivo, conteudo); codigo >= 0)
+        return codigo;
     const qpc::OrcamentoIncerteza& orcamento = conteudo.objetos.orcamento;
     if (orcamento.componentes.empty()) {
         qpc::escrever_saida(stderr, arquivo + ": o arquivo não tem orçamento de incerteza.\n");

@@ -1,5 +1,7 @@
 #include "comandos.h"
 
+#include "core/arquivo_calibracao.h"
+
 #include "core/arquivos.h"
 #include "core/console.h"
 #include "core/instalacao_em_uso.h"
@@ -25,6 +27,36 @@ int uso_invalido(const QString& motivo, const char* ajuda)
 {
     qpc::escrever_saida(stderr, motivo.toUtf8() + "\n\n" + ajuda);
     return SAIDA_USO;
+}
+
+QString com_virgula(QString texto)
+{
+    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+int ler_calibracao_do_comando(const QStringList& args, const char* ajuda, QString& arquivo,
+                              qpc::ConteudoCalibracao& conteudo)
+{
+    for (const QString& a : args) {
+        if (a == "--help" || a == "-h") {
+            qpc::escrever_saida(stdout, QByteArray(ajuda));
+            return 0;
+        }
+        if (a.startsWith("--"))
+            return uso_invalido(QString("Opção desconhecida: %1").arg(a), ajuda);
+        if (!arquivo.isEmpty())
+            return uso_invalido(QString("Argumento a mais: %1").arg(a), ajuda);
+        arquivo = a;
+    }
+    if (arquivo.isEmpty())
+        return uso_invalido("Falta o arquivo de calibração.", ajuda);
+    try {
+        conteudo = qpc::ler_arquivo_calibracao(arquivo);
+    } catch (const qpc::FalhaArquivoCalibracao& e) {
+        qpc::escrever_saida(stderr, arquivo + ": " + e.texto() + '\n');
+        return 1;
+    }
+    return -1;
 }
 
 QString pasta_instalacao(QString pasta)
