@@ -223,6 +223,59 @@ QStringList RegistroCertificados::numeros() const
     return lista;
 }
 
+ProximoNumero RegistroCertificados::proximo_numero() const
+{
+    const BancoAberto db = abrir_banco(nome_banco_);
+    if (!preparar_leitura(db.get()))
+        return {};
+    // Newest first: the style is nearly always the last row's.
+    ComandoBanco estilo(db.get(),
+                        "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                        "AND n_certificado_contador IS NOT NULL ORDER BY id_certificado DESC LIMIT 1",
+                        QVariantList());
+    if (!estilo.passo()) {
+        // No number has a counter: the rule names the most recent one.
+        ComandoBanco recentes(db.get(),
+                              "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                              "ORDER BY id_certificado DESC",
+                              QVariantList());
+        while (recentes.passo())
+            if (const QString n = recentes.coluna(0); !QStringView(n).trimmed().isEmpty())
+                return proximo_numero_do_estilo(n, {});
+        return {};
+    }
+    const QString numero_estilo = estilo.coluna(0);
+    const std::optional<PartesNumero> partes = partes_do_numero(numero_estilo);
+    if (!partes)
+        return proximo_numero_do_estilo(numero_estilo, {});
+    // The index walked backwards from the largest year and counter; rows of
+    // equal ones (the same number again, or other zero padding) all count.
+    ComandoBanco maiores(
+        db.get(),
+        partes->ano.isEmpty()
+            ? "SELECT n_certificado, n_certificado_ano, n_certificado_contador FROM CERTIFICADO "
+              "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano = '' "
+              "ORDER BY n_certificado_ano DESC, length(n_certificado_contador) DESC, "
+              "n_certificado_contador DESC, id_certificado DESC"
+            : "SELECT n_certificado, n_certificado_ano, n_certificado_contador FROM CERTIFICADO "
+              "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano <> '' "
+              "ORDER BY n_certificado_ano DESC, length(n_certificado_contador) DESC, "
+              "n_certificado_contador DESC, id_certificado DESC",
+        {partes->prefixo});
+    QStringList achados;
+    QString ano, contador;
+    while (maiores.passo()) {
+        if (achados.isEmpty()) {
+            ano = maiores.coluna(1);
+            contador = maiores.coluna(2);
+        } else if (maiores.coluna(1) != ano || maiores.coluna(2) != contador) {
+            break;
+        }
+        achados.prepend(maiores.coluna(0));
+    }
+    return proximo_numero_do_estilo(numero_estilo, achados);
+}
+
 CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
 {
     const BancoAberto db = abrir_banco(nome_banco_);

@@ -3,6 +3,7 @@
 #include "core/arquivos.h"
 #include "registry/certificado_emitido.h"
 #include "registry/dono_emissao.h"
+#include "registry/proximo_numero.h"
 
 #include <QDate>
 #include <QString>
@@ -68,6 +69,10 @@ public:
     // Every number in the register that counts as issued (or being issued),
     // in the order written.
     QStringList numeros() const;
+    // "+1" over the register's numbers (proximo_numero.h), asking only for
+    // the most recent number with a counter and the largest ones of its
+    // style, through the index the schema keeps of the numbers' parts.
+    ProximoNumero proximo_numero() const;
 
     // Adds `c` as issued and returns it with its id. A number already in the
     // register makes the row a revision of its first emission; `revisao` and
