@@ -132,7 +132,7 @@ QString RegistroEmissao::motivo_falha(const std::exception& e) const
     // there is said in the technician's words, with where it was looked for.
     const auto* falha = dynamic_cast<const FalhaBanco*>(&e);
     const QFileInfo banco(banco_.nome_banco());
-    if (falha && falha->na_abertura() && !banco.exists())
+    if (falha && falha->na_abertura() && !banco_.nome_banco().isEmpty() && !banco.exists())
         return QStringLiteral("O banco de clientes QPC80.db não foi encontrado em %1.")
             .arg(QDir::toNativeSeparators(banco.absolutePath()));
     return QString::fromUtf8(e.what());
