@@ -198,55 +198,64 @@ QStringList RegistroCertificados::numeros() const
 
 ProximoNumero RegistroCertificados::proximo_numero() const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    if (!preparar_leitura(db.get()))
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
         return {};
+    const auto um_numero = [&](const char* sql, const QVariantList& parametros) {
+        std::optional<QString> n;
+        db->consultar(sql, parametros, [&](const LinhaBanco& l) { n = l.coluna(0); });
+        return n;
+    };
     // Newest first: the style is nearly always the last row's.
-    ComandoBanco estilo(db.get(),
-                        "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
-                        "AND n_certificado_contador IS NOT NULL ORDER BY id_certificado DESC LIMIT 1",
-                        QVariantList());
-    if (!estilo.passo()) {
-        // No number has a counter: the rule names the most recent one.
-        ComandoBanco recentes(db.get(),
-                              "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
-                              "ORDER BY id_certificado DESC",
-                              QVariantList());
-        while (recentes.passo())
-            if (const QString n = recentes.coluna(0); !QStringView(n).trimmed().isEmpty())
-                return proximo_numero_do_estilo(n, {});
-        return {};
+    const std::optional<QString> estilo =
+        um_numero("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                  "AND n_certificado_contador IS NOT NULL ORDER BY id_certificado DESC LIMIT 1",
+                  {});
+    const std::optional<PartesNumero> partes = estilo ? partes_do_numero(*estilo) : std::nullopt;
+    if (!partes) {
+        // No number has a counter: the rule names the most recent one. The
+        // normalised number is trimmed of spaces only; a number of other
+        // blanks alone is passed over by reading on.
+        if (const std::optional<QString> recente =
+                um_numero("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                          "AND n_certificado_normalizado <> '' ORDER BY id_certificado DESC LIMIT 1",
+                          {});
+            recente && !QStringView(*recente).trimmed().isEmpty())
+            return proximo_numero_do_estilo(*recente, {});
+        QString mais_recente;
+        db->consultar(
+            "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado", {},
+            [&](const LinhaBanco& l) {
+                if (const QString n = l.coluna(0); !QStringView(n).trimmed().isEmpty())
+                    mais_recente = n;
+            });
+        return proximo_numero_do_estilo(mais_recente, {});
     }
-    const QString numero_estilo = estilo.coluna(0);
-    const std::optional<PartesNumero> partes = partes_do_numero(numero_estilo);
-    if (!partes)
-        return proximo_numero_do_estilo(numero_estilo, {});
-    // The index walked backwards from the largest year and counter; rows of
-    // equal ones (the same number again, or other zero padding) all count.
-    ComandoBanco maiores(
-        db.get(),
+    // The largest year and counter of the style, from the end of its index;
+    // then every row with those (the same number again, or other zero
+    // padding), in the order written.
+    QVariantList maior;
+    db->consultar(
         partes->ano.isEmpty()
-            ? "SELECT n_certificado, n_certificado_ano, n_certificado_contador FROM CERTIFICADO "
+            ? "SELECT n_certificado_ano, n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
               "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano = '' "
-              "ORDER BY n_certificado_ano DESC, length(n_certificado_contador) DESC, "
-              "n_certificado_contador DESC, id_certificado DESC"
-            : "SELECT n_certificado, n_certificado_ano, n_certificado_contador FROM CERTIFICADO "
+              "ORDER BY n_certificado_ano DESC, n_certificado_digitos DESC, "
+              "n_certificado_contador DESC LIMIT 1"
+            : "SELECT n_certificado_ano, n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
               "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano <> '' "
-              "ORDER BY n_certificado_ano DESC, length(n_certificado_contador) DESC, "
-              "n_certificado_contador DESC, id_certificado DESC",
-        {partes->prefixo});
-    QStringList achados;
-    QString ano, contador;
-    while (maiores.passo()) {
-        if (achados.isEmpty()) {
-            ano = maiores.coluna(1);
-            contador = maiores.coluna(2);
-        } else if (maiores.coluna(1) != ano || maiores.coluna(2) != contador) {
-            break;
-        }
-        achados.prepend(maiores.coluna(0));
-    }
-    return proximo_numero_do_estilo(numero_estilo, achados);
+              "ORDER BY n_certificado_ano DESC, n_certificado_digitos DESC, "
+              "n_certificado_contador DESC LIMIT 1",
+        {partes->prefixo}, [&](const LinhaBanco& l) {
+            maior = {partes->prefixo, l.coluna(0), l.coluna(1).toLongLong(), l.coluna(2)};
+        });
+    QStringList maiores;
+    if (!maior.isEmpty())
+        db->consultar(
+            "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+            "AND n_certificado_prefixo = ?1 AND n_certificado_ano = ?2 "
+            "AND n_certificado_digitos = ?3 AND n_certificado_contador = ?4 ORDER BY id_certificado",
+            maior, [&](const LinhaBanco& l) { maiores << l.coluna(0); });
+    return proximo_numero_do_estilo(*estilo, maiores);
 }
 
 CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const

@@ -314,6 +314,8 @@ const CasoProximo casos_proximo[] = {
     {{"0010", "010"}, S::achado, "011", "010"},
     {{"0000", "00"}, S::achado, "01", "00"},
     {{"0007/2026", "07/2026", "0001/2025"}, S::achado, "0008/2026", "0001/2025"},
+    // Blanks alone are no number.
+    {{"SEM NUMERO", "\t\u00a0"}, S::sem_padrao, {}, "SEM NUMERO"},
 };
 
 } // namespace
