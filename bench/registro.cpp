@@ -110,13 +110,13 @@ void BM_RegistroNumeroRepetido(benchmark::State& estado)
 }
 BENCHMARK(BM_RegistroNumeroRepetido)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// "+1": the numbers of the register read and the next one found.
+// "+1", as the button asks the register for it.
 void BM_RegistroProximoNumero(benchmark::State& estado)
 {
     const int n = static_cast<int>(estado.range(0));
     const qpc::RegistroCertificados registro = registro_de(n).registro();
     for (auto _ : estado) {
-        const qpc::ProximoNumero p = qpc::proximo_numero(registro.numeros());
+        const qpc::ProximoNumero p = registro.proximo_numero();
         if (p.numero != numero(n))
             throw std::runtime_error("próximo número inesperado: " + p.numero.toStdString());
         benchmark::DoNotOptimize(p);

@@ -2,6 +2,8 @@
 
 namespace qpc {
 
-BancoClientes::BancoClientes(const QString& pasta) : nome_banco_(pasta + QStringLiteral("QPC80.db")) {}
+BancoClientes::BancoClientes(const QString& pasta) : banco_(banco_escolhido(pasta)) {}
+
+BancoClientes::BancoClientes(std::shared_ptr<const BancoDados> banco) : banco_(std::move(banco)) {}
 
 } // namespace qpc

@@ -1,25 +1,32 @@
 #pragma once
 
 #include "core/arquivos.h"
+#include "registry/banco_dados.h"
 #include "registry/conexao_banco.h"
 
 #include <QString>
 
+#include <memory>
+
 namespace qpc {
 
-// The client database file "QPC80.db" in the install folder. It comes with
-// the installation: nothing here creates it or its tables.
+// The client database: the file "QPC80.db" in the install folder, which
+// comes with the installation (nothing here creates it or its tables), or the
+// lab's server when the program is set to use one.
 class BancoClientes {
 public:
     explicit BancoClientes(const QString& pasta = local_instalado());
+    explicit BancoClientes(std::shared_ptr<const BancoDados> banco);
 
-    const QString& nome_banco() const { return nome_banco_; }
+    // The local file's path; empty for a server.
+    QString nome_banco() const { return banco_->arquivo_local(); }
+    const std::shared_ptr<const BancoDados>& banco() const { return banco_; }
 
-    // A fresh connection for one operation; throws FalhaBanco (abertura).
-    ConexaoBanco conectar() const { return ConexaoBanco(nome_banco_); }
+    // A connection for one operation; throws FalhaBanco (abertura).
+    ConexaoBanco conectar() const { return ConexaoBanco(banco_->conectar()); }
 
 private:
-    QString nome_banco_;
+    std::shared_ptr<const BancoDados> banco_;
 };
 
 } // namespace qpc

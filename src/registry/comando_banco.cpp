@@ -128,9 +128,4 @@ void em_transacao(sqlite3* db, const std::function<void()>& mudanca)
     }
 }
 
-QString padrao_contido(const QString& texto)
-{
-    return QLatin1Char('%') + texto + QLatin1Char('%');
-}
-
 } // namespace qpc

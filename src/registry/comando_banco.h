@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registry/conexao_sql.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -40,19 +42,19 @@ BancoAberto abrir_banco(const QString& caminho);
 // One prepared statement with its parameters bound, finalized on every path,
 // a failed bind included. Failures throw FalhaBanco (comando) with the
 // engine's text.
-class ComandoBanco {
+class ComandoBanco : public LinhaBanco {
 public:
     // An empty QVariant binds NULL, a whole number an integer, anything else
     // text.
     ComandoBanco(sqlite3* db, const char* sql, const QVariantList& parametros);
-    ~ComandoBanco();
+    ~ComandoBanco() override;
     ComandoBanco(const ComandoBanco&) = delete;
     ComandoBanco& operator=(const ComandoBanco&) = delete;
 
     // True while a row is ready.
     bool passo();
     // The column's text; NULL gives a null QString.
-    QString coluna(int i) const;
+    QString coluna(int i) const override;
 
 private:
     sqlite3* db_;
@@ -64,9 +66,5 @@ void executar(sqlite3* db, const char* sql);
 // `mudanca` inside one transaction, committed before returning; a failure
 // rolls it back and is thrown on.
 void em_transacao(sqlite3* db, const std::function<void()>& mudanca);
-
-// The typed text as a "contains" pattern for LIKE; the user's own "%" and
-// "_" stay wildcards.
-QString padrao_contido(const QString& texto);
 
 } // namespace qpc

@@ -1,52 +1,51 @@
 #include "registry/conexao_banco.h"
 
-#include "registry/comando_banco.h"
+#include "registry/conexao_sqlite.h"
 #include "registry/falha_banco.h"
-
-#include <sqlite3.h>
 
 namespace qpc {
 
-ConexaoBanco::ConexaoBanco(const QString& caminho) : db_(abrir_banco(caminho)) {}
+ConexaoBanco::ConexaoBanco(const QString& caminho) : conexao_(std::make_unique<ConexaoSqlite>(caminho)) {}
+
+ConexaoBanco::ConexaoBanco(std::unique_ptr<ConexaoSql> conexao) : conexao_(std::move(conexao)) {}
 
 QStringList ConexaoBanco::idiomas()
 {
-    ComandoBanco c(db_.get(), "SELECT * FROM IDIOMA", QVariantList());
     QStringList codigos;
-    while (c.passo())
-        codigos << c.coluna(0);
+    conexao_->consultar("SELECT * FROM IDIOMA", {}, [&](const LinhaBanco& l) { codigos << l.coluna(0); });
     return codigos;
 }
 
 std::vector<Cliente> ConexaoBanco::consultar_clientes(const char* sql, const QVariantList& parametros)
 {
-    ComandoBanco c(db_.get(), sql, parametros);
     std::vector<Cliente> linhas;
-    while (c.passo())
-        linhas.push_back({c.coluna(0), c.coluna(1), c.coluna(2)});
+    conexao_->consultar(sql, parametros, [&](const LinhaBanco& l) {
+        linhas.push_back({l.coluna(0), l.coluna(1), l.coluna(2)});
+    });
     return linhas;
 }
 
+// In the order of the ids: a server keeps rows in no order of its own (a
+// changed row may come last), the local file already gives them so.
 std::vector<Cliente> ConexaoBanco::listar()
 {
-    return consultar_clientes("SELECT id_cliente, des_cliente, end_cliente FROM CLIENTE", {});
+    return consultar_clientes("SELECT id_cliente, des_cliente, end_cliente FROM CLIENTE ORDER BY id_cliente",
+                              {});
 }
 
 std::vector<Cliente> ConexaoBanco::procurar(const QString& des_cliente, const QString& end_cliente)
 {
     return consultar_clientes(R"(SELECT id_cliente, des_cliente, end_cliente FROM CLIENTE
-                                 WHERE des_cliente LIKE ?1 AND end_cliente LIKE ?2)",
+                                 WHERE lower(des_cliente) LIKE ?1 ESCAPE '\'
+                                   AND lower(end_cliente) LIKE ?2 ESCAPE '\'
+                                 ORDER BY id_cliente)",
                               {padrao_contido(des_cliente), padrao_contido(end_cliente)});
 }
 
 int ConexaoBanco::mudar(const char* sql, const QVariantList& parametros)
 {
     int linhas = 0;
-    em_transacao(db_.get(), [&] {
-        ComandoBanco c(db_.get(), sql, parametros);
-        c.passo();
-        linhas = sqlite3_changes(db_.get());
-    });
+    conexao_->em_transacao([&] { linhas = conexao_->executar(sql, parametros); });
     return linhas;
 }
 

@@ -1,36 +1,39 @@
 #pragma once
 
 #include "registry/cliente.h"
-#include "registry/comando_banco.h"
+#include "registry/conexao_sql.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <vector>
 
 namespace qpc {
 
-// One connection to the client database, for one operation: opened by the
-// constructor, closed by the destructor on every path. Every statement has a
-// fixed text; names, addresses and ids reach the engine only as bound
-// parameters. Every failure throws FalhaBanco with the engine's text.
+// The client operations on one connection (the local file's, opened for
+// them, or the server's, lent for them), closed or given back by the
+// destructor on every path. Every statement has a fixed text; names,
+// addresses and ids reach the engine only as bound parameters. Every failure
+// throws FalhaBanco with the engine's text.
 class ConexaoBanco {
 public:
-    // Opens an existing file only: a missing one is "unable to open database
-    // file", never a new empty database.
+    // The local file at `caminho`. Opens an existing file only: a missing
+    // one is "unable to open database file", never a new empty database.
     explicit ConexaoBanco(const QString& caminho);
+    explicit ConexaoBanco(std::unique_ptr<ConexaoSql> conexao);
     ConexaoBanco(ConexaoBanco&&) noexcept = default;
     ConexaoBanco& operator=(ConexaoBanco&&) noexcept = default;
     ~ConexaoBanco() = default;
 
     // The first column of every row of IDIOMA, in the order read.
     QStringList idiomas();
-    // Every client, in the order the engine returns them.
+    // Every client, in the order they were added.
     std::vector<Cliente> listar();
     // The clients whose name contains `des_cliente` and whose address
-    // contains `end_cliente` by the engine's LIKE: "%" and "_" typed in them
-    // are wildcards, and A to Z match either case.
+    // contains `end_cliente` (padrao_contido): "%" and "_" typed in them are
+    // wildcards, and A to Z match either case.
     std::vector<Cliente> procurar(const QString& des_cliente, const QString& end_cliente);
 
     // Each change runs in its own transaction and is committed before
@@ -45,7 +48,7 @@ private:
     // The number of rows changed.
     int mudar(const char* sql, const QVariantList& parametros);
 
-    BancoAberto db_;
+    std::unique_ptr<ConexaoSql> conexao_;
 };
 
 } // namespace qpc

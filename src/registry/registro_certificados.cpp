@@ -1,14 +1,10 @@
 #include "registry/registro_certificados.h"
 
-#include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
-#include "registry/migracoes_banco.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
@@ -23,7 +19,7 @@ namespace {
     "caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, emissor_processo, "         \
     "emissor_inicio, reserva_ate, motivo_revisao, caminho_dcc, sha256_dcc"
 
-CertificadoEmitido ler_linha(const ComandoBanco& c)
+CertificadoEmitido ler_linha(const LinhaBanco& c)
 {
     CertificadoEmitido e;
     e.id_certificado = c.coluna(0).toLongLong();
@@ -47,34 +43,10 @@ CertificadoEmitido ler_linha(const ComandoBanco& c)
     return e;
 }
 
-// An older QPC80.db has no register yet: for reading, that is an empty one.
-bool tem_tabela(sqlite3* db)
-{
-    ComandoBanco c(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'",
-                   QVariantList());
-    return c.passo();
-}
-
-// Before a read: false for a database without the register, which stays
-// untouched; one written by an earlier build is brought up to date.
-bool preparar_leitura(sqlite3* db)
-{
-    if (versao_banco(db) >= versao_esquema())
-        return true;
-    if (!tem_tabela(db))
-        return false;
-    migrar_banco(db);
-    return true;
-}
-
-std::vector<CertificadoEmitido> consultar(sqlite3* db, const char* texto, const QVariantList& parametros)
+std::vector<CertificadoEmitido> consultar(ConexaoSql& db, const char* texto, const QVariantList& parametros)
 {
     std::vector<CertificadoEmitido> linhas;
-    if (!preparar_leitura(db))
-        return linhas;
-    ComandoBanco c(db, texto, parametros);
-    while (c.passo())
-        linhas.push_back(ler_linha(c));
+    db.consultar(texto, parametros, [&](const LinhaBanco& l) { linhas.push_back(ler_linha(l)); });
     return linhas;
 }
 
@@ -84,6 +56,14 @@ const char* const PRIMEIRA_EMISSAO =
     "SELECT " COLUNAS " FROM CERTIFICADO WHERE n_certificado_normalizado = trim(?1) "
     "AND revisao_de IS NULL AND estado <> 'falhou' ORDER BY id_certificado LIMIT 1";
 
+std::optional<CertificadoEmitido> primeira_de(ConexaoSql& db, const QString& n_certificado)
+{
+    std::vector<CertificadoEmitido> achados = consultar(db, PRIMEIRA_EMISSAO, {n_certificado});
+    if (achados.empty())
+        return std::nullopt;
+    return std::move(achados.front());
+}
+
 QVariant ou_nulo(const QString& texto)
 {
     return texto.isEmpty() ? QVariant() : QVariant(texto);
@@ -91,32 +71,30 @@ QVariant ou_nulo(const QString& texto)
 
 // The revision a new row of the first issue `primeira` gets, and the row it
 // replaces (the latest of the number that was not a failure).
-std::pair<int, CertificadoEmitido> proxima_revisao(sqlite3* db, qint64 primeira)
+std::pair<int, CertificadoEmitido> proxima_revisao(ConexaoSql& db, qint64 primeira)
 {
-    ComandoBanco maior(db,
-                       "SELECT coalesce(max(revisao), 0) FROM CERTIFICADO "
-                       "WHERE revisao_de = ?1 AND estado <> 'falhou'",
-                       {primeira});
-    maior.passo();
-    const int revisao = maior.coluna(0).toInt() + 1;
-    ComandoBanco ultima(db,
-                        "SELECT " COLUNAS " FROM CERTIFICADO WHERE (id_certificado = ?1 OR revisao_de = ?1) "
-                        "AND estado <> 'falhou' ORDER BY id_certificado DESC LIMIT 1",
-                        {primeira});
-    ultima.passo();
-    return {revisao, ler_linha(ultima)};
+    int revisao = 1;
+    db.consultar("SELECT coalesce(max(revisao), 0) FROM CERTIFICADO "
+                 "WHERE revisao_de = ?1 AND estado <> 'falhou'",
+                 {primeira}, [&](const LinhaBanco& l) { revisao = l.coluna(0).toInt() + 1; });
+    std::vector<CertificadoEmitido> ultima =
+        consultar(db,
+                  "SELECT " COLUNAS " FROM CERTIFICADO WHERE (id_certificado = ?1 OR revisao_de = ?1) "
+                  "AND estado <> 'falhou' ORDER BY id_certificado DESC LIMIT 1",
+                  {primeira});
+    return {revisao, ultima.empty() ? CertificadoEmitido() : std::move(ultima.front())};
 }
 
-qint64 inserir(sqlite3* db, const CertificadoEmitido& c, const QVariant& pdf_anterior)
+qint64 inserir(ConexaoSql& db, const CertificadoEmitido& c, const QVariant& pdf_anterior)
 {
-    ComandoBanco inserir(
-        db,
+    qint64 id = 0;
+    db.consultar(
         "INSERT INTO CERTIFICADO (n_certificado, revisao, revisao_de, data_emissao, data_calibracao, "
         "nome_cliente, solicitante, tipo_inst_calibrado, fabricante, modelo, n_serie, n_identificacao, "
         "n_serie_ger, caminho_pdf, sha256_pdf, caminho_qpcx, gravado_em, estado, emissor_maquina, "
         "emissor_processo, emissor_inicio, reserva_ate, pdf_anterior, motivo_revisao) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-        "?21, ?22, ?23, ?24)",
+        "?21, ?22, ?23, ?24) RETURNING id_certificado",
         {c.n_certificado, c.revisao, c.revisao_de ? QVariant(*c.revisao_de) : QVariant(), c.data_emissao,
          c.data_calibracao, c.nome_cliente, c.solicitante, c.tipo_inst_calibrado, c.fabricante, c.modelo,
          c.n_serie, c.n_identificacao, c.n_serie_ger, c.caminho_pdf, c.sha256_pdf, ou_nulo(c.caminho_qpcx),
@@ -124,9 +102,9 @@ qint64 inserir(sqlite3* db, const CertificadoEmitido& c, const QVariant& pdf_ant
          c.emissor_processo > 0 ? QVariant(c.emissor_processo) : QVariant(), ou_nulo(c.emissor_inicio),
          ou_nulo(c.reserva_ate), pdf_anterior,
          // Only a revision has one.
-         c.revisao > 0 ? ou_nulo(c.motivo_revisao) : QVariant()});
-    inserir.passo();
-    return sqlite3_last_insert_rowid(db);
+         c.revisao > 0 ? ou_nulo(c.motivo_revisao) : QVariant()},
+        [&](const LinhaBanco& l) { id = l.coluna(0).toLongLong(); });
+    return id;
 }
 
 // Which file sits at `caminho` (size and modification time), so a later look
@@ -144,14 +122,10 @@ QString prazo_a_partir_de(const QDateTime& agora)
     return texto_instante(agora.addSecs(PRAZO_RESERVA_S));
 }
 
-int mudar(sqlite3* db, const char* sql, const QVariantList& parametros)
+int mudar(ConexaoSql& db, const char* sql, const QVariantList& parametros)
 {
     int linhas = 0;
-    em_transacao(db, [&] {
-        ComandoBanco c(db, sql, parametros);
-        c.passo();
-        linhas = sqlite3_changes(db);
-    });
+    db.em_transacao([&] { linhas = db.executar(sql, parametros); });
     return linhas;
 }
 
@@ -180,19 +154,22 @@ std::optional<std::pair<QString, QString>> pdf_deixado(const QString& caminho, c
 
 } // namespace
 
-RegistroCertificados::RegistroCertificados(const QString& pasta)
-    : nome_banco_(pasta + QStringLiteral("QPC80.db"))
+RegistroCertificados::RegistroCertificados(const QString& pasta) : banco_(banco_escolhido(pasta)) {}
+
+RegistroCertificados::RegistroCertificados(std::shared_ptr<const BancoDados> banco) : banco_(std::move(banco))
 {
 }
 
 std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtro) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    return consultar(db.get(),
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
+        return {};
+    return consultar(*db,
                      "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                     "(?1 IS NULL OR n_certificado LIKE ?1 OR nome_cliente LIKE ?1 "
-                     "OR n_serie LIKE ?1) "
-                     "AND (?2 IS NULL OR nome_cliente LIKE ?2) "
+                     "(?1 IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
+                     "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
+                     "AND (?2 IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
                      "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
                      {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
                       filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
@@ -201,45 +178,102 @@ std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtr
 
 std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const QString& n_certificado) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    std::vector<CertificadoEmitido> achados = consultar(db.get(), PRIMEIRA_EMISSAO, {n_certificado});
-    if (achados.empty())
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
         return std::nullopt;
-    return achados.front();
+    return primeira_de(*db, n_certificado);
 }
 
 QStringList RegistroCertificados::numeros() const
 {
     QStringList lista;
-    const BancoAberto db = abrir_banco(nome_banco_);
-    if (!preparar_leitura(db.get()))
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
         return lista;
     // A failed emission issued nothing: its number does not count.
-    ComandoBanco c(db.get(),
-                   "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado",
-                   QVariantList());
-    while (c.passo())
-        lista << c.coluna(0);
+    db->consultar("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado",
+                  {}, [&](const LinhaBanco& l) { lista << l.coluna(0); });
     return lista;
+}
+
+ProximoNumero RegistroCertificados::proximo_numero() const
+{
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
+        return {};
+    const auto um_numero = [&](const char* sql, const QVariantList& parametros) {
+        std::optional<QString> n;
+        db->consultar(sql, parametros, [&](const LinhaBanco& l) { n = l.coluna(0); });
+        return n;
+    };
+    // Newest first: the style is nearly always the last row's.
+    const std::optional<QString> estilo =
+        um_numero("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                  "AND n_certificado_contador IS NOT NULL ORDER BY id_certificado DESC LIMIT 1",
+                  {});
+    const std::optional<PartesNumero> partes = estilo ? partes_do_numero(*estilo) : std::nullopt;
+    if (!partes) {
+        // No number has a counter: the rule names the most recent one. The
+        // normalised number is trimmed of spaces only; a number of other
+        // blanks alone is passed over by reading on.
+        if (const std::optional<QString> recente =
+                um_numero("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                          "AND n_certificado_normalizado <> '' ORDER BY id_certificado DESC LIMIT 1",
+                          {});
+            recente && !QStringView(*recente).trimmed().isEmpty())
+            return proximo_numero_do_estilo(*recente, {});
+        QString mais_recente;
+        db->consultar(
+            "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado", {},
+            [&](const LinhaBanco& l) {
+                if (const QString n = l.coluna(0); !QStringView(n).trimmed().isEmpty())
+                    mais_recente = n;
+            });
+        return proximo_numero_do_estilo(mais_recente, {});
+    }
+    // The largest year and counter of the style, from the end of its index;
+    // then every row with those (the same number again, or other zero
+    // padding), in the order written.
+    QVariantList maior;
+    db->consultar(
+        partes->ano.isEmpty()
+            ? "SELECT n_certificado_ano, n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
+              "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano = '' "
+              "ORDER BY n_certificado_ano DESC, n_certificado_digitos DESC, "
+              "n_certificado_contador DESC LIMIT 1"
+            : "SELECT n_certificado_ano, n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
+              "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano <> '' "
+              "ORDER BY n_certificado_ano DESC, n_certificado_digitos DESC, "
+              "n_certificado_contador DESC LIMIT 1",
+        {partes->prefixo}, [&](const LinhaBanco& l) {
+            maior = {partes->prefixo, l.coluna(0), l.coluna(1).toLongLong(), l.coluna(2)};
+        });
+    QStringList maiores;
+    if (!maior.isEmpty())
+        db->consultar(
+            "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+            "AND n_certificado_prefixo = ?1 AND n_certificado_ano = ?2 "
+            "AND n_certificado_digitos = ?3 AND n_certificado_contador = ?4 ORDER BY id_certificado",
+            maior, [&](const LinhaBanco& l) { maiores << l.coluna(0); });
+    return proximo_numero_do_estilo(*estilo, maiores);
 }
 
 CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    migrar_banco(db.get());
-    em_transacao(db.get(), [&] {
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    db->preparar_registro();
+    db->em_transacao([&] {
         c.revisao = 0;
         c.revisao_de.reset();
         // Certificates emitted without a number have nothing in common.
         if (!c.n_certificado.trimmed().isEmpty()) {
-            ComandoBanco primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
-            if (primeira.passo()) {
-                c.revisao_de = ler_linha(primeira).id_certificado;
-                c.revisao = proxima_revisao(db.get(), *c.revisao_de).first;
+            if (const std::optional<CertificadoEmitido> primeira = primeira_de(*db, c.n_certificado)) {
+                c.revisao_de = primeira->id_certificado;
+                c.revisao = proxima_revisao(*db, *c.revisao_de).first;
             }
         }
         c.estado = estado_certificado::emitido;
-        c.id_certificado = inserir(db.get(), c, QVariant());
+        c.id_certificado = inserir(*db, c, QVariant());
     });
     return c;
 }
@@ -247,23 +281,23 @@ CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const
 ReservaNumero RegistroCertificados::reservar(CertificadoEmitido c, bool como_revisao,
                                              const DonoEmissao& dono) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    migrar_banco(db.get());
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    db->preparar_registro();
     ReservaNumero r;
     const QVariant anterior_no_destino = marca_arquivo(c.caminho_pdf);
     // One write transaction from the look-up to the insertion: a second
-    // emitter of the number waits for it and then finds this row.
-    em_transacao(db.get(), [&] {
+    // emitter of the number never finds it free while this one takes it.
+    db->em_transacao([&] {
+        r = ReservaNumero();
         c.revisao = 0;
         c.revisao_de.reset();
         if (!c.n_certificado.trimmed().isEmpty()) {
-            ComandoBanco primeira(db.get(), PRIMEIRA_EMISSAO, {c.n_certificado});
-            if (primeira.passo()) {
-                r.primeira = ler_linha(primeira);
+            r.primeira = primeira_de(*db, c.n_certificado);
+            if (r.primeira) {
                 if (!como_revisao)
                     return;
                 c.revisao_de = r.primeira->id_certificado;
-                auto [revisao, anterior] = proxima_revisao(db.get(), *c.revisao_de);
+                auto [revisao, anterior] = proxima_revisao(*db, *c.revisao_de);
                 c.revisao = revisao;
                 r.anterior = std::move(anterior);
             }
@@ -274,7 +308,7 @@ ReservaNumero RegistroCertificados::reservar(CertificadoEmitido c, bool como_rev
         c.emissor_processo = dono.processo;
         c.emissor_inicio = texto_instante(dono.inicio);
         c.reserva_ate = prazo_a_partir_de(QDateTime::currentDateTimeUtc());
-        c.id_certificado = inserir(db.get(), c, anterior_no_destino);
+        c.id_certificado = inserir(*db, c, anterior_no_destino);
         r.reservado = true;
     });
     r.linha = std::move(c);
@@ -283,16 +317,15 @@ ReservaNumero RegistroCertificados::reservar(CertificadoEmitido c, bool como_rev
 
 void RegistroCertificados::mudar_destino(qint64 id_certificado, const QString& caminho_pdf) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    mudar(db.get(), "UPDATE CERTIFICADO SET caminho_pdf = ?1, pdf_anterior = ?2 WHERE id_certificado = ?3",
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    mudar(*db, "UPDATE CERTIFICADO SET caminho_pdf = ?1, pdf_anterior = ?2 WHERE id_certificado = ?3",
           {caminho_pdf, marca_arquivo(caminho_pdf), id_certificado});
 }
 
 void RegistroCertificados::renovar_reserva(qint64 id_certificado) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    mudar(db.get(),
-          "UPDATE CERTIFICADO SET reserva_ate = ?1 WHERE id_certificado = ?2 AND estado = 'em emissão'",
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    mudar(*db, "UPDATE CERTIFICADO SET reserva_ate = ?1 WHERE id_certificado = ?2 AND estado = 'em emissão'",
           {prazo_a_partir_de(QDateTime::currentDateTimeUtc()), id_certificado});
 }
 
@@ -300,10 +333,10 @@ void RegistroCertificados::completar(qint64 id_certificado, const QString& camin
                                      const QString& sha256_pdf, const QString& gravado_em,
                                      const QString& caminho_dcc, const QString& sha256_dcc) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     // Also over a row settled as failed meanwhile: the PDF is there.
     if (mudar(
-            db.get(),
+            *db,
             "UPDATE CERTIFICADO SET estado = 'emitido', caminho_pdf = ?1, sha256_pdf = ?2, gravado_em = ?3, "
             "reserva_ate = NULL, caminho_dcc = ?5, sha256_dcc = ?6 WHERE id_certificado = ?4",
             {caminho_pdf, sha256_pdf, gravado_em, id_certificado, ou_nulo(caminho_dcc),
@@ -314,8 +347,8 @@ void RegistroCertificados::completar(qint64 id_certificado, const QString& camin
 
 void RegistroCertificados::marcar_falhou(qint64 id_certificado) const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    mudar(db.get(),
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    mudar(*db,
           "UPDATE CERTIFICADO SET estado = 'falhou', reserva_ate = NULL "
           "WHERE id_certificado = ?1 AND estado = 'em emissão'",
           {id_certificado});
@@ -323,8 +356,8 @@ void RegistroCertificados::marcar_falhou(qint64 id_certificado) const
 
 int RegistroCertificados::acertar_pendentes() const
 {
-    const BancoAberto db = abrir_banco(nome_banco_);
-    if (!preparar_leitura(db.get()))
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
         return 0;
     struct Pendente {
         qint64 id;
@@ -333,17 +366,13 @@ int RegistroCertificados::acertar_pendentes() const
         QDateTime prazo;
     };
     std::vector<Pendente> pendentes;
-    {
-        ComandoBanco c(
-            db.get(),
-            "SELECT id_certificado, caminho_pdf, emissor_maquina, emissor_processo, emissor_inicio, "
-            "reserva_ate, pdf_anterior FROM CERTIFICADO WHERE estado = 'em emissão' "
-            "ORDER BY id_certificado",
-            QVariantList());
-        while (c.passo())
-            pendentes.push_back({c.coluna(0).toLongLong(), c.coluna(1), c.coluna(2), c.coluna(4), c.coluna(6),
-                                 c.coluna(3).toLongLong(), ler_instante(c.coluna(5))});
-    }
+    db->consultar("SELECT id_certificado, caminho_pdf, emissor_maquina, emissor_processo, emissor_inicio, "
+                  "reserva_ate, pdf_anterior FROM CERTIFICADO WHERE estado = 'em emissão' "
+                  "ORDER BY id_certificado",
+                  {}, [&](const LinhaBanco& c) {
+                      pendentes.push_back({c.coluna(0).toLongLong(), c.coluna(1), c.coluna(2), c.coluna(4),
+                                           c.coluna(6), c.coluna(3).toLongLong(), ler_instante(c.coluna(5))});
+                  });
     const QDateTime agora = QDateTime::currentDateTimeUtc();
     const QString esta_maquina = maquina_local();
     int acertados = 0;
@@ -358,14 +387,15 @@ int RegistroCertificados::acertar_pendentes() const
         const auto deixado = pdf_deixado(p.caminho_pdf, p.anterior);
         const QVariant inicio = p.inicio.isNull() ? QVariant() : QVariant(p.inicio);
         const int mudou =
-            deixado ? mudar(db.get(),
+            deixado ? mudar(*db,
                             "UPDATE CERTIFICADO SET estado = 'emitido', sha256_pdf = ?1, gravado_em = ?2, "
                             "reserva_ate = NULL WHERE id_certificado = ?3 AND estado = 'em emissão' "
-                            "AND emissor_inicio IS ?4",
+                            "AND emissor_inicio IS NOT DISTINCT FROM ?4",
                             {deixado->first, deixado->second, p.id, inicio})
-                    : mudar(db.get(),
+                    : mudar(*db,
                             "UPDATE CERTIFICADO SET estado = 'falhou', reserva_ate = NULL "
-                            "WHERE id_certificado = ?1 AND estado = 'em emissão' AND emissor_inicio IS ?2",
+                            "WHERE id_certificado = ?1 AND estado = 'em emissão' "
+                            "AND emissor_inicio IS NOT DISTINCT FROM ?2",
                             {p.id, inicio});
         acertados += mudou;
     }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/arquivos.h"
+#include "registry/banco_dados.h"
 #include "registry/certificado_emitido.h"
 #include "registry/dono_emissao.h"
+#include "registry/proximo_numero.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,22 +36,27 @@ struct ReservaNumero {
     std::optional<CertificadoEmitido> anterior;
 };
 
-// The certificate register: the table CERTIFICADO of QPC80.db. Each
-// operation opens its own connection and closes it on every path; what the
-// user typed reaches the engine only as bound parameters; every failure
+// The certificate register: the table CERTIFICADO of the database the
+// program uses (QPC80.db, or the lab's server). Each operation takes a
+// connection (BancoDados::conectar) and gives it back on every path; what
+// the user typed reaches the engine only as bound parameters; every failure
 // throws FalhaBanco with the engine's text. The file itself is never created
-// here, and the other tables are never touched. The table is made, and an
-// older one brought up to date (migracoes_banco.h), by the first write to a
-// database; until then every read of a database without it finds an empty
-// register and writes nothing.
+// here, and the other tables are never touched. In QPC80.db the table is
+// made, and an older one brought up to date (migracoes_banco.h), by the
+// first write; until then every read of a database without it finds an
+// empty register and writes nothing.
 class RegistroCertificados {
 public:
+    // The database the program is set to use for the install folder `pasta`.
     explicit RegistroCertificados(const QString& pasta = local_instalado());
+    explicit RegistroCertificados(std::shared_ptr<const BancoDados> banco);
 
-    const QString& nome_banco() const { return nome_banco_; }
+    // The local file's path; empty for a server.
+    QString nome_banco() const { return banco_->arquivo_local(); }
+    const std::shared_ptr<const BancoDados>& banco() const { return banco_; }
 
-    // Texts are matched as the client search does: contained by the engine's
-    // LIKE, "%" and "_" typed in them are wildcards, A to Z in either case.
+    // Texts are matched as the client search does (padrao_contido): "%" and
+    // "_" typed in them are wildcards, A to Z match either case.
     struct Filtro {
         // Contained in the number, the client or the serial number.
         QString texto;
@@ -68,6 +76,10 @@ public:
     // Every number in the register that counts as issued (or being issued),
     // in the order written.
     QStringList numeros() const;
+    // "+1" over the register's numbers (proximo_numero.h), asking only for
+    // the most recent number with a counter and the largest ones of its
+    // style, through the index the schema keeps of the numbers' parts.
+    ProximoNumero proximo_numero() const;
 
     // Adds `c` as issued and returns it with its id. A number already in the
     // register makes the row a revision of its first emission; `revisao` and
@@ -105,7 +117,7 @@ public:
     int acertar_pendentes() const;
 
 private:
-    QString nome_banco_;
+    std::shared_ptr<const BancoDados> banco_;
 };
 
 // The SHA-256 of a file's bytes, lower-case hex; throws std::runtime_error

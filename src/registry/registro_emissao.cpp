@@ -132,7 +132,7 @@ QString RegistroEmissao::motivo_falha(const std::exception& e) const
     // there is said in the technician's words, with where it was looked for.
     const auto* falha = dynamic_cast<const FalhaBanco*>(&e);
     const QFileInfo banco(banco_.nome_banco());
-    if (falha && falha->na_abertura() && !banco.exists())
+    if (falha && falha->na_abertura() && !banco_.nome_banco().isEmpty() && !banco.exists())
         return QStringLiteral("O banco de clientes QPC80.db não foi encontrado em %1.")
             .arg(QDir::toNativeSeparators(banco.absolutePath()));
     return QString::fromUtf8(e.what());
@@ -140,14 +140,13 @@ QString RegistroEmissao::motivo_falha(const std::exception& e) const
 
 ProximoNumero RegistroEmissao::preencher_proximo_numero(FichaCalibracao& ficha) const
 {
-    QStringList numeros;
+    ProximoNumero proximo;
     try {
-        numeros = banco_.numeros();
+        proximo = banco_.proximo_numero();
     } catch (const FalhaBanco& f) {
         dialogos().erro(dono_, TITULO_REGISTRO, QString::fromUtf8(f.what()));
         return {};
     }
-    const ProximoNumero proximo = proximo_numero(numeros);
     const QString titulo = QStringLiteral("Próximo número");
     switch (proximo.situacao) {
     case ProximoNumero::Situacao::achado:
