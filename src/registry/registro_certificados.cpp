@@ -162,18 +162,26 @@ RegistroCertificados::RegistroCertificados(std::shared_ptr<const BancoDados> ban
 
 std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtro) const
 {
+    std::vector<CertificadoEmitido> linhas;
+    percorrer(filtro, [&](const CertificadoEmitido& c) { linhas.push_back(c); });
+    return linhas;
+}
+
+void RegistroCertificados::percorrer(const Filtro& filtro,
+                                     const std::function<void(const CertificadoEmitido&)>& cada) const
+{
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     if (!db->registro_legivel())
-        return {};
-    return consultar(*db,
-                     "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                     "(?1 IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
-                     "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
-                     "AND (?2 IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
-                     "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
-                     {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
-                      filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
-                      filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()});
+        return;
+    db->consultar("SELECT " COLUNAS " FROM CERTIFICADO WHERE "
+                  "(?1 IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
+                  "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
+                  "AND (?2 IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
+                  "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
+                  {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
+                   filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
+                   filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()},
+                  [&](const LinhaBanco& l) { cada(ler_linha(l)); });
 }
 
 std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const QString& n_certificado) const
