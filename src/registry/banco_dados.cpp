@@ -1,10 +1,96 @@
 #include "registry/banco_dados.h"
 
+#include "registry/conexao_postgresql.h"
 #include "registry/conexao_sqlite.h"
+#include "registry/escolha_banco.h"
+#include "registry/falha_banco.h"
+
+#include <map>
+#include <mutex>
 
 namespace qpc {
 
 namespace {
+
+std::mutex mutex_senhas;
+PedirSenha pedido_senha;
+// The passwords typed in this run, by connection string.
+std::map<QString, QString> senhas_digitadas;
+
+QString senha_digitada(const QString& conexao)
+{
+    const std::lock_guard<std::mutex> trava(mutex_senhas);
+    const auto it = senhas_digitadas.find(conexao);
+    return it == senhas_digitadas.end() ? QString() : it->second;
+}
+
+std::unique_ptr<ConexaoPostgresql> abrir_servidor(const QString& conexao)
+{
+    try {
+        return std::make_unique<ConexaoPostgresql>(conexao, senha_digitada(conexao));
+    } catch (const FalhaBanco& f) {
+        PedirSenha pedir;
+        {
+            const std::lock_guard<std::mutex> trava(mutex_senhas);
+            pedir = pedido_senha;
+        }
+        if (f.codigo() != CODIGO_FALTA_SENHA || !pedir)
+            throw;
+        const std::optional<QString> senha = pedir(descrever_servidor(conexao));
+        if (!senha || senha->isEmpty())
+            throw;
+        auto aberta = std::make_unique<ConexaoPostgresql>(conexao, *senha);
+        const std::lock_guard<std::mutex> trava(mutex_senhas);
+        senhas_digitadas[conexao] = *senha;
+        return aberta;
+    }
+}
+
+// The kept connection, lent to one caller at a time.
+class ConexaoEmprestada : public ConexaoSql {
+public:
+    ConexaoEmprestada(std::unique_lock<std::mutex> trava, ConexaoSql& conexao)
+        : trava_(std::move(trava)), conexao_(conexao)
+    {
+    }
+    void consultar(const char* sql, const QVariantList& parametros,
+                   const std::function<void(const LinhaBanco&)>& por_linha) override
+    {
+        conexao_.consultar(sql, parametros, por_linha);
+    }
+    int executar(const char* sql, const QVariantList& parametros) override
+    {
+        return conexao_.executar(sql, parametros);
+    }
+    void em_transacao(const std::function<void()>& mudanca) override { conexao_.em_transacao(mudanca); }
+    bool registro_legivel() override { return conexao_.registro_legivel(); }
+    void preparar_registro() override { conexao_.preparar_registro(); }
+
+private:
+    std::unique_lock<std::mutex> trava_;
+    ConexaoSql& conexao_;
+};
+
+class BancoServidor : public BancoDados {
+public:
+    explicit BancoServidor(QString conexao) : conexao_(std::move(conexao)) {}
+
+    std::unique_ptr<ConexaoSql> conectar() const override
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        // Opened at the first operation; opened again after the link broke
+        // (the server restarted), never behind the user's back to a file.
+        if (!aberta_ || !aberta_->viva())
+            aberta_ = abrir_servidor(conexao_);
+        return std::make_unique<ConexaoEmprestada>(std::move(trava), *aberta_);
+    }
+    QString arquivo_local() const override { return QString(); }
+
+private:
+    QString conexao_;
+    mutable std::mutex mutex_;
+    mutable std::unique_ptr<ConexaoPostgresql> aberta_;
+};
 
 class BancoLocal : public BancoDados {
 public:
@@ -27,9 +113,21 @@ std::shared_ptr<const BancoDados> banco_local(const QString& pasta)
     return std::make_shared<BancoLocal>(pasta + QStringLiteral("QPC80.db"));
 }
 
+std::shared_ptr<const BancoDados> banco_servidor(const QString& conexao)
+{
+    return std::make_shared<BancoServidor>(conexao);
+}
+
 std::shared_ptr<const BancoDados> banco_escolhido(const QString& pasta)
 {
-    return banco_local(pasta);
+    const QString conexao = conexao_escolhida();
+    return conexao.isEmpty() ? banco_local(pasta) : banco_servidor(conexao);
+}
+
+void definir_pedido_senha(PedirSenha pedir)
+{
+    const std::lock_guard<std::mutex> trava(mutex_senhas);
+    pedido_senha = std::move(pedir);
 }
 
 QString padrao_contido(const QString& texto)

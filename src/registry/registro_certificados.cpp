@@ -165,12 +165,14 @@ std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtr
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     if (!db->registro_legivel())
         return {};
+    // A parameter that may be NULL has its type said, which the server
+    // cannot tell from "IS NULL".
     return consultar(*db,
                      "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                     "(?1 IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
+                     "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
                      "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
-                     "AND (?2 IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
-                     "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
+                     "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
+                     "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
                      {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
                       filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
                       filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()});

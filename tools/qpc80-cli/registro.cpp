@@ -68,10 +68,13 @@ int rodar(const QStringList& args)
     pasta = pasta_instalacao(pasta);
 
     std::vector<qpc::CertificadoEmitido> linhas;
+    const qpc::RegistroCertificados registro(pasta);
     try {
-        linhas = qpc::RegistroCertificados(pasta).listar(filtro);
+        linhas = registro.listar(filtro);
     } catch (const qpc::FalhaBanco& f) {
-        qpc::escrever_saida(stderr, pasta.toUtf8() + "QPC80.db: " + f.what() + '\n');
+        // A server's failure names the server itself.
+        const QString onde = registro.nome_banco().isEmpty() ? QString() : registro.nome_banco() + ": ";
+        qpc::escrever_saida(stderr, onde.toUtf8() + f.what() + '\n');
         return 1;
     }
 
