@@ -46,13 +46,20 @@ std::unique_ptr<ConexaoPostgresql> abrir_servidor(const QString& conexao)
     }
 }
 
-// The kept connection, lent to one caller at a time.
+// The kept connection, lent to one thread at a time. The thread that holds
+// it may borrow it again (a list read while a change is still held): the
+// calls then simply follow each other on the one connection.
 class ConexaoEmprestada : public ConexaoSql {
 public:
-    ConexaoEmprestada(std::unique_lock<std::mutex> trava, ConexaoSql& conexao)
-        : trava_(std::move(trava)), conexao_(conexao)
+    ConexaoEmprestada(std::unique_lock<std::recursive_mutex> trava, ConexaoSql& conexao, int& emprestimos)
+        : trava_(std::move(trava)), conexao_(conexao), emprestimos_(emprestimos)
     {
+        ++emprestimos_;
     }
+    ~ConexaoEmprestada() override { --emprestimos_; }
+    ConexaoEmprestada(const ConexaoEmprestada&) = delete;
+    ConexaoEmprestada& operator=(const ConexaoEmprestada&) = delete;
+
     void consultar(const char* sql, const QVariantList& parametros,
                    const std::function<void(const LinhaBanco&)>& por_linha) override
     {
@@ -67,8 +74,9 @@ public:
     void preparar_registro() override { conexao_.preparar_registro(); }
 
 private:
-    std::unique_lock<std::mutex> trava_;
+    std::unique_lock<std::recursive_mutex> trava_;
     ConexaoSql& conexao_;
+    int& emprestimos_;
 };
 
 class BancoServidor : public BancoDados {
@@ -77,19 +85,21 @@ public:
 
     std::unique_ptr<ConexaoSql> conectar() const override
     {
-        std::unique_lock<std::mutex> trava(mutex_);
+        std::unique_lock<std::recursive_mutex> trava(mutex_);
         // Opened at the first operation; opened again after the link broke
-        // (the server restarted), never behind the user's back to a file.
-        if (!aberta_ || !aberta_->viva())
+        // (the server restarted) once no one holds it, never behind the
+        // user's back to a file.
+        if (!aberta_ || (!aberta_->viva() && emprestimos_ == 0))
             aberta_ = abrir_servidor(conexao_);
-        return std::make_unique<ConexaoEmprestada>(std::move(trava), *aberta_);
+        return std::make_unique<ConexaoEmprestada>(std::move(trava), *aberta_, emprestimos_);
     }
     QString arquivo_local() const override { return QString(); }
 
 private:
     QString conexao_;
-    mutable std::mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     mutable std::unique_ptr<ConexaoPostgresql> aberta_;
+    mutable int emprestimos_ = 0;
 };
 
 class BancoLocal : public BancoDados {

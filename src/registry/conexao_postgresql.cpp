@@ -40,7 +40,8 @@ FalhaBanco falha_do_resultado(PGconn* conn, const PGresult* r)
     const char* codigo = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     // The tables are missing: the database on the server was never made.
     if (codigo && std::string(codigo) == "42P01")
-        texto += ". O banco do servidor não tem as tabelas do programa: crie-as com criar-banco --postgresql.";
+        texto +=
+            ". O banco do servidor não tem as tabelas do programa: crie-as com criar-banco --postgresql.";
     return FalhaBanco(FalhaBanco::Etapa::comando, texto, codigo ? codigo : "");
 }
 

@@ -33,10 +33,13 @@ bool ConexaoSqlite::registro_legivel()
 {
     if (versao_banco(db_.get()) >= versao_esquema())
         return true;
-    ComandoBanco tabela(db_.get(),
-                        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'",
-                        QVariantList());
-    if (!tabela.passo())
+    bool tem_tabela = false;
+    // The statement ends before the migration: a read left open would hold
+    // the file shared while the migration waits for it, and two processes
+    // doing so would lock each other out.
+    consultar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'", {},
+              [&](const LinhaBanco&) { tem_tabela = true; });
+    if (!tem_tabela)
         return false;
     migrar_banco(db_.get());
     return true;

@@ -41,8 +41,9 @@ bool tem_tabelas(ConexaoSql& servidor)
 void exigir_utf8(ConexaoSql& servidor)
 {
     QString codificacao;
-    servidor.consultar("SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = current_database()",
-                       {}, [&](const LinhaBanco& l) { codificacao = l.coluna(0); });
+    servidor.consultar(
+        "SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = current_database()", {},
+        [&](const LinhaBanco& l) { codificacao = l.coluna(0); });
     if (codificacao != QLatin1String("UTF8"))
         throw FalhaBanco(FalhaBanco::Etapa::comando,
                          QStringLiteral("O banco do servidor usa a codificação %1; o programa precisa de um "
@@ -124,7 +125,8 @@ ContagemCopia copiar_para_servidor(const QString& arquivo, const QString& conexa
                                 for (int i = 0; i < N_COLUNAS; ++i) {
                                     const QString v = l.coluna(i);
                                     linha << (coluna_inteira(i) ? inteiro_ou_nulo(v)
-                                                                : v.isNull() ? QVariant() : QVariant(v));
+                                              : v.isNull()      ? QVariant()
+                                                                : QVariant(v));
                                 }
                                 certificados.push_back(std::move(linha));
                             });
@@ -148,12 +150,14 @@ ContagemCopia copiar_para_servidor(const QString& arquivo, const QString& conexa
     for (const QString& idioma : idiomas)
         servidor.executar("INSERT INTO IDIOMA (idioma) VALUES (?1)", {idioma});
     for (const QVariantList& c : clientes)
-        servidor.executar("INSERT INTO CLIENTE (id_cliente, des_cliente, end_cliente) VALUES (?1, ?2, ?3)", c);
-    for (const QVariantList& c : certificados)
-        servidor.executar("INSERT INTO CERTIFICADO (" COLUNAS_COPIADAS ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-                          "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, "
-                          "?25, ?26, ?27)",
+        servidor.executar("INSERT INTO CLIENTE (id_cliente, des_cliente, end_cliente) VALUES (?1, ?2, ?3)",
                           c);
+    for (const QVariantList& c : certificados)
+        servidor.executar(
+            "INSERT INTO CERTIFICADO (" COLUNAS_COPIADAS ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+            "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, "
+            "?25, ?26, ?27)",
+            c);
     // New rows get ids past the copied ones.
     servidor.executar_script(
         "SELECT setval(pg_get_serial_sequence('cliente', 'id_cliente'), coalesce(max(id_cliente), 0) + 1, "

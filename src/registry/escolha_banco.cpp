@@ -114,8 +114,9 @@ void validar_conexao(const QString& conexao)
     QString erro;
     const Opcoes opcoes = ler_opcoes(conexao, &erro);
     if (!opcoes)
-        throw std::invalid_argument(
-            QStringLiteral("Endereço do banco inválido: %1").arg(erro.isEmpty() ? conexao : erro).toStdString());
+        throw std::invalid_argument(QStringLiteral("Endereço do banco inválido: %1")
+                                        .arg(erro.isEmpty() ? conexao : erro)
+                                        .toStdString());
     if (!valor(opcoes.get(), "password").isEmpty())
         throw std::invalid_argument(
             "O endereço do banco não pode conter a senha (ela ficaria visível na lista de processos): "

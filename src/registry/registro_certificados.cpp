@@ -167,15 +167,16 @@ std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtr
         return {};
     // A parameter that may be NULL has its type said, which the server
     // cannot tell from "IS NULL".
-    return consultar(*db,
-                     "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                     "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
-                     "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
-                     "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
-                     "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
-                     {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
-                      filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
-                      filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()});
+    return consultar(
+        *db,
+        "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
+        "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
+        "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
+        "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
+        "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
+        {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
+         filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
+         filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()});
 }
 
 std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const QString& n_certificado) const

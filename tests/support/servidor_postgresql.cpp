@@ -99,16 +99,32 @@ QString ServidorPostgresql::iniciar()
                                            "--locale=pt_BR.UTF-8", "--no-sync"});
     if (init.codigo != 0)
         return QStringLiteral("initdb falhou: %1").arg(init.saida);
-    const Execucao inicio = rodar(
-        "pg_ctl", {"-D", dados, "-l", pasta_.path() + "/servidor.log", "-w", "-t", "60", "-o",
-                   QStringLiteral("-k %1 -c listen_addresses='' -F -c max_connections=100").arg(pasta_.path()),
-                   "start"});
+    // Every user of the socket is trusted but one, who must give a password:
+    // the password file and the prompt are tried on it.
+    QFile hba(dados + "/pg_hba.conf");
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("pg_hba.conf: %1").arg(hba.errorString());
+    hba.write(
+        QStringLiteral("local all %1 scram-sha-256\nlocal all all trust\n").arg(USUARIO_COM_SENHA).toUtf8());
+    hba.close();
+    const Execucao inicio =
+        rodar("pg_ctl",
+              {"-D", dados, "-l", pasta_.path() + "/servidor.log", "-w", "-t", "60", "-o",
+               QStringLiteral("-k %1 -c listen_addresses='' -F -c max_connections=100").arg(pasta_.path()),
+               "start"});
     if (inicio.codigo != 0) {
         QFile log(pasta_.path() + "/servidor.log");
         log.open(QIODevice::ReadOnly);
-        return QStringLiteral("pg_ctl start falhou: %1 %2").arg(inicio.saida, QString::fromUtf8(log.readAll()));
+        return QStringLiteral("pg_ctl start falhou: %1 %2")
+            .arg(inicio.saida, QString::fromUtf8(log.readAll()));
     }
     iniciado_ = true;
+    try {
+        executar(conexao("postgres"), QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'")
+                                          .arg(USUARIO_COM_SENHA, SENHA_DE_TESTE));
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
     return QString();
 #endif
 }
@@ -124,9 +140,20 @@ QString ServidorPostgresql::conexao(const QString& banco) const
     return QStringLiteral("host=%1 port=5432 user=%2 dbname=%3").arg(pasta_.path(), SUPERUSUARIO, banco);
 }
 
+QString ServidorPostgresql::conexao_com_senha(const QString& conexao_banco)
+{
+    return conexao_banco + QStringLiteral(" user=%1").arg(USUARIO_COM_SENHA);
+}
+
+QString ServidorPostgresql::pasta() const
+{
+    return pasta_.path();
+}
+
 QString ServidorPostgresql::conexao_inexistente() const
 {
-    return QStringLiteral("host=%1/sem-servidor port=5432 user=%2 dbname=qpc80").arg(pasta_.path(), SUPERUSUARIO);
+    return QStringLiteral("host=%1/sem-servidor port=5432 user=%2 dbname=qpc80")
+        .arg(pasta_.path(), SUPERUSUARIO);
 }
 
 void ServidorPostgresql::executar(const QString& conexao, const QString& sql)

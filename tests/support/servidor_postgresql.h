@@ -7,6 +7,9 @@
 
 namespace qpc::teste {
 
+inline const QString USUARIO_COM_SENHA = QStringLiteral("tecnico");
+inline const QString SENHA_DE_TESTE = QStringLiteral("senha-do-teste");
+
 // A PostgreSQL 15 server of the test program's own: initdb and pg_ctl from
 // the Debian package on a temporary folder, listening only on a socket in
 // that folder (no TCP). initdb refuses to run as root, so under root (CI) the
@@ -25,6 +28,11 @@ public:
     // A new database with the program's tables (as criar-banco --postgresql
     // makes them); its connection string.
     QString banco_novo();
+    // The same database as a user the server asks a password of
+    // (SENHA_DE_TESTE).
+    static QString conexao_com_senha(const QString& conexao_banco);
+    // The server's folder (its socket is there).
+    QString pasta() const;
     // A string of a server that is not there (a socket folder without one).
     QString conexao_inexistente() const;
 
@@ -43,9 +51,9 @@ private:
 };
 
 // In a test: the server, or GTEST_SKIP with the reason when it cannot run.
-#define QPC80_SERVIDOR_OU_PULAR(var)                                                                        \
+#define QPC80_SERVIDOR_OU_PULAR(var)                                                                         \
     QString motivo_##var;                                                                                    \
-    ::qpc::teste::ServidorPostgresql* var = ::qpc::teste::ServidorPostgresql::do_teste(&motivo_##var);    \
+    ::qpc::teste::ServidorPostgresql* var = ::qpc::teste::ServidorPostgresql::do_teste(&motivo_##var);       \
     if (!var)                                                                                                \
     GTEST_SKIP() << motivo_##var.toStdString()
 

@@ -24,11 +24,12 @@ constexpr const char* esquema = "CREATE TABLE CLIENTE (id_cliente INTEGER PRIMAR
                                 "CREATE TABLE IDIOMA (idioma TEXT);"
                                 "INSERT INTO IDIOMA (idioma) VALUES ('pt_BR');";
 
-constexpr const char* uso = "uso: criar-banco CAMINHO/QPC80.db\n"
-                            "     criar-banco --postgresql CONEXAO\n"
-                            "     criar-banco --copiar-de CAMINHO/QPC80.db --postgresql CONEXAO\n"
-                            "CONEXAO: \"host=... dbname=... user=...\" ou \"postgresql://usuario@host/banco\",\n"
-                            "sem a senha (ela vem do arquivo de senhas do PostgreSQL, PGPASSFILE).\n";
+constexpr const char* uso =
+    "uso: criar-banco CAMINHO/QPC80.db\n"
+    "     criar-banco --postgresql CONEXAO\n"
+    "     criar-banco --copiar-de CAMINHO/QPC80.db --postgresql CONEXAO\n"
+    "CONEXAO: \"host=... dbname=... user=...\" ou \"postgresql://usuario@host/banco\",\n"
+    "sem a senha (ela vem do arquivo de senhas do PostgreSQL, PGPASSFILE).\n";
 
 // Builds the database at `caminho`; an empty text on success, else the
 // engine's message.
