@@ -4,6 +4,7 @@
 #   1. os testes sob o Wine do Debian; ficam de fora, pelo rótulo, os que
 #      precisam do que não existe no Windows daqui: o leitor de PDF (poppler),
 #      o bash dos scripts (sh) e os da porta serial (pty), que vão à parte 2;
+#      e os da libpq outra vez, só com as DLLs da pasta executável;
 #   2. os da porta serial (rótulo pty) sob o Wine de testes de
 #      ../shared/wine-teste/ (compilado uma vez num cache, como as outras
 #      dependências do Windows), cujas portas COM o Qt SerialPort consegue
@@ -27,6 +28,8 @@ WINE_TESTE_FONTE="${QPC80_WINE_TESTE_FONTE:-$(cd "$RAIZ_REPO/.." && pwd)/shared/
 WINE_TESTE_PASTA="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste}"
 
 prefixo_qt=$(sed -n 's/^Qt6_DIR:[A-Z]*=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$OBRA/CMakeCache.txt")
+# Os prefixos das dependências (Qt, bibliotecas, libpq), como a compilação os deu.
+IFS=';' read -r -a prefixos <<<"$(sed -n 's/^QPC80_PREFIXOS_WINDOWS:[A-Z]*=//p' "$OBRA/CMakeCache.txt")"
 pasta_dll() { dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"; }
 etapa() { echo "== testar-windows: $* ($(date +%H:%M:%S))"; }
 
@@ -39,8 +42,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
   wineserver --wait
 fi
-# As DLLs do Qt e do compilador vêm de onde estão; os plugins, do Qt.
-export WINEPATH="$(winepath -w "$prefixo_qt/bin");$(winepath -w "$(pasta_dll libstdc++-6.dll)");$(winepath -w "$(pasta_dll libwinpthread-1.dll)")"
+# As DLLs das dependências e do compilador vêm de onde estão; os plugins, do Qt.
+WINEPATH=""
+for prefixo in "${prefixos[@]}"; do
+  [ ! -d "$prefixo/bin" ] || WINEPATH+="$(winepath -w "$prefixo/bin");"
+done
+export WINEPATH="$WINEPATH$(winepath -w "$(pasta_dll libstdc++-6.dll)");$(winepath -w "$(pasta_dll libwinpthread-1.dll)")"
 # O Wine não passa aos programas do Windows as variáveis QT_* do Linux (são do
 # Qt do anfitrião); passa as WINEQT_*, sem o WINE.
 export WINEQT_PLUGIN_PATH="$(winepath -w "$prefixo_qt/plugins")"
@@ -97,6 +104,13 @@ rodar_ctest() {
 
 etapa "1. testes sob o Wine do Debian"
 rodar_ctest wine -j"$JOBS" --output-on-failure -LE "-(poppler|pty|sh)$" "$@"
+
+# A libpq que vai no instalador: os mesmos testes dela com as DLLs da pasta
+# executável no lugar das do cache (só as do Qt, que os testes usam além
+# do programa, vêm de fora); faltando ali uma DLL, nada carrega.
+etapa "1. a libpq da pasta executável"
+WINEPATH="$(winepath -w "$OBRA/QPC-80 Certificados");$(winepath -w "$prefixo_qt/bin")" \
+  rodar_ctest libpq --output-on-failure -R "^ClientePostgresql\\."
 
 etapa "2. testes da porta serial sob o Wine de testes"
 rm -f "$OBRA/ponte-pty.txt"

@@ -49,6 +49,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <iostream>
@@ -122,8 +123,11 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     // about here.
     root_->installEventFilter(this);
     // Not connected until the first listing, on its own thread, says so.
+    // That listing starts once the window is on screen: the system's walk
+    // of its ports would otherwise compete with the start-up. A window that
+    // is never shown lists as soon as the event loop runs.
     mostrar_conexao(false);
-    principal_->verif_conexao();
+    QTimer::singleShot(0, this, [this] { vigiar_ao_mostrar(); });
     // Once the event loop runs: the window is on screen by then, and a box
     // about the file comes up over it.
     if (caminho)
@@ -210,8 +214,36 @@ void Principal_ux::ux_arquivos_recentes()
     menu_opcoes_->insertActions(acao_menu_sair_, acoes_recentes_);
 }
 
+void Principal_ux::iniciar_vigia()
+{
+    if (vigia_iniciada_)
+        return;
+    vigia_iniciada_ = true;
+    principal_->verif_conexao();
+}
+
+void Principal_ux::vigiar_ao_mostrar()
+{
+    if (vigia_iniciada_)
+        return;
+    QWindow* janela = root_->window()->windowHandle();
+    if (!root_->isVisible() || !janela || janela->isExposed())
+        iniciar_vigia();
+    else
+        janela->installEventFilter(this);
+}
+
 bool Principal_ux::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (!vigia_iniciada_ && objeto == root_ && evento->type() == QEvent::Show)
+        vigiar_ao_mostrar();
+    // Once the first frame is drawn (the expose is handled after this
+    // filter), not before.
+    if (!vigia_iniciada_ && evento->type() == QEvent::Expose && objeto == root_->window()->windowHandle() &&
+        root_->window()->windowHandle()->isExposed()) {
+        objeto->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { iniciar_vigia(); });
+    }
     // A value typed in the table without Enter counts as typed.
     if (objeto == root_ && evento->type() == QEvent::Close && principal_ &&
         (!tabela_->confirmar_edicao() || !principal_->confirmar_descarte())) {

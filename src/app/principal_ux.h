@@ -117,6 +117,9 @@ private:
     void atalhos();
     void ligar_sessao();
     void mostrar_conexao(bool conectado);
+    // The port watch's first listing, once, after the window is on screen.
+    void iniciar_vigia();
+    void vigiar_ao_mostrar();
     void mostrar_alteracao(bool alterado);
     void ux_arquivos_recentes();
     QVariant adorno_incerteza(int linha, int coluna, int papel) const;
@@ -187,6 +190,7 @@ private:
 
     // Last, so it goes first: it holds references to the session above.
     std::unique_ptr<Principal> principal_;
+    bool vigia_iniciada_ = false;
 };
 
 } // namespace qpc

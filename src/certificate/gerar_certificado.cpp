@@ -555,10 +555,8 @@ QByteArray Gerar_certificado::montar() const
     Documento doc;
     ElementoPtr logo;
     if (configuracoes_.logo) {
-        const LogoPagina pagina = logo_para_pagina(*configuracoes_.logo);
-        logo =
-            std::make_shared<Imagem>(configuracoes_.logo->caminho, pagina.png, configuracoes_.logo->largura,
-                                     configuracoes_.logo->altura, pagina.segura);
+        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, logo_para_pagina(*configuracoes_.logo),
+                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
     }
     // Every page has the same header and footer: laid out once.
     const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);

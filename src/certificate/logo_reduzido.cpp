@@ -32,7 +32,7 @@ QString hash_texto(const QByteArray& bytes)
 // The content's hash, its length and the size made of it: another logo, or
 // the same one drawn at another size, is another entry. The entry's own
 // hash ends the name, so an entry read back is known to be the very bytes
-// written, which need no decoding to be trusted.
+// written.
 QString prefixo_entrada(const QByteArray& png, int largura, int altura)
 {
     return PREFIXO +
@@ -87,16 +87,16 @@ QString pasta_cache_logo()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
-LogoPagina logo_para_pagina(const LogoCertificado& logo)
+QByteArray logo_para_pagina(const LogoCertificado& logo)
 {
     if (logo.png.isEmpty() || logo.largura_px <= 0 || logo.altura_px <= 0)
-        return {logo.png};
+        return logo.png;
     // The same proportions, no side past its 300 dpi.
     const double escala =
         std::min({static_cast<double>(pixels_maximos_logo(logo.largura)) / logo.largura_px,
                   static_cast<double>(pixels_maximos_logo(logo.altura)) / logo.altura_px, 1.0});
     if (escala >= 1.0)
-        return {logo.png};
+        return logo.png;
     const int largura = std::max(1, static_cast<int>(std::lround(logo.largura_px * escala)));
     const int altura = std::max(1, static_cast<int>(std::lround(logo.altura_px * escala)));
 
@@ -105,17 +105,17 @@ LogoPagina logo_para_pagina(const LogoCertificado& logo)
     if (!pasta.isEmpty()) {
         const QByteArray guardado = ler_entrada(pasta, prefixo);
         if (!guardado.isEmpty())
-            return {guardado, true};
+            return guardado;
     }
     QByteArray reduzido;
     try {
         reduzido = pdf::reduzir_png(logo.png, largura, altura);
     } catch (const std::runtime_error&) {
-        return {logo.png};
+        return logo.png;
     }
     if (!pasta.isEmpty())
         gravar_entrada(pasta, prefixo + hash_texto(reduzido) + QStringLiteral(".png"), reduzido);
-    return {reduzido, true};
+    return reduzido;
 }
 
 } // namespace qpc

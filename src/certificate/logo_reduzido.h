@@ -28,10 +28,6 @@ QString pasta_cache_logo();
 // the page needs (or is empty, or cannot be decoded: the page writer then
 // reports it as it always has), otherwise the resampled image, 8-bit with
 // its alpha, from the cache or made now.
-struct LogoPagina {
-    QByteArray png;
-    bool segura = false; // encoded here: the page writer need not decode it first
-};
-LogoPagina logo_para_pagina(const LogoCertificado& logo);
+QByteArray logo_para_pagina(const LogoCertificado& logo);
 
 } // namespace qpc

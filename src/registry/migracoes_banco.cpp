@@ -11,6 +11,48 @@ namespace qpc {
 
 namespace {
 
+// Step 6's derivation of a number's parts, as proximo_numero.h defines them:
+// trimmed of the blanks QChar::isSpace knows, an optional "/AAAA" behind a
+// digit, the last run of digits (the counter, kept without its leading zeros
+// and with its length, which orders it first) and the prefix before it. NULL parts for a number
+// without a counter. Written out once for the update of the rows already
+// there and for the triggers; never change it (databases in use ran it).
+#define PARTES_DO_NUMERO(numero)                                                                             \
+    "(SELECT CASE WHEN d = '' THEN NULL ELSE p END, CASE WHEN d = '' THEN NULL ELSE a END, "                 \
+    "CASE WHEN d = '' THEN NULL ELSE length(z) END, CASE WHEN d = '' THEN NULL ELSE z END FROM ("            \
+    "SELECT p, d, a, coalesce(nullif(ltrim(d, '0'), ''), '0') AS z FROM ("                                   \
+    "SELECT rtrim(c, '0123456789') AS p, substr(c, length(rtrim(c, '0123456789')) + 1) AS d, a FROM ("       \
+    "SELECT CASE WHEN y THEN substr(t, 1, length(t) - 5) ELSE t END AS c, "                                  \
+    "CASE WHEN y THEN substr(t, -5) ELSE '' END AS a FROM ("                                                 \
+    "SELECT t, length(t) >= 6 AND substr(t, -5, 1) = '/' AND substr(t, -6, 1) GLOB '[0-9]' "                 \
+    "AND substr(t, -4) GLOB '[0-9][0-9][0-9][0-9]' AS y FROM ("                                              \
+    "SELECT trim(" numero ", char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, "     \
+    "8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)) AS t))))))"
+
+// Sets the parts of the rows `onde` chooses from their `numero`.
+#define ATUALIZAR_PARTES(numero, onde)                                                                       \
+    "UPDATE CERTIFICADO SET (n_certificado_prefixo, n_certificado_ano, n_certificado_digitos, "              \
+    "n_certificado_contador) = " PARTES_DO_NUMERO(numero) onde ";"
+
+// clang-format off
+const char* const PASSO_PARTES_DO_NUMERO =
+    "ALTER TABLE CERTIFICADO ADD COLUMN n_certificado_prefixo TEXT;"
+    "ALTER TABLE CERTIFICADO ADD COLUMN n_certificado_ano TEXT;"
+    "ALTER TABLE CERTIFICADO ADD COLUMN n_certificado_digitos INTEGER;"
+    "ALTER TABLE CERTIFICADO ADD COLUMN n_certificado_contador TEXT;"
+    ATUALIZAR_PARTES("CERTIFICADO.n_certificado", "")
+    // A failed emission issued nothing: "+1" never looks at it.
+    "CREATE INDEX CERTIFICADO_estilo_do_numero ON CERTIFICADO (n_certificado_prefixo, n_certificado_ano, "
+    "n_certificado_digitos, n_certificado_contador) WHERE estado <> 'falhou';"
+    "CREATE INDEX CERTIFICADO_em_emissao ON CERTIFICADO (id_certificado) WHERE estado = 'em emissão';"
+    "CREATE TRIGGER CERTIFICADO_partes_ao_inserir AFTER INSERT ON CERTIFICADO BEGIN "
+    ATUALIZAR_PARTES("NEW.n_certificado", " WHERE id_certificado = NEW.id_certificado")
+    "END;"
+    "CREATE TRIGGER CERTIFICADO_partes_ao_mudar AFTER UPDATE OF n_certificado ON CERTIFICADO BEGIN "
+    ATUALIZAR_PARTES("NEW.n_certificado", " WHERE id_certificado = NEW.id_certificado")
+    "END;";
+// clang-format on
+
 // To change the schema, append a step at the end of this list; nothing else
 // changes. Its SQL (several statements are allowed) runs once on every
 // database below its version. A step that has landed is never edited or
@@ -71,6 +113,11 @@ const char* const passos[] = {
     // was; empty in rows without it.
     R"(ALTER TABLE CERTIFICADO ADD COLUMN caminho_dcc TEXT;
        ALTER TABLE CERTIFICADO ADD COLUMN sha256_dcc TEXT;)",
+    // 6: the parts of the number "+1" compares, so it asks for the latest
+    // number of a style through an index instead of reading every row; and
+    // the rows still "em emissão", so settling them does not scan the
+    // register. Kept by triggers like the normalised number.
+    PASSO_PARTES_DO_NUMERO,
 };
 
 void executar_passo(sqlite3* db, const char* sql)

@@ -85,9 +85,38 @@ QString mais_um(QStringView vista)
 
 } // namespace
 
-ProximoNumero proximo_numero(const QStringList& numeros)
+namespace {
+
+// The rule's last step: the largest counter of `estilo`'s style among
+// `partes` (in the order registered; the style's own number when none is
+// larger), plus one.
+ProximoNumero seguinte(const Partes& estilo, const std::vector<Partes>& partes)
+{
+    const Partes* maior = &estilo;
+    for (const Partes& p : partes)
+        if (p.prefixo == estilo.prefixo && p.ano.isEmpty() == estilo.ano.isEmpty() && menor(*maior, p))
+            maior = &p;
+    ProximoNumero r;
+    r.situacao = ProximoNumero::Situacao::achado;
+    r.numero = maior->prefixo.toString() + mais_um(maior->digitos) + maior->ano.toString();
+    r.estilo_de = estilo.texto.toString();
+    r.prefixo = estilo.prefixo.toString();
+    r.com_ano = !estilo.ano.isEmpty();
+    return r;
+}
+
+ProximoNumero sem_padrao(QStringView mais_recente)
 {
     ProximoNumero r;
+    r.situacao = ProximoNumero::Situacao::sem_padrao;
+    r.estilo_de = mais_recente.toString();
+    return r;
+}
+
+} // namespace
+
+ProximoNumero proximo_numero(const QStringList& numeros)
+{
     std::vector<Partes> partes;
     partes.reserve(numeros.size());
     QStringView mais_recente;
@@ -100,23 +129,31 @@ ProximoNumero proximo_numero(const QStringList& numeros)
             partes.push_back(*p);
     }
     if (mais_recente.isEmpty())
-        return r;
-    if (partes.empty()) {
-        r.situacao = ProximoNumero::Situacao::sem_padrao;
-        r.estilo_de = mais_recente.toString();
-        return r;
-    }
-    const Partes& estilo = partes.back();
-    const Partes* maior = &estilo;
-    for (const Partes& p : partes)
-        if (p.prefixo == estilo.prefixo && p.ano.isEmpty() == estilo.ano.isEmpty() && menor(*maior, p))
-            maior = &p;
-    r.situacao = ProximoNumero::Situacao::achado;
-    r.numero = maior->prefixo.toString() + mais_um(maior->digitos) + maior->ano.toString();
-    r.estilo_de = estilo.texto.toString();
-    r.prefixo = estilo.prefixo.toString();
-    r.com_ano = !estilo.ano.isEmpty();
-    return r;
+        return {};
+    if (partes.empty())
+        return sem_padrao(mais_recente);
+    return seguinte(partes.back(), partes);
+}
+
+std::optional<PartesNumero> partes_do_numero(const QString& numero)
+{
+    const std::optional<Partes> p = separar(QStringView(numero).trimmed());
+    if (!p)
+        return std::nullopt;
+    return PartesNumero{p->prefixo.toString(), p->digitos.toString(), p->ano.toString()};
+}
+
+ProximoNumero proximo_numero_do_estilo(const QString& estilo, const QStringList& maiores)
+{
+    const QStringView aparado = QStringView(estilo).trimmed();
+    const std::optional<Partes> e = separar(aparado);
+    if (!e)
+        return aparado.isEmpty() ? ProximoNumero() : sem_padrao(aparado);
+    std::vector<Partes> partes;
+    for (const QString& m : maiores)
+        if (std::optional<Partes> p = separar(QStringView(m).trimmed()))
+            partes.push_back(*p);
+    return seguinte(*e, partes);
 }
 
 QString dica_proximo_numero(const ProximoNumero& p)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qpc {
 
 // The number after the register's, in the lab's own numbering style. A
@@ -27,6 +29,21 @@ struct ProximoNumero {
 // `numeros` in the order they were registered; blanks around a number do not
 // count, empty ones are left out.
 ProximoNumero proximo_numero(const QStringList& numeros);
+
+// The parts of one number as the rule reads them (blanks around it do not
+// count); none when it has no counter.
+struct PartesNumero {
+    QString prefixo;
+    QString contador; // the digits as written
+    QString ano;      // "/2025" or empty
+};
+std::optional<PartesNumero> partes_do_numero(const QString& numero);
+
+// The same rule for a register too large to read whole: `estilo` is its most
+// recent number with a counter, `maiores` the numbers of that style with the
+// largest year and counter, in the order registered (those of other styles
+// are left out; the style's own number counts also when not among them).
+ProximoNumero proximo_numero_do_estilo(const QString& estilo, const QStringList& maiores);
 
 // What the "+1" button's tooltip says after `p`.
 QString dica_proximo_numero(const ProximoNumero& p);

@@ -162,21 +162,28 @@ RegistroCertificados::RegistroCertificados(std::shared_ptr<const BancoDados> ban
 
 std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtro) const
 {
+    std::vector<CertificadoEmitido> linhas;
+    percorrer(filtro, [&](const CertificadoEmitido& c) { linhas.push_back(c); });
+    return linhas;
+}
+
+void RegistroCertificados::percorrer(const Filtro& filtro,
+                                     const std::function<void(const CertificadoEmitido&)>& cada) const
+{
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     if (!db->registro_legivel())
-        return {};
+        return;
     // A parameter that may be NULL has its type said, which the server
     // cannot tell from "IS NULL".
-    return consultar(
-        *db,
-        "SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-        "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
-        "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
-        "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
-        "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
-        {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
-         filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
-         filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()});
+    db->consultar("SELECT " COLUNAS " FROM CERTIFICADO WHERE "
+                  "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
+                  "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
+                  "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
+                  "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
+                  {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
+                   filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
+                   filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()},
+                  [&](const LinhaBanco& l) { cada(ler_linha(l)); });
 }
 
 std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const QString& n_certificado) const
@@ -197,6 +204,68 @@ QStringList RegistroCertificados::numeros() const
     db->consultar("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado",
                   {}, [&](const LinhaBanco& l) { lista << l.coluna(0); });
     return lista;
+}
+
+ProximoNumero RegistroCertificados::proximo_numero() const
+{
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
+        return {};
+    const auto um_numero = [&](const char* sql, const QVariantList& parametros) {
+        std::optional<QString> n;
+        db->consultar(sql, parametros, [&](const LinhaBanco& l) { n = l.coluna(0); });
+        return n;
+    };
+    // Newest first: the style is nearly always the last row's.
+    const std::optional<QString> estilo =
+        um_numero("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                  "AND n_certificado_contador IS NOT NULL ORDER BY id_certificado DESC LIMIT 1",
+                  {});
+    const std::optional<PartesNumero> partes = estilo ? partes_do_numero(*estilo) : std::nullopt;
+    if (!partes) {
+        // No number has a counter: the rule names the most recent one. The
+        // normalised number is trimmed of spaces only; a number of other
+        // blanks alone is passed over by reading on.
+        if (const std::optional<QString> recente =
+                um_numero("SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+                          "AND n_certificado_normalizado <> '' ORDER BY id_certificado DESC LIMIT 1",
+                          {});
+            recente && !QStringView(*recente).trimmed().isEmpty())
+            return proximo_numero_do_estilo(*recente, {});
+        QString mais_recente;
+        db->consultar(
+            "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' ORDER BY id_certificado", {},
+            [&](const LinhaBanco& l) {
+                if (const QString n = l.coluna(0); !QStringView(n).trimmed().isEmpty())
+                    mais_recente = n;
+            });
+        return proximo_numero_do_estilo(mais_recente, {});
+    }
+    // The largest year and counter of the style, from the end of its index;
+    // then every row with those (the same number again, or other zero
+    // padding), in the order written.
+    QVariantList maior;
+    db->consultar(
+        partes->ano.isEmpty()
+            ? "SELECT n_certificado_ano, n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
+              "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano = '' "
+              "ORDER BY n_certificado_ano DESC, n_certificado_digitos DESC, "
+              "n_certificado_contador DESC LIMIT 1"
+            : "SELECT n_certificado_ano, n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
+              "WHERE estado <> 'falhou' AND n_certificado_prefixo = ?1 AND n_certificado_ano <> '' "
+              "ORDER BY n_certificado_ano DESC, n_certificado_digitos DESC, "
+              "n_certificado_contador DESC LIMIT 1",
+        {partes->prefixo}, [&](const LinhaBanco& l) {
+            maior = {partes->prefixo, l.coluna(0), l.coluna(1).toLongLong(), l.coluna(2)};
+        });
+    QStringList maiores;
+    if (!maior.isEmpty())
+        db->consultar(
+            "SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+            "AND n_certificado_prefixo = ?1 AND n_certificado_ano = ?2 "
+            "AND n_certificado_digitos = ?3 AND n_certificado_contador = ?4 ORDER BY id_certificado",
+            maior, [&](const LinhaBanco& l) { maiores << l.coluna(0); });
+    return proximo_numero_do_estilo(*estilo, maiores);
 }
 
 CertificadoEmitido RegistroCertificados::registrar(CertificadoEmitido c) const

@@ -4,11 +4,13 @@
 #include "registry/banco_dados.h"
 #include "registry/certificado_emitido.h"
 #include "registry/dono_emissao.h"
+#include "registry/proximo_numero.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,9 @@ public:
     // The rows that pass `filtro` (all with the default one), in the order
     // written.
     std::vector<CertificadoEmitido> listar(const Filtro& filtro = {}) const;
+    // The same rows handed to `cada` one at a time as they are read, so a
+    // listing of any length holds one row at a time.
+    void percorrer(const Filtro& filtro, const std::function<void(const CertificadoEmitido&)>& cada) const;
     // The first emission of `n_certificado` (blanks around it do not count),
     // or none. A number being issued now counts; one whose emission failed
     // does not.
@@ -75,6 +80,10 @@ public:
     // Every number in the register that counts as issued (or being issued),
     // in the order written.
     QStringList numeros() const;
+    // "+1" over the register's numbers (proximo_numero.h), asking only for
+    // the most recent number with a counter and the largest ones of its
+    // style, through the index the schema keeps of the numbers' parts.
+    ProximoNumero proximo_numero() const;
 
     // Adds `c` as issued and returns it with its id. A number already in the
     // register makes the row a revision of its first emission; `revisao` and

@@ -145,14 +145,13 @@ QString RegistroEmissao::motivo_falha(const std::exception& e) const
 
 ProximoNumero RegistroEmissao::preencher_proximo_numero(FichaCalibracao& ficha) const
 {
-    QStringList numeros;
+    ProximoNumero proximo;
     try {
-        numeros = banco_.numeros();
+        proximo = banco_.proximo_numero();
     } catch (const FalhaBanco& f) {
         dialogos().erro(dono_, TITULO_REGISTRO, QString::fromUtf8(f.what()));
         return {};
     }
-    const ProximoNumero proximo = proximo_numero(numeros);
     const QString titulo = QStringLiteral("Próximo número");
     switch (proximo.situacao) {
     case ProximoNumero::Situacao::achado:

@@ -651,9 +651,12 @@ TEST(Certificado, LogoIsDrawnAtItsSizeFromAnyPngTheDecoderReads)
     FichaCalibracao r;
     preencher(r);
     // From the file, or from the bytes the settings reader kept.
+    // An 8-bit RGB file whose right half is its one transparent colour
+    // (libharu's own reading crashed on it).
     for (const auto& [arquivo, decodificado] : {std::pair{"logo_entrelacado.png", false},
                                                 {"logo_16bits.png", false},
-                                                {"logo_entrelacado.png", true}}) {
+                                                {"logo_entrelacado.png", true},
+                                                {"logo_rgb_cor_transparente.png", false}}) {
         ConfiguracoesCertificado c = conf();
         c.logo = logo(fixturas + arquivo, 45, 90);
         if (decodificado)

@@ -9,6 +9,7 @@
 #include "core/arquivos.h"
 #include "core/ficha_calibracao.h"
 #include "support/dialogos_roteirizados.h"
+#include "support/imagens.h"
 #include "unit/test_pdf_leitura.h"
 
 #include <QBuffer>
@@ -31,14 +32,7 @@ using qpc::teste::PdfLido;
 
 namespace {
 
-QByteArray png_de(const QImage& img)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "png");
-    return png;
-}
+using qpc::teste::png_de;
 
 // Left half opaque red with noise in its low bits (so it compresses like a
 // photograph: several megabytes), right half transparent black.
@@ -162,7 +156,7 @@ TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsGoesAsItIs)
     for (const QSize tamanho : {QSize(375, 125), QSize(100, 250), QSize(300, 100)}) {
         LogoCertificado logo =
             logo_certificado("logo.png", png_de(logo_grande(tamanho.width(), tamanho.height())));
-        EXPECT_EQ(logo_para_pagina(logo).png, logo.png) << tamanho.width() << "x" << tamanho.height();
+        EXPECT_EQ(logo_para_pagina(logo), logo.png) << tamanho.width() << "x" << tamanho.height();
     }
     EXPECT_TRUE(inst.entradas().isEmpty());
 }
@@ -234,7 +228,6 @@ TEST(LogoReduzido, ResamplingKeepsColourAndAlphaIn8Bits)
         EXPECT_EQ(cab.altura, 50);
         EXPECT_EQ(cab.bits, 8);
         EXPECT_FALSE(cab.entrelacada);
-        EXPECT_EQ(pdf::png_para_hpdf(menor), menor);
         const QImage lida = QImage::fromData(menor);
         ASSERT_FALSE(lida.isNull());
         EXPECT_EQ(lida.hasAlphaChannel(), c.alfa);

@@ -253,60 +253,128 @@ TEST_F(Registro, AReadOnlyDatabaseFailsWithTheEngineText)
     }
 }
 
+namespace {
+
+using S = ProximoNumero::Situacao;
+
+// The rule "+1" follows, for the list and for the register.
+struct CasoProximo {
+    QStringList numeros;
+    S situacao;
+    QString numero;
+    QString estilo_de = {}; // the number followed; the most recent one when sem_padrao
+};
+const CasoProximo casos_proximo[] = {
+    {{}, S::registro_vazio, {}},
+    {{"", "  "}, S::registro_vazio, {}},
+    {{"0042/2025"}, S::achado, "0043/2025", "0042/2025"},
+    {{"CAL-0099"}, S::achado, "CAL-0100", "CAL-0099"},
+    {{"7"}, S::achado, "8", "7"},
+    {{"9999"}, S::achado, "10000", "9999"},
+    {{"0009", "0010", "0003"}, S::achado, "0011", "0003"},
+    // Counts beyond any integer type.
+    {{"99999999999999999999999"}, S::achado, "100000000000000000000000", "99999999999999999999999"},
+    // The latest year first, then the count.
+    {{"0099/2024", "0002/2025", "0150/2024"}, S::achado, "0003/2025", "0150/2024"},
+    {{"CAL-0005/2025", "CAL-0001/2026"}, S::achado, "CAL-0002/2026", "CAL-0001/2026"},
+    {{" 0041/2025 ", "", "0040/2025"}, S::achado, "0042/2025", "0040/2025"},
+    // Revisions repeat a number; it counts once.
+    {{"0001", "0001", "0002"}, S::achado, "0003", "0002"},
+    // The counter is the last run of digits: the prefix may hold digits.
+    {{"LAB-2026-0101"}, S::achado, "LAB-2026-0102", "LAB-2026-0101"},
+    {{"LAB-2026-0101", "LAB-2026-0099"}, S::achado, "LAB-2026-0102", "LAB-2026-0099"},
+    {{"LAB-2025-0300", "LAB-2026-0001"}, S::achado, "LAB-2026-0002", "LAB-2026-0001"},
+    {{"12A3"}, S::achado, "12A4", "12A3"},
+    {{"0042/25"}, S::achado, "0042/26", "0042/25"},
+    // "/AAAA" is a year only behind a counter.
+    {{"ABC/2025"}, S::achado, "ABC/2026", "ABC/2025"},
+    {{"/2025"}, S::achado, "/2026", "/2025"},
+    {{"1/2345/2025"}, S::achado, "1/2346/2025", "1/2345/2025"},
+    {{"12/12025"}, S::achado, "12/12026", "12/12025"},
+    // A number without a counter is left out, wherever it stands.
+    {{"0001", "0002", "0042-A"}, S::achado, "0003", "0002"},
+    {{"0007", "SEM NUMERO", "0006"}, S::achado, "0008", "0006"},
+    // A new style takes over; the old one is left out.
+    {{"0001", "0002", "LAB-3"}, S::achado, "LAB-4", "LAB-3"},
+    {{"0007/2025", "LAB-2026-0001"}, S::achado, "LAB-2026-0002", "LAB-2026-0001"},
+    {{"0005/2025", "0002"}, S::achado, "0003", "0002"},
+    {{"0005", "0001/2025"}, S::achado, "0002/2025", "0001/2025"},
+    {{"CAL-0009", "cal-0002"}, S::achado, "cal-0003", "cal-0002"},
+    {{"0042-A"}, S::sem_padrao, {}, "0042-A"},
+    {{"SEM NUMERO", "avulso 7b", " "}, S::sem_padrao, {}, "avulso 7b"},
+    // Blanks of every kind around a number, as QString trims them.
+    {{"\tCAL-0007\u00a0", "\u3000CAL-0008\u2028"}, S::achado, "CAL-0009", "CAL-0008"},
+    // Not a blank: the number ends in no counter.
+    {{"CAL-0001", "CAL-0002\u200b"}, S::achado, "CAL-0002", "CAL-0001"},
+    {{"\U0001F600-0009"}, S::achado, "\U0001F600-0010", "\U0001F600-0009"},
+    // Equal counters written with other zero padding: the style's own
+    // number when it is among the largest, else the first registered.
+    {{"0010", "010", "0003"}, S::achado, "0011", "0003"},
+    {{"010", "0010"}, S::achado, "0011", "0010"},
+    {{"0010", "010"}, S::achado, "011", "010"},
+    {{"0000", "00"}, S::achado, "01", "00"},
+    {{"0007/2026", "07/2026", "0001/2025"}, S::achado, "0008/2026", "0001/2025"},
+    // Blanks alone are no number.
+    {{"SEM NUMERO", "\t\u00a0"}, S::sem_padrao, {}, "SEM NUMERO"},
+};
+
+} // namespace
+
 TEST(ProximoNumero, FollowsTheStyleOfTheMostRecentNumberWithACounter)
 {
-    using S = ProximoNumero::Situacao;
-    struct Caso {
-        QStringList numeros;
-        S situacao;
-        QString numero;
-        QString estilo_de = {}; // the number followed; the most recent one when sem_padrao
-    };
-    const Caso casos[] = {
-        {{}, S::registro_vazio, {}},
-        {{"", "  "}, S::registro_vazio, {}},
-        {{"0042/2025"}, S::achado, "0043/2025", "0042/2025"},
-        {{"CAL-0099"}, S::achado, "CAL-0100", "CAL-0099"},
-        {{"7"}, S::achado, "8", "7"},
-        {{"9999"}, S::achado, "10000", "9999"},
-        {{"0009", "0010", "0003"}, S::achado, "0011", "0003"},
-        // Counts beyond any integer type.
-        {{"99999999999999999999999"}, S::achado, "100000000000000000000000", "99999999999999999999999"},
-        // The latest year first, then the count.
-        {{"0099/2024", "0002/2025", "0150/2024"}, S::achado, "0003/2025", "0150/2024"},
-        {{"CAL-0005/2025", "CAL-0001/2026"}, S::achado, "CAL-0002/2026", "CAL-0001/2026"},
-        {{" 0041/2025 ", "", "0040/2025"}, S::achado, "0042/2025", "0040/2025"},
-        // Revisions repeat a number; it counts once.
-        {{"0001", "0001", "0002"}, S::achado, "0003", "0002"},
-        // The counter is the last run of digits: the prefix may hold digits.
-        {{"LAB-2026-0101"}, S::achado, "LAB-2026-0102", "LAB-2026-0101"},
-        {{"LAB-2026-0101", "LAB-2026-0099"}, S::achado, "LAB-2026-0102", "LAB-2026-0099"},
-        {{"LAB-2025-0300", "LAB-2026-0001"}, S::achado, "LAB-2026-0002", "LAB-2026-0001"},
-        {{"12A3"}, S::achado, "12A4", "12A3"},
-        {{"0042/25"}, S::achado, "0042/26", "0042/25"},
-        // "/AAAA" is a year only behind a counter.
-        {{"ABC/2025"}, S::achado, "ABC/2026", "ABC/2025"},
-        {{"/2025"}, S::achado, "/2026", "/2025"},
-        {{"1/2345/2025"}, S::achado, "1/2346/2025", "1/2345/2025"},
-        {{"12/12025"}, S::achado, "12/12026", "12/12025"},
-        // A number without a counter is left out, wherever it stands.
-        {{"0001", "0002", "0042-A"}, S::achado, "0003", "0002"},
-        {{"0007", "SEM NUMERO", "0006"}, S::achado, "0008", "0006"},
-        // A new style takes over; the old one is left out.
-        {{"0001", "0002", "LAB-3"}, S::achado, "LAB-4", "LAB-3"},
-        {{"0007/2025", "LAB-2026-0001"}, S::achado, "LAB-2026-0002", "LAB-2026-0001"},
-        {{"0005/2025", "0002"}, S::achado, "0003", "0002"},
-        {{"0005", "0001/2025"}, S::achado, "0002/2025", "0001/2025"},
-        {{"CAL-0009", "cal-0002"}, S::achado, "cal-0003", "cal-0002"},
-        {{"0042-A"}, S::sem_padrao, {}, "0042-A"},
-        {{"SEM NUMERO", "avulso 7b", " "}, S::sem_padrao, {}, "avulso 7b"},
-    };
-    for (const Caso& c : casos) {
+    for (const CasoProximo& c : casos_proximo) {
         const ProximoNumero r = proximo_numero(c.numeros);
         EXPECT_EQ(r.situacao, c.situacao) << c.numeros.join(',').toStdString();
         EXPECT_EQ(r.numero, c.numero) << c.numeros.join(',').toStdString();
         EXPECT_EQ(r.estilo_de, c.estilo_de) << c.numeros.join(',').toStdString();
     }
+}
+
+// The register answers through the index of the numbers' parts; it must come
+// to what the rule gives over every number read.
+TEST(ProximoNumero, TheRegisterGivesWhatTheRuleGivesOverItsNumbers)
+{
+    for (const CasoProximo& c : casos_proximo) {
+        BancoTemporario tmp;
+        tmp.executar(BancoTemporario::esquema());
+        const RegistroCertificados registro(tmp.pasta());
+        for (const QString& n : c.numeros)
+            registro.registrar(certificado(n));
+        const ProximoNumero r = registro.proximo_numero();
+        const ProximoNumero lista = proximo_numero(registro.numeros());
+        EXPECT_EQ(r.situacao, c.situacao) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.numero, c.numero) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.estilo_de, c.estilo_de) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.prefixo, lista.prefixo) << c.numeros.join(',').toStdString();
+        EXPECT_EQ(r.com_ano, lista.com_ano) << c.numeros.join(',').toStdString();
+    }
+}
+
+TEST_F(Registro, TheNextNumberTrimsEveryBlankQtKnowsAndSkipsFailedEmissions)
+{
+    // Each blank QChar::isSpace knows, around a number: the register's own
+    // trimming must know them all too.
+    for (char16_t u = 1; u != 0; ++u) {
+        const QChar branco(u);
+        if (!branco.isSpace())
+            continue;
+        const QString numero = QString(branco) + "CAL-0041" + branco;
+        registro().registrar(certificado("OUTRO-0500"));
+        registro().registrar(certificado(numero));
+        EXPECT_EQ(registro().proximo_numero().numero, "CAL-0042") << int(u);
+    }
+
+    // A failed emission issued nothing: neither its style nor its counter.
+    registro().registrar(certificado("CAL-0041"));
+    ReservaNumero r = registro().reservar(certificado("CAL-0900"), false);
+    registro().marcar_falhou(r.linha.id_certificado);
+    EXPECT_EQ(registro().proximo_numero().numero, "CAL-0042");
+    r = registro().reservar(certificado("XYZ-7"), false);
+    registro().marcar_falhou(r.linha.id_certificado);
+    EXPECT_EQ(registro().proximo_numero().estilo_de, "CAL-0041");
+    // One being issued now counts.
+    registro().reservar(certificado("CAL-0950"), false);
+    EXPECT_EQ(registro().proximo_numero().numero, "CAL-0951");
 }
 
 TEST(ProximoNumero, TheTooltipNamesTheStyleFollowed)

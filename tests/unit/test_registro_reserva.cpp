@@ -180,6 +180,44 @@ TEST(Migracao, TheNormalisedNumberIsFilledForOldRowsKeptForEveryWriterAndIndexed
     EXPECT_TRUE(plano.contains("USING INDEX CERTIFICADO_n_certificado_normalizado")) << plano.toStdString();
 }
 
+TEST(Migracao, TheNumbersPartsAreFilledForOldRowsKeptForEveryWriterAndIndexed)
+{
+    BancoTemporario tmp;
+    tmp.copiar_de(fixture_versao_0);
+    const RegistroCertificados registro(tmp.pasta());
+    EXPECT_EQ(registro.proximo_numero().numero, "0043/2026");
+    const char* partes = "SELECT id_certificado, n_certificado_prefixo, n_certificado_ano, "
+                         "n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
+                         "ORDER BY id_certificado";
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), partes),
+              "1||/2026|2|41\n2||/2026|2|42\n3||/2026|2|41\n4|NULL|NULL|NULL|NULL");
+
+    // A build that does not know the columns writes and renames numbers.
+    tmp.executar("INSERT INTO CERTIFICADO (n_certificado, caminho_pdf, sha256_pdf, gravado_em) "
+                 "VALUES (' LAB-0007 ', '/c/7.pdf', 'ab', '2026-03-05T10:00:00')");
+    EXPECT_EQ(registro.proximo_numero().numero, "LAB-0008");
+    tmp.executar("UPDATE CERTIFICADO SET n_certificado = 'LAB-0109' WHERE id_certificado = 2");
+    EXPECT_EQ(registro.proximo_numero().numero, "LAB-0110");
+    EXPECT_EQ(teste::consultar_banco(tmp.caminho(), partes),
+              "1||/2026|2|41\n2|LAB-||3|109\n3||/2026|2|41\n4|NULL|NULL|NULL|NULL\n5|LAB-||1|7");
+
+    // The largest of a style, and the rows that have it, are found through
+    // the index, not over every row.
+    const char* planos[] = {
+        "EXPLAIN QUERY PLAN SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+        "AND n_certificado_prefixo = 'LAB-' AND n_certificado_ano = '' ORDER BY n_certificado_ano DESC, "
+        "n_certificado_digitos DESC, n_certificado_contador DESC LIMIT 1",
+        "EXPLAIN QUERY PLAN SELECT n_certificado FROM CERTIFICADO WHERE estado <> 'falhou' "
+        "AND n_certificado_prefixo = 'LAB-' AND n_certificado_ano = '' AND n_certificado_digitos = 1 "
+        "AND n_certificado_contador = '7' ORDER BY id_certificado",
+    };
+    for (const char* sql : planos) {
+        const QString plano = teste::consultar_banco(tmp.caminho(), sql);
+        EXPECT_TRUE(plano.contains("USING INDEX CERTIFICADO_estilo_do_numero")) << plano.toStdString();
+        EXPECT_FALSE(plano.contains("SCAN")) << plano.toStdString();
+    }
+}
+
 TEST_F(Reserva, ANumberIsReservedOnceAndEveryLaterEmitterFindsIt)
 {
     const DonoEmissao dono = dono_deste_processo();

@@ -143,22 +143,32 @@ HPDF_Image Documento::imagem(const QString& caminho)
     return imagem(caminho, arquivo.readAll());
 }
 
-HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png, bool ja_segura)
+HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png)
 {
     auto it = imagens_.find(chave);
     if (it != imagens_.end())
         return it->second;
-    QByteArray segura;
+    // Decoded once, here: libharu is handed the pixels, never a file it
+    // would decode again (and could crash on).
+    ImagemPdf pixels;
     try {
-        segura = ja_segura ? png : png_para_hpdf(png);
+        pixels = decodificar_para_pdf(png);
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(QString("Não foi possível ler a imagem %1: %2")
                                      .arg(chave, QString::fromUtf8(e.what()))
                                      .toStdString());
     }
-    HPDF_Image h = HPDF_LoadPngImageFromMem(doc_, reinterpret_cast<const HPDF_BYTE*>(segura.constData()),
-                                            static_cast<HPDF_UINT>(segura.size()));
+    const auto largura = static_cast<HPDF_UINT>(pixels.largura);
+    const auto altura = static_cast<HPDF_UINT>(pixels.altura);
+    HPDF_Image h = HPDF_LoadRawImageFromMem(doc_, pixels.cor.data(), largura, altura,
+                                            pixels.cinza ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
     verificar_objeto(h, "imagem");
+    if (!pixels.alfa.empty()) {
+        HPDF_Image mascara =
+            HPDF_LoadRawImageFromMem(doc_, pixels.alfa.data(), largura, altura, HPDF_CS_DEVICE_GRAY, 8);
+        verificar_objeto(mascara, "imagem");
+        verificar(HPDF_Image_AddSMask(h, mascara), "imagem");
+    }
     imagens_.emplace(chave, h);
     return h;
 }

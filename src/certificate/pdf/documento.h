@@ -30,13 +30,11 @@ public:
     // Width of each byte at size 1.
     const std::array<double, 256>& larguras(const QString& fonte) { return fonte_interna(fonte).larguras; }
 
-    // The PNG at `caminho`, loaded once per document; libharu gets its bytes
-    // as they are when it reads them safely, or encoded again (png.h).
+    // The PNG at `caminho`, loaded once per document and decoded here
+    // (png.h): libharu gets the pixels.
     HPDF_Image imagem(const QString& caminho);
-    // PNG bytes already read, known in this document by `chave`. `segura`:
-    // bytes this program encoded itself (png.h), which libharu takes as
-    // they are without decoding them first.
-    HPDF_Image imagem(const QString& chave, const QByteArray& png, bool segura = false);
+    // PNG bytes already read, known in this document by `chave`.
+    HPDF_Image imagem(const QString& chave, const QByteArray& png);
 
     HPDF_Page nova_pagina(double largura, double altura);
 

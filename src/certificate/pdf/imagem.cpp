@@ -10,8 +10,8 @@ Imagem::Imagem(QString caminho, double largura, double altura)
 {
 }
 
-Imagem::Imagem(QString caminho, QByteArray png, double largura, double altura, bool segura)
-    : caminho_(std::move(caminho)), png_(std::move(png)), largura_(largura), altura_(altura), segura_(segura)
+Imagem::Imagem(QString caminho, QByteArray png, double largura, double altura)
+    : caminho_(std::move(caminho)), png_(std::move(png)), largura_(largura), altura_(altura)
 {
 }
 
@@ -20,7 +20,7 @@ Tamanho Imagem::dispor(Documento& doc, double)
     if (png_.isEmpty())
         doc.imagem(caminho_);
     else
-        doc.imagem(caminho_, png_, segura_);
+        doc.imagem(caminho_, png_);
     return {largura_, altura_};
 }
 

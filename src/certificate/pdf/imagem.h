@@ -12,8 +12,7 @@ class Imagem : public Elemento {
 public:
     Imagem(QString caminho, double largura, double altura);
     // PNG bytes already read; `caminho` names them in the document.
-    // `segura`: bytes this program encoded (Documento::imagem).
-    Imagem(QString caminho, QByteArray png, double largura, double altura, bool segura = false);
+    Imagem(QString caminho, QByteArray png, double largura, double altura);
     // Reads the file already here, so a broken image stops the layout.
     Tamanho dispor(Documento& doc, double largura) override;
     void desenhar(Tela& tela, double x, double y_topo) const override;
@@ -23,7 +22,6 @@ private:
     QByteArray png_;
     double largura_;
     double altura_;
-    bool segura_ = false;
 };
 
 } // namespace qpc::pdf

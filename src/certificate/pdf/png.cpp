@@ -57,73 +57,7 @@ void nada(png_structp) {}
     throw std::runtime_error(motivo);
 }
 
-struct Decodificada {
-    png_uint_32 largura = 0, altura = 0;
-    int tipo_cor = 0;
-    int canais = 0;
-    std::vector<png_byte> pixels; // rows of 8-bit samples, only when re-encoding
-    bool segura = false;          // the original bytes may go to libharu as they are
-};
-
-// Decodes the whole image. Only an image that needs re-encoding is kept in
-// memory; the others are read row by row into one buffer.
-Decodificada decodificar(const QByteArray& bytes, bool recodificar)
-{
-    Leitura leitura(bytes);
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &leitura, registrar_erro, registrar_aviso);
-    if (!png)
-        falhar("memória insuficiente");
-    png_infop info = png_create_info_struct(png);
-    // Everything that owns memory is made before the jump point, which
-    // skips no destructor then.
-    Decodificada d;
-    std::vector<png_bytep> linhas;
-    std::vector<png_byte> linha;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        falhar(leitura.erro.empty() ? "imagem PNG inválida" : leitura.erro);
-    }
-    if (!info)
-        png_error(png, "memória insuficiente");
-    png_set_read_fn(png, &leitura, ler_bytes);
-    png_read_info(png, info);
-    int bits = 0, entrelacamento = 0;
-    png_get_IHDR(png, info, &d.largura, &d.altura, &bits, &d.tipo_cor, &entrelacamento, nullptr, nullptr);
-    d.segura = !recodificar && bits == 8 && entrelacamento == PNG_INTERLACE_NONE && !leitura.aviso;
-    if (!d.segura) {
-        png_set_expand(png);
-        png_set_scale_16(png);
-    }
-    const int passos = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t por_linha = png_get_rowbytes(png, info);
-    d.tipo_cor = png_get_color_type(png, info);
-    d.canais = png_get_channels(png, info);
-    if (d.segura) {
-        linha.resize(por_linha);
-        for (int p = 0; p < passos; ++p)
-            for (png_uint_32 y = 0; y < d.altura; ++y)
-                png_read_row(png, linha.data(), nullptr);
-    } else {
-        d.pixels.resize(por_linha * d.altura);
-        linhas.resize(d.altura);
-        for (png_uint_32 y = 0; y < d.altura; ++y)
-            linhas[y] = d.pixels.data() + y * por_linha;
-        png_read_image(png, linhas.data());
-    }
-    png_read_end(png, nullptr);
-    // A complaint on the way (a bad checksum in a side chunk, say) is an
-    // error to libharu: such a file is written again clean.
-    if (leitura.aviso && d.segura) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return decodificar(bytes, true);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return d;
-}
-
-QByteArray codificar(const Decodificada& d)
+QByteArray codificar(const Pixels& d)
 {
     QByteArray saida;
     Leitura erros(saida);
@@ -138,18 +72,124 @@ QByteArray codificar(const Decodificada& d)
     if (!info)
         png_error(png, "memória insuficiente");
     png_set_write_fn(png, &saida, escrever_bytes, nada);
-    png_set_IHDR(png, info, d.largura, d.altura, 8, d.tipo_cor, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int tipos[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB,
+                         PNG_COLOR_TYPE_RGB_ALPHA};
+    png_set_IHDR(png, info, static_cast<png_uint_32>(d.largura), static_cast<png_uint_32>(d.altura), 8,
+                 tipos[d.canais - 1], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const size_t por_linha = static_cast<size_t>(d.largura) * static_cast<size_t>(d.canais);
-    for (png_uint_32 y = 0; y < d.altura; ++y)
-        png_write_row(png, d.pixels.data() + y * por_linha);
+    for (int y = 0; y < d.altura; ++y)
+        png_write_row(png, const_cast<png_bytep>(d.dados.data()) + static_cast<size_t>(y) * por_linha);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return saida;
 }
 
+// Reads the whole image into `d` as 8-bit samples: as libharu read such a
+// file itself when `como_antes` (false when the file is not one it read
+// so), otherwise expanded. With `separar` the alpha goes apart; without
+// it every channel stays in `d.cor`, `canais` to a pixel.
+bool decodificar_amostras(const QByteArray& bytes, bool como_antes, bool separar, ImagemPdf& d, int& canais)
+{
+    Leitura leitura(bytes);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &leitura, registrar_erro, registrar_aviso);
+    if (!png)
+        falhar("memória insuficiente");
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> pixels;
+    std::vector<png_bytep> linhas;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        falhar(leitura.erro.empty() ? "imagem PNG inválida" : leitura.erro);
+    }
+    if (!info)
+        png_error(png, "memória insuficiente");
+    png_set_read_fn(png, &leitura, ler_bytes);
+    png_read_info(png, info);
+    png_uint_32 largura = 0, altura = 0;
+    int bits = 0, tipo_cor = 0, entrelacamento = 0;
+    png_get_IHDR(png, info, &largura, &altura, &bits, &tipo_cor, &entrelacamento, nullptr, nullptr);
+    if (como_antes && (bits != 8 || entrelacamento != PNG_INTERLACE_NONE || leitura.aviso)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (como_antes) {
+        const bool transparente = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        if (tipo_cor == PNG_COLOR_TYPE_PALETTE)
+            png_set_palette_to_rgb(png);
+        // A grey image's transparent colour was never drawn as such; an RGB
+        // one's crashed libharu, and is drawn transparent, as the file says.
+        if (transparente && tipo_cor != PNG_COLOR_TYPE_GRAY)
+            png_set_tRNS_to_alpha(png);
+    } else {
+        png_set_expand(png);
+        png_set_scale_16(png);
+    }
+    const int passos = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t por_linha = png_get_rowbytes(png, info);
+    canais = png_get_channels(png, info);
+    d.largura = static_cast<int>(largura);
+    d.altura = static_cast<int>(altura);
+    d.cinza = canais <= 2;
+    const size_t cores = d.cinza ? 1 : 3;
+    const bool com_alfa = separar && static_cast<size_t>(canais) > cores;
+    d.cor.resize(static_cast<size_t>(largura) * altura * (com_alfa ? cores : static_cast<size_t>(canais)));
+    d.alfa.resize(com_alfa ? static_cast<size_t>(largura) * altura : 0);
+    const auto dividir = [&](const png_byte* linha, png_uint_32 y) {
+        std::uint8_t* cor = d.cor.data() + static_cast<size_t>(y) * largura * cores;
+        std::uint8_t* alfa = d.alfa.data() + static_cast<size_t>(y) * largura;
+        for (png_uint_32 x = 0; x < largura; ++x) {
+            for (size_t c = 0; c < cores; ++c)
+                *cor++ = *linha++;
+            *alfa++ = *linha++;
+        }
+    };
+    // Rows land in place, or are split into colour and alpha as they come;
+    // an interlaced image needs all its rows at once.
+    if (passos == 1) {
+        pixels.resize(com_alfa ? por_linha : 0);
+        for (png_uint_32 y = 0; y < altura; ++y) {
+            if (!com_alfa) {
+                png_read_row(png, d.cor.data() + y * por_linha, nullptr);
+            } else {
+                png_read_row(png, pixels.data(), nullptr);
+                dividir(pixels.data(), y);
+            }
+        }
+    } else {
+        pixels.resize(por_linha * altura);
+        linhas.resize(altura);
+        for (png_uint_32 y = 0; y < altura; ++y)
+            linhas[y] = pixels.data() + y * por_linha;
+        png_read_image(png, linhas.data());
+        for (png_uint_32 y = 0; y < altura; ++y) {
+            if (com_alfa)
+                dividir(linhas[y], y);
+            else
+                std::memcpy(d.cor.data() + y * por_linha, linhas[y], por_linha);
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    // A complaint on the way (a bad checksum in a side chunk, say) was an
+    // error to libharu: such a file was written again clean.
+    return !(como_antes && leitura.aviso);
+}
+
 } // namespace
+
+ImagemPdf decodificar_para_pdf(const QByteArray& bytes)
+{
+    ler_cabecalho_png(bytes);
+    ImagemPdf d;
+    int canais = 0;
+    if (!decodificar_amostras(bytes, true, true, d, canais))
+        decodificar_amostras(bytes, false, true, d, canais);
+    return d;
+}
 
 CabecalhoPng ler_cabecalho_png(const QByteArray& bytes)
 {
@@ -174,28 +214,18 @@ CabecalhoPng ler_cabecalho_png(const QByteArray& bytes)
     return c;
 }
 
-QByteArray png_para_hpdf(const QByteArray& bytes)
-{
-    ler_cabecalho_png(bytes);
-    const Decodificada d = decodificar(bytes, false);
-    return d.segura ? bytes : codificar(d);
-}
-
 QByteArray reduzir_png(const QByteArray& bytes, int largura, int altura)
 {
     ler_cabecalho_png(bytes);
-    Decodificada d = decodificar(bytes, true);
+    ImagemPdf d;
     Pixels origem;
-    origem.largura = static_cast<int>(d.largura);
-    origem.altura = static_cast<int>(d.altura);
-    origem.canais = d.canais;
-    origem.dados = std::move(d.pixels);
-    Pixels menor = reamostrar(origem, largura, altura);
+    decodificar_amostras(bytes, false, false, d, origem.canais);
+    origem.largura = d.largura;
+    origem.altura = d.altura;
+    origem.dados = std::move(d.cor);
+    const Pixels menor = reamostrar(origem, largura, altura);
     origem = {};
-    d.largura = static_cast<png_uint_32>(menor.largura);
-    d.altura = static_cast<png_uint_32>(menor.altura);
-    d.pixels = std::move(menor.dados);
-    return codificar(d);
+    return codificar(menor);
 }
 
 } // namespace qpc::pdf

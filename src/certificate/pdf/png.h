@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+#include <vector>
+
 namespace qpc::pdf {
 
 struct CabecalhoPng {
@@ -14,13 +17,24 @@ struct CabecalhoPng {
 // The header of PNG bytes; throws std::runtime_error when they are not a PNG.
 CabecalhoPng ler_cabecalho_png(const QByteArray& bytes);
 
-// PNG bytes that libharu reads safely. It crashes on some interlaced files
-// and garbles 16-bit ones, and aborts the process on data that fails to
-// decode; so the bytes are decoded here first, and come back as they are
-// when they are 8-bit, not interlaced and decode without a complaint, or
-// otherwise encoded again as 8-bit and not interlaced. Throws
-// std::runtime_error with the decoder's reason for bytes that do not decode.
-QByteArray png_para_hpdf(const QByteArray& bytes);
+// PNG bytes decoded once, as the page embeds them: 8-bit samples, the
+// colour (grey or RGB) apart from the alpha, which is empty when the image
+// has none.
+struct ImagemPdf {
+    int largura = 0;
+    int altura = 0;
+    bool cinza = false;
+    std::vector<std::uint8_t> cor;
+    std::vector<std::uint8_t> alfa;
+};
+
+// The pixels the page shows for PNG bytes, the same that libharu's own
+// reading showed: an 8-bit, not interlaced file as it is (a palette's or an
+// RGB image's transparency is the alpha, an 8-bit grey image's one
+// transparent colour is not drawn as such), any other file as 8-bit with
+// its transparency as alpha. Throws std::runtime_error with the decoder's
+// reason for bytes that do not decode.
+ImagemPdf decodificar_para_pdf(const QByteArray& bytes);
 
 // The image of PNG bytes resampled to `largura` x `altura` pixels, as an
 // 8-bit, not interlaced PNG with its alpha kept (reamostragem.h). Throws
