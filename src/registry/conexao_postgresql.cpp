@@ -272,13 +272,60 @@ CREATE TABLE CERTIFICADO (
     motivo_revisao TEXT,
     n_certificado_normalizado TEXT COLLATE "C" GENERATED ALWAYS AS (btrim(n_certificado)) STORED,
     caminho_dcc TEXT,
-    sha256_dcc TEXT);
+    sha256_dcc TEXT,
+    n_certificado_prefixo TEXT COLLATE "C",
+    n_certificado_ano TEXT COLLATE "C",
+    n_certificado_digitos INTEGER,
+    n_certificado_contador TEXT COLLATE "C");
 CREATE UNIQUE INDEX CERTIFICADO_primeira_emissao ON CERTIFICADO (n_certificado_normalizado)
     WHERE revisao_de IS NULL AND estado <> 'falhou' AND n_certificado_normalizado <> '';
 CREATE UNIQUE INDEX CERTIFICADO_revisao ON CERTIFICADO (revisao_de, revisao)
     WHERE revisao_de IS NOT NULL AND estado <> 'falhou';
 CREATE INDEX CERTIFICADO_n_certificado_normalizado ON CERTIFICADO (n_certificado_normalizado);
-CREATE INDEX CERTIFICADO_em_emissao ON CERTIFICADO (estado) WHERE estado = 'em emissão';
+CREATE INDEX CERTIFICADO_em_emissao ON CERTIFICADO (id_certificado) WHERE estado = 'em emissão';
+CREATE INDEX CERTIFICADO_estilo_do_numero ON CERTIFICADO (n_certificado_prefixo, n_certificado_ano,
+    n_certificado_digitos, n_certificado_contador) WHERE estado <> 'falhou';
+-- The parts of the number that "+1" reads (proximo_numero.h), derived as the
+-- local file's triggers derive them: trimmed of the blanks QChar::isSpace
+-- knows, an optional "/AAAA" behind a digit, the last run of digits (the
+-- counter without its leading zeros, and its length) and the prefix before
+-- it; NULL parts for a number without a counter.
+CREATE FUNCTION CERTIFICADO_partes_do_numero() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    t TEXT COLLATE "C";
+    c TEXT COLLATE "C";
+    a TEXT COLLATE "C" := '';
+    d TEXT COLLATE "C";
+    z TEXT COLLATE "C";
+BEGIN
+    t := btrim(NEW.n_certificado, chr(9) || chr(10) || chr(11) || chr(12) || chr(13) || chr(32) || chr(133)
+        || chr(160) || chr(5760) || chr(8192) || chr(8193) || chr(8194) || chr(8195) || chr(8196)
+        || chr(8197) || chr(8198) || chr(8199) || chr(8200) || chr(8201) || chr(8202) || chr(8232)
+        || chr(8233) || chr(8239) || chr(8287) || chr(12288));
+    IF t ~ '[0-9]/[0-9]{4}$' THEN
+        a := right(t, 5);
+        c := left(t, length(t) - 5);
+    ELSE
+        c := t;
+    END IF;
+    d := substring(c FROM '[0-9]*$');
+    IF d = '' THEN
+        NEW.n_certificado_prefixo := NULL;
+        NEW.n_certificado_ano := NULL;
+        NEW.n_certificado_digitos := NULL;
+        NEW.n_certificado_contador := NULL;
+    ELSE
+        z := coalesce(nullif(ltrim(d, '0'), ''), '0');
+        NEW.n_certificado_prefixo := left(c, length(c) - length(d));
+        NEW.n_certificado_ano := a;
+        NEW.n_certificado_digitos := length(z);
+        NEW.n_certificado_contador := z;
+    END IF;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER CERTIFICADO_partes_do_numero BEFORE INSERT OR UPDATE OF n_certificado ON CERTIFICADO
+    FOR EACH ROW EXECUTE FUNCTION CERTIFICADO_partes_do_numero();
 )";
 }
 

@@ -170,6 +170,39 @@ TEST_P(RegistroNosDoisBancos, FiltersFoldAToZOnlyAndReservationsOfGoneEmissionsA
     (void)viva;
 }
 
+TEST_P(RegistroNosDoisBancos, NextNumberFromTheStoredPartsFollowsTheRuleOnTheNumbers)
+{
+    // Each list is written to a register of its own; "+1" read through the
+    // parts the database derives must agree with the rule on the texts.
+    const QStringList listas[] = {
+        {"0041/2025", "0042/2025", "0007/2026", "0099"},
+        {"LAB-2026-0099", "LAB-2026-0100", "lab-2026-0101", "LAB-2026-0098"},
+        {" 0100 ", "\u00A00101\u3000", "99", "0102"},
+        {"A/2025", "12/2025", "X-9", "X-010", "X-0010"},
+        {"sem contador", "  "},
+        {"C-1", "C-2/2025", "C-3"},
+    };
+    for (const QStringList& numeros : listas) {
+        SCOPED_TRACE(numeros.join(" | ").toStdString());
+        BancoTemporario outro;
+        std::shared_ptr<const BancoDados> b;
+        if (std::string(GetParam()) == "local") {
+            outro.executar(BancoTemporario::esquema());
+            b = banco_local(outro.pasta());
+        } else {
+            b = banco_servidor(ServidorPostgresql::do_teste()->banco_novo());
+        }
+        const RegistroCertificados r(b);
+        for (const QString& numero : numeros)
+            r.registrar(certificado(numero));
+        const ProximoNumero pelo_banco = r.proximo_numero();
+        const ProximoNumero pela_regra = proximo_numero(r.numeros());
+        EXPECT_EQ(static_cast<int>(pelo_banco.situacao), static_cast<int>(pela_regra.situacao));
+        EXPECT_EQ(pelo_banco.numero, pela_regra.numero);
+        EXPECT_EQ(pelo_banco.estilo_de, pela_regra.estilo_de);
+    }
+}
+
 TEST(RegistroServidor, TheServerItselfRefusesASecondFirstIssueOrARepeatedRevision)
 {
     QPC80_SERVIDOR_OU_PULAR(servidor);
