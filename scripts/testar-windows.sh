@@ -4,7 +4,8 @@
 #   1. os testes sob o Wine do Debian; ficam de fora, pelo rótulo, os que
 #      precisam do que não existe no Windows daqui: o leitor de PDF (poppler),
 #      o bash dos scripts (sh) e os da porta serial (pty), que vão à parte 2;
-#      e os da libpq outra vez, só com as DLLs da pasta executável;
+#      e os da libpq outra vez, só com as DLLs da pasta executável e com um
+#      servidor PostgreSQL numa porta local;
 #   2. os da porta serial (rótulo pty) sob o Wine de testes de
 #      ../shared/wine-teste/ (compilado uma vez num cache, como as outras
 #      dependências do Windows), cujas portas COM o Qt SerialPort consegue
@@ -65,7 +66,7 @@ export WINEQT_QPA_FONTDIR="$(winepath -w "$fontes")"
 
 etapa "o que os testes usam de build/ (Linux)"
 cmake --build "$LINUX" -j"$JOBS" --target ponte-pty qpc80-cli integration_test_certificado_cli \
-  bench_gerar_entrada >/dev/null
+  bench_gerar_entrada unit_test_cliente_postgresql >/dev/null
 
 if [ ! -x "$WINE_TESTE_PASTA/wine-teste" ]; then
   etapa "Wine de testes em $WINE_TESTE_PASTA (uma vez, alguns minutos)"
@@ -107,16 +108,47 @@ rodar_ctest wine -j"$JOBS" --output-on-failure -LE "-(poppler|pty|sh)$" "$@"
 
 # A libpq que vai no instalador: os mesmos testes dela com as DLLs da pasta
 # executável no lugar das do cache (só as do Qt, que os testes usam além
-# do programa, vêm de fora); faltando ali uma DLL, nada carrega.
-etapa "1. a libpq da pasta executável"
-WINEPATH="$(winepath -w "$OBRA/QPC-80 Certificados");$(winepath -w "$prefixo_qt/bin")" \
+# do programa, vêm de fora); faltando ali uma DLL, nada carrega. E com um
+# servidor PostgreSQL de verdade numa porta TCP local, só deste teste, com
+# SSL e um certificado que ele mesmo assina.
+etapa "1. a libpq da pasta executável, com um servidor PostgreSQL"
+servidor_pg=$(mktemp -d /tmp/qpc80-servidor-pg.XXXXXX)
+parar_servidor_pg() {
+  [ -f "$servidor_pg/dados/postmaster.pid" ] &&
+    "${como_postgres[@]}" /usr/lib/postgresql/15/bin/pg_ctl -D "$servidor_pg/dados" -m immediate -s stop || true
+  rm -rf "$servidor_pg"
+}
+trap parar_servidor_pg EXIT
+# O initdb não roda como root: como root (a CI), o servidor é do usuário postgres.
+como_postgres=()
+[ "$(id -u)" -ne 0 ] || como_postgres=(runuser -u postgres --)
+for nome in servidor outro; do
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
+    -keyout "$servidor_pg/$nome.key" -out "$servidor_pg/$nome.crt" 2>/dev/null
+done
+chmod 600 "$servidor_pg"/*.key
+[ "$(id -u)" -ne 0 ] || chown -R postgres: "$servidor_pg"
+"${como_postgres[@]}" /usr/lib/postgresql/15/bin/initdb -D "$servidor_pg/dados" -A trust -U qpc80 \
+  -E UTF8 --no-sync >/dev/null
+porta_pg=55432
+while (exec 3<>"/dev/tcp/127.0.0.1/$porta_pg") 2>/dev/null; do porta_pg=$((porta_pg + 1)); done
+"${como_postgres[@]}" /usr/lib/postgresql/15/bin/pg_ctl -D "$servidor_pg/dados" -l "$servidor_pg/log" -w -s \
+  -o "-h 127.0.0.1 -p $porta_pg -k $servidor_pg -c fsync=off -c ssl=on \
+  -c ssl_cert_file=$servidor_pg/servidor.crt -c ssl_key_file=$servidor_pg/servidor.key" start
+export QPC80_POSTGRESQL_TESTE="host=127.0.0.1 port=$porta_pg dbname=postgres user=qpc80 connect_timeout=10"
+QPC80_POSTGRESQL_TESTE_CERTIFICADOS="$(winepath -w "$servidor_pg")" \
+  WINEPATH="$(winepath -w "$OBRA/QPC-80 Certificados");$(winepath -w "$prefixo_qt/bin")" \
   rodar_ctest libpq --output-on-failure -R "^ClientePostgresql\\."
+# Os mesmos, pela libpq do Linux: a referência.
+(cd "$LINUX" && QPC80_POSTGRESQL_TESTE_CERTIFICADOS="$servidor_pg" \
+  ctest --output-on-failure -R "^ClientePostgresql\\." >"$OBRA/testar-windows-libpq-linux.log" 2>&1) ||
+  { falhas=$((falhas + 1)); cat "$OBRA/testar-windows-libpq-linux.log"; }
 
 etapa "2. testes da porta serial sob o Wine de testes"
 rm -f "$OBRA/ponte-pty.txt"
 "$LINUX/bin/ponte-pty" "$WINEPREFIX/dosdevices" >"$OBRA/ponte-pty.txt" &
 ponte=$!
-trap 'kill "$ponte" 2>/dev/null || true' EXIT
+trap 'kill "$ponte" 2>/dev/null || true; parar_servidor_pg' EXIT
 # A primeira linha, inteira, é a porta TCP.
 while ! grep -qx "[0-9][0-9]*" "$OBRA/ponte-pty.txt" 2>/dev/null; do
   kill -0 "$ponte" 2>/dev/null || { echo "testar-windows: ponte-pty não iniciou" >&2; exit 1; }
