@@ -45,7 +45,7 @@ instalar_pacotes() {
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-tools ninja-build cmake dpkg-dev tcl xz-utils
     wine wine64 nsis xvfb xauth poppler-utils
-    qt6-translations-l10n pkg-config fontconfig
+    qt6-translations-l10n pkg-config fontconfig openssl
   )
   # O anfitrião compila criar-banco (o banco vazio) com as dependências do Linux.
   "$RAIZ/scripts/instalar-dependencias.sh"

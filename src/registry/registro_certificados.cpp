@@ -450,8 +450,9 @@ int RegistroCertificados::acertar_pendentes() const
     int acertados = 0;
     for (const Pendente& p : pendentes) {
         const bool prazo_vencido = !p.prazo.isValid() || p.prazo < agora;
-        const bool ausente =
-            p.maquina == esta_maquina ? prazo_vencido || !processo_em_execucao(p.processo) : prazo_vencido;
+        const bool ausente = p.maquina == esta_maquina
+                                 ? prazo_vencido || !processo_em_execucao(p.processo, ler_instante(p.inicio))
+                                 : prazo_vencido;
         if (!ausente)
             continue;
         // The file is looked at outside any transaction; the row changes only

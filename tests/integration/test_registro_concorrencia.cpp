@@ -2,6 +2,7 @@
 // once, and emissions killed at chosen points: the register never issues a
 // number twice unnoticed and never leaves a PDF without its row.
 
+#include "core/parada_teste.h"
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
 #include "support/linha_comando.h"
@@ -30,6 +31,18 @@ using ::testing::HasSubstr;
 namespace {
 
 const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
+
+// Ended at its test stop, without any clean-up: killed by a signal on Linux;
+// on Windows TerminateProcess leaves only the exit code it was given.
+void terminou_na_parada(const QProcess& p)
+{
+#ifdef _WIN32
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), codigo_parada_teste);
+#else
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+#endif
+}
 
 class Concorrencia : public ::testing::Test {
 protected:
@@ -149,7 +162,7 @@ TEST_F(Concorrencia, AnEmissionKilledAtAnyPointIsSettledByTheNext)
         const QString pdf = saidas.filePath(numero + ".pdf");
         const std::unique_ptr<QProcess> morto = iniciar(qpcx, pdf, {}, c.ponto);
         ASSERT_TRUE(morto->waitForFinished(60000));
-        EXPECT_EQ(morto->exitStatus(), QProcess::CrashExit);
+        terminou_na_parada(*morto);
         EXPECT_EQ(QFile::exists(pdf), c.pdf);
         // Left reserved: a PDF on disk always has its row.
         ASSERT_EQ(linhas(numero).size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ struct FecharConexao {
     void operator()(PGconn* conexao) const { PQfinish(conexao); }
 };
 using Conexao = std::unique_ptr<PGconn, FecharConexao>;
+
+struct LimparResultado {
+    void operator()(PGresult* resultado) const { PQclear(resultado); }
+};
+using Resultado = std::unique_ptr<PGresult, LimparResultado>;
 
 } // namespace
 
@@ -43,5 +49,52 @@ TEST(ClientePostgresql, ServerThatRefusesFailsNamingItInEverySslMode)
         const std::string erro = PQerrorMessage(conexao.get());
         EXPECT_NE(erro.find("\"127.0.0.1\", port 1 failed"), std::string::npos) << modo << ": " << erro;
         EXPECT_EQ(erro.find("not compiled in"), std::string::npos) << modo << ": " << erro;
+    }
+}
+
+TEST(ClientePostgresql, TestServerOverTcpWithAndWithoutSslAndTheCertificateChecked)
+{
+    // scripts/testar-windows.sh gives a server on a loopback port, SSL on with a
+    // self-signed certificate (servidor.crt), and a certificate that did not
+    // sign it (outro.crt): the library's SSL must work, not only be built in.
+    const char* servidor = std::getenv("QPC80_POSTGRESQL_TESTE");
+    const char* certificados = std::getenv("QPC80_POSTGRESQL_TESTE_CERTIFICADOS");
+    if (!servidor || !certificados)
+        GTEST_SKIP() << "sem servidor de teste (QPC80_POSTGRESQL_TESTE)";
+    struct Caso {
+        const char* modo;
+        const char* autoridade;
+        bool conecta;
+        bool ssl;
+    };
+    const Caso casos[] = {
+        {"disable", "servidor.crt", true, false},
+        {"require", "servidor.crt", true, true},
+        {"verify-ca", "servidor.crt", true, true},
+        {"verify-ca", "outro.crt", false, false},
+    };
+    for (const Caso& c : casos) {
+        const std::string autoridade = std::string(certificados) + "/" + c.autoridade;
+        // Parameters apart: a Windows path needs no escaping.
+        const char* chaves[] = {"dbname", "sslmode", "sslrootcert", nullptr};
+        const char* valores[] = {servidor, c.modo, autoridade.c_str(), nullptr};
+        const Conexao conexao(PQconnectdbParams(chaves, valores, 1));
+        const std::string caso =
+            std::string(c.modo) + " " + c.autoridade + ": " + PQerrorMessage(conexao.get());
+        if (!c.conecta) {
+            EXPECT_EQ(PQstatus(conexao.get()), CONNECTION_BAD) << caso;
+            EXPECT_NE(std::string(PQerrorMessage(conexao.get())).find("certificate verify failed"),
+                      std::string::npos)
+                << caso;
+            continue;
+        }
+        ASSERT_EQ(PQstatus(conexao.get()), CONNECTION_OK) << caso;
+        EXPECT_EQ(PQsslInUse(conexao.get()), c.ssl ? 1 : 0) << caso;
+        // The server's own view of the same connection.
+        const Resultado resultado(
+            PQexec(conexao.get(), "SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"));
+        ASSERT_EQ(PQresultStatus(resultado.get()), PGRES_TUPLES_OK) << caso;
+        ASSERT_EQ(PQntuples(resultado.get()), 1) << caso;
+        EXPECT_STREQ(PQgetvalue(resultado.get(), 0, 0), c.ssl ? "t" : "f") << caso;
     }
 }
