@@ -168,12 +168,13 @@ std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtr
     return linhas;
 }
 
-// The rows a Filtro lets through, its parameters ?1 to ?3.
+// The rows a Filtro lets through, its parameters ?1 to ?3. A parameter that
+// may be NULL has its type said, which the server cannot tell from "IS NULL".
 #define FILTRO                                                                                               \
-    " WHERE (?1 IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "                                        \
+    " WHERE (CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "                          \
     "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "                     \
-    "AND (?2 IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "                                           \
-    "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado"
+    "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "                             \
+    "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado"
 
 namespace {
 
