@@ -1,11 +1,13 @@
 // Several qpc80-cli processes emitting one number against one register at
 // once, and emissions killed at chosen points: the register never issues a
-// number twice unnoticed and never leaves a PDF without its row.
+// number twice unnoticed and never leaves a PDF without its row. The same on
+// the local QPC80.db and on the lab's server (the test's own PostgreSQL).
 
 #include "core/parada_teste.h"
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
 #include "support/linha_comando.h"
+#include "support/servidor_postgresql.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,7 @@ void terminou_na_parada(const QProcess& p)
 #endif
 }
 
-class Concorrencia : public ::testing::Test {
+class Concorrencia : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
@@ -52,6 +54,10 @@ protected:
         QFile config(instalacao.pasta() + "config.json");
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("{}");
+        if (std::string(GetParam()) == "servidor") {
+            QPC80_SERVIDOR_OU_PULAR(servidor);
+            conexao_servidor = servidor->banco_novo();
+        }
     }
 
     // The example calibration under another certificate number.
@@ -78,6 +84,7 @@ protected:
         p->setProcessEnvironment(ambiente);
         p->start(QString(QPC80_BIN) + "/qpc80-cli",
                  QStringList{"certificado", qpcx, "--saida", pdf, "--pasta-instalacao", instalacao.pasta()} +
+                     (conexao_servidor.isEmpty() ? QStringList{} : QStringList{"--banco", conexao_servidor}) +
                      mais);
         return p;
     }
@@ -85,7 +92,10 @@ protected:
     std::vector<CertificadoEmitido> linhas(const QString& numero) const
     {
         std::vector<CertificadoEmitido> r;
-        for (const CertificadoEmitido& c : RegistroCertificados(instalacao.pasta()).listar())
+        const RegistroCertificados registro = conexao_servidor.isEmpty()
+                                                  ? RegistroCertificados(instalacao.pasta())
+                                                  : RegistroCertificados(banco_servidor(conexao_servidor));
+        for (const CertificadoEmitido& c : registro.listar())
             if (c.n_certificado == numero)
                 r.push_back(c);
         return r;
@@ -93,11 +103,16 @@ protected:
 
     BancoTemporario instalacao;
     QTemporaryDir saidas;
+    // Empty: the local QPC80.db of the installation.
+    QString conexao_servidor;
 };
+
+INSTANTIATE_TEST_SUITE_P(Bancos, Concorrencia, ::testing::Values("local", "servidor"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 
-TEST_F(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
+TEST_P(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
 {
     constexpr int processos = 4;
     constexpr int rodadas_sem_revisao = 20;
@@ -148,7 +163,7 @@ TEST_F(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
     }
 }
 
-TEST_F(Concorrencia, AnEmissionKilledAtAnyPointIsSettledByTheNext)
+TEST_P(Concorrencia, AnEmissionKilledAtAnyPointIsSettledByTheNext)
 {
     const struct {
         const char* ponto;
