@@ -1,10 +1,12 @@
 #include "certificate/conf_relatorio.h"
 
+#include "certificate/logo_reduzido.h"
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/campos_ficha.h"
 #include "core/dialogos.h"
 #include "core/flags_relatorio.h"
+#include "core/percorrer_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -24,19 +27,70 @@ std::runtime_error falha(const QString& texto)
     return std::runtime_error(texto.toStdString());
 }
 
-// Thrown from the parser's callback to stop at the first level too deep.
-struct ProfundidadeExcedida {};
+// The tree of the file's JSON, built from one pass of ours (percorrer_json:
+// the same texts accepted, the same values) that hands every string over
+// without copying it: the logo's base64 is nearly all of the file, and the
+// library's parser copies it byte by byte. A container opened deeper than
+// PROFUNDIDADE_MAXIMA_JSON is refused, as the library's parser was told to.
+class ConstrutorArvore {
+public:
+    json raiz;
 
-json interpretar_json(const QByteArray& bruto)
-{
-    return json::parse(
-        bruto.constBegin(), bruto.constEnd(), [](int profundidade, json::parse_event_t evento, json&) {
-            if ((evento == json::parse_event_t::object_start || evento == json::parse_event_t::array_start) &&
-                profundidade >= PROFUNDIDADE_MAXIMA_JSON)
-                throw ProfundidadeExcedida{};
-            return true;
-        });
-}
+    bool null() { return colocar(nullptr); }
+    bool boolean(bool v) { return colocar(v); }
+    bool number_integer(std::int64_t v) { return colocar(v); }
+    bool number_unsigned(std::uint64_t v) { return colocar(v); }
+    bool number_float(double v, const std::string&) { return colocar(v); }
+    bool string(std::string& v) { return colocar(std::move(v)); }
+    bool key(std::string& k)
+    {
+        chave_ = std::move(k);
+        return true;
+    }
+    bool start_object(std::size_t) { return abrir(json::object()); }
+    bool start_array(std::size_t) { return abrir(json::array()); }
+    bool end_object() { return fechar(); }
+    bool end_array() { return fechar(); }
+
+private:
+    json* lugar()
+    {
+        if (abertos_.empty())
+            return &raiz;
+        json& topo = *abertos_.back();
+        if (topo.is_array()) {
+            topo.push_back(nullptr);
+            return &topo.back();
+        }
+        // A repeated name keeps its first place and takes the last value,
+        // as the library does.
+        return &topo[chave_];
+    }
+    template <typename V> bool colocar(V&& v)
+    {
+        *lugar() = json(std::forward<V>(v));
+        return true;
+    }
+    bool abrir(json vazio)
+    {
+        if (abertos_.size() >= static_cast<std::size_t>(PROFUNDIDADE_MAXIMA_JSON))
+            return false;
+        json* novo = lugar();
+        *novo = std::move(vazio);
+        // Only the innermost open container grows, so the outer ones never
+        // move.
+        abertos_.push_back(novo);
+        return true;
+    }
+    bool fechar()
+    {
+        abertos_.pop_back();
+        return true;
+    }
+
+    std::vector<json*> abertos_;
+    std::string chave_;
+};
 
 } // namespace
 
@@ -137,7 +191,11 @@ int inteiro_de(const json& valor, const QString& chave)
 
 QByteArray decodificar_base64(const QString& texto)
 {
-    const QByteArray ascii = texto.toLatin1();
+    return decodificar_base64(texto.toLatin1());
+}
+
+QByteArray decodificar_base64(const QByteArray& ascii)
+{
     const auto r = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
     // Qt also takes unpadded input; the file's form always pads to whole
     // groups of four.
@@ -170,21 +228,20 @@ ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao)
     } catch (const std::runtime_error& e) {
         throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
     }
-    if (!bruto.isValidUtf8())
-        throw falha("O arquivo config.json não está em UTF-8");
-    json dados;
     // Every way the text fails to decode is the same failure: a syntax
-    // error, a number out of range ("1e400"), nesting too deep.
-    try {
-        dados = interpretar_json(bruto);
-    } catch (const json::exception&) {
+    // error, a number out of range ("1e400"), nesting too deep. A text that
+    // is not UTF-8 is told apart first. The pass checks the UTF-8 of all it
+    // reads, so only a text that it accepts with a NUL byte (which ends what
+    // it reads) needs the whole check.
+    ConstrutorArvore arvore;
+    const bool aceito = percorrer_json(bruto.constBegin(), bruto.constEnd(), arvore);
+    if ((!aceito || bruto.contains('\0')) && !bruto.isValidUtf8())
+        throw falha("O arquivo config.json não está em UTF-8");
+    if (!aceito)
         return {EstadoConfiguracoes::invalido, {}};
-    } catch (const ProfundidadeExcedida&) {
-        return {EstadoConfiguracoes::invalido, {}};
-    }
-    if (!dados.is_object())
+    if (!arvore.raiz.is_object())
         throw falha("O arquivo config.json não contém um objeto JSON");
-    return {EstadoConfiguracoes::lido, std::move(dados)};
+    return {EstadoConfiguracoes::lido, std::move(arvore.raiz)};
 }
 
 void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
@@ -321,10 +378,18 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
         return c;
     if (!it->is_string())
         throw falha("O logo de config.json (\"img_base64\") não é um texto");
-    const QString base64 = QString::fromStdString(it->get<std::string>());
-    if (base64.isEmpty())
+    const std::string& base64 = it->get_ref<const std::string&>();
+    if (base64.empty())
         return c;
-    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(base64));
+    // A big logo already resampled for this very text, with logo.png as it
+    // was left, is not decoded again.
+    const QString chave = chave_texto_logo(base64);
+    if (std::optional<LogoCertificado> guardado = logo_guardado(chave, pasta_instalacao + ARQUIVO_LOGO)) {
+        c.logo = std::move(*guardado);
+        return c;
+    }
+    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(QByteArray::fromStdString(base64)));
+    c.logo->chave_cache = chave;
     return c;
 }
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,24 @@ private:
         return true;
     }
 
+    // Skips eight bytes at a time while none of them ends a run of plain
+    // text (a control character, a byte of a multi-byte sequence, '"' or
+    // '\\'): a long string, such as a logo's base64, is mostly such runs.
+    void pular_simples()
+    {
+        constexpr std::uint64_t uns = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+        const auto algum_zero = [](std::uint64_t v) { return (v - uns) & ~v & altos; };
+        while (fim_ - p_ >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p_, 8);
+            // Below 0x20 is bits 5 and 6 clear; 0x80 and above, bit 7 set.
+            if ((v & altos) | algum_zero(v & (0x60 * uns)) | algum_zero(v ^ ('"' * uns)) |
+                algum_zero(v ^ ('\\' * uns)))
+                break;
+            p_ += 8;
+        }
+    }
+
     // A string, its opening quote at the cursor, decoded into `texto_`.
     bool texto()
     {
@@ -260,6 +279,7 @@ private:
         texto_.clear();
         for (;;) {
             const unsigned char* trecho = p_;
+            pular_simples();
             while (p_ != fim_ && *p_ >= 0x20 && *p_ < 0x80 && *p_ != '"' && *p_ != '\\')
                 ++p_;
             texto_.append(reinterpret_cast<const char*>(trecho), static_cast<std::size_t>(p_ - trecho));

@@ -156,7 +156,7 @@ TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsGoesAsItIs)
     for (const QSize tamanho : {QSize(375, 125), QSize(100, 250), QSize(300, 100)}) {
         LogoCertificado logo =
             logo_certificado("logo.png", png_de(logo_grande(tamanho.width(), tamanho.height())));
-        EXPECT_EQ(logo_para_pagina(logo), logo.png) << tamanho.width() << "x" << tamanho.height();
+        EXPECT_EQ(logo_para_pagina(logo).png, logo.png) << tamanho.width() << "x" << tamanho.height();
     }
     EXPECT_TRUE(inst.entradas().isEmpty());
 }
