@@ -72,8 +72,9 @@ QByteArray identidade_arquivo(const QString& caminho)
     const auto quando = std::filesystem::last_write_time(p, erro);
     if (erro)
         return "-";
-    return hash_texto(caminho.toUtf8()).toLatin1() + ' ' + QByteArray::number(static_cast<qulonglong>(tamanho)) +
-           ' ' + QByteArray::number(static_cast<qlonglong>(quando.time_since_epoch().count()));
+    return hash_texto(caminho.toUtf8()).toLatin1() + ' ' +
+           QByteArray::number(static_cast<qulonglong>(tamanho)) + ' ' +
+           QByteArray::number(static_cast<qlonglong>(quando.time_since_epoch().count()));
 }
 
 struct Entrada {
@@ -108,8 +109,7 @@ std::optional<Entrada> interpretar_entrada(const QByteArray& bytes)
     const qsizetype fim_identidade = fim_tamanhos < 0 ? -1 : bytes.indexOf('\n', fim_tamanhos + 1);
     if (fim_identidade < 0)
         return std::nullopt;
-    const QList<QByteArray> n =
-        bytes.mid(CABECALHO.size(), fim_tamanhos - CABECALHO.size()).split(' ');
+    const QList<QByteArray> n = bytes.mid(CABECALHO.size(), fim_tamanhos - CABECALHO.size()).split(' ');
     if (n.size() != 7)
         return std::nullopt;
     qlonglong v[7];
@@ -235,7 +235,8 @@ LogoPagina logo_para_pagina(const LogoCertificado& logo)
 {
     if (logo.pagina)
         return {{}, logo.pagina};
-    const std::optional<std::pair<int, int>> tamanho = logo.png.isEmpty() ? std::nullopt : tamanho_reduzido(logo);
+    const std::optional<std::pair<int, int>> tamanho =
+        logo.png.isEmpty() ? std::nullopt : tamanho_reduzido(logo);
     if (!tamanho)
         return {logo.png, nullptr};
 

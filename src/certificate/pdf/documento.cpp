@@ -220,8 +220,8 @@ HPDF_Image Documento::imagem(const QString& chave, const ImagemComprimida& compr
         return it->second;
     HPDF_Image h = plano_comprimido(comprimida.largura, comprimida.altura, comprimida.cinza, comprimida.cor);
     if (!comprimida.alfa.isEmpty())
-        verificar(HPDF_Image_AddSMask(h, plano_comprimido(comprimida.largura, comprimida.altura, true,
-                                                          comprimida.alfa)),
+        verificar(HPDF_Image_AddSMask(
+                      h, plano_comprimido(comprimida.largura, comprimida.altura, true, comprimida.alfa)),
                   "imagem");
     imagens_.emplace(chave, h);
     return h;
