@@ -16,7 +16,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace qpc {
 
@@ -34,7 +36,24 @@ std::runtime_error falha(const QString& texto)
 // PROFUNDIDADE_MAXIMA_JSON is refused, as the library's parser was told to.
 class ConstrutorArvore {
 public:
+    // With `logo_a_parte`, the top-level "img_base64" string stays in the
+    // text (`logo`) and the tree holds "" in its place.
+    explicit ConstrutorArvore(bool logo_a_parte = false) : logo_a_parte_(logo_a_parte) {}
+
     json raiz;
+    std::optional<std::string_view> logo;
+
+    bool quer_vista() const
+    {
+        return logo_a_parte_ && abertos_.size() == 1 && abertos_.back()->is_object() &&
+               chave_ == "img_base64";
+    }
+    bool string_vista(std::string_view v)
+    {
+        colocar(std::string());
+        logo = v;
+        return true;
+    }
 
     bool null() { return colocar(nullptr); }
     bool boolean(bool v) { return colocar(v); }
@@ -66,8 +85,15 @@ private:
         // as the library does.
         return &topo[chave_];
     }
+    // A repeated "img_base64" takes the last value, whatever it is.
+    void esquecer_logo()
+    {
+        if (quer_vista())
+            logo.reset();
+    }
     template <typename V> bool colocar(V&& v)
     {
+        esquecer_logo();
         *lugar() = json(std::forward<V>(v));
         return true;
     }
@@ -75,6 +101,7 @@ private:
     {
         if (abertos_.size() >= static_cast<std::size_t>(PROFUNDIDADE_MAXIMA_JSON))
             return false;
+        esquecer_logo();
         json* novo = lugar();
         *novo = std::move(vazio);
         // Only the innermost open container grows, so the outer ones never
@@ -88,9 +115,56 @@ private:
         return true;
     }
 
+    const bool logo_a_parte_;
     std::vector<json*> abertos_;
     std::string chave_;
 };
+
+// The file read, its tree and, when asked apart, its logo's text, which
+// points into `bruto`.
+struct Lido {
+    ArquivoConfiguracoes arquivo;
+    QByteArray bruto;
+    std::optional<std::string_view> logo;
+};
+
+Lido ler_configuracoes(const QString& pasta_instalacao, bool logo_a_parte)
+{
+    const QString caminho = pasta_instalacao + ARQUIVO_CONFIGURACOES;
+    Lido lido;
+    if (!QFileInfo::exists(caminho))
+        return lido;
+    try {
+        lido.bruto = ler_arquivo(caminho, TAMANHO_MAXIMO_CONFIGURACOES);
+    } catch (const ArquivoGrandeDemais&) {
+        lido.arquivo.estado = EstadoConfiguracoes::grande_demais;
+        return lido;
+    } catch (const std::runtime_error& e) {
+        throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
+    }
+    const QByteArray& bruto = lido.bruto;
+    // Every way the text fails to decode is the same failure: a syntax
+    // error, a number out of range ("1e400"), nesting too deep. A text that
+    // is not UTF-8 is told apart first. The pass checks the UTF-8 of all it
+    // reads, so only a text that it accepts with a NUL byte (which ends what
+    // it reads) needs the check of the rest.
+    ConstrutorArvore arvore(logo_a_parte);
+    const char* parada = nullptr;
+    const bool aceito = percorrer_json(bruto.constBegin(), bruto.constEnd(), arvore, parada);
+    const bool utf8 =
+        aceito ? QByteArrayView(parada, bruto.constEnd() - parada).isValidUtf8() : bruto.isValidUtf8();
+    if (!utf8)
+        throw falha("O arquivo config.json não está em UTF-8");
+    if (!aceito) {
+        lido.arquivo.estado = EstadoConfiguracoes::invalido;
+        return lido;
+    }
+    if (!arvore.raiz.is_object())
+        throw falha("O arquivo config.json não contém um objeto JSON");
+    lido.arquivo = {EstadoConfiguracoes::lido, std::move(arvore.raiz)};
+    lido.logo = arvore.logo;
+    return lido;
+}
 
 } // namespace
 
@@ -217,31 +291,7 @@ QByteArray serializar_configuracoes(const json& objeto)
 
 ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao)
 {
-    const QString caminho = pasta_instalacao + ARQUIVO_CONFIGURACOES;
-    if (!QFileInfo::exists(caminho))
-        return {EstadoConfiguracoes::ausente, {}};
-    QByteArray bruto;
-    try {
-        bruto = ler_arquivo(caminho, TAMANHO_MAXIMO_CONFIGURACOES);
-    } catch (const ArquivoGrandeDemais&) {
-        return {EstadoConfiguracoes::grande_demais, {}};
-    } catch (const std::runtime_error& e) {
-        throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
-    }
-    // Every way the text fails to decode is the same failure: a syntax
-    // error, a number out of range ("1e400"), nesting too deep. A text that
-    // is not UTF-8 is told apart first. The pass checks the UTF-8 of all it
-    // reads, so only a text that it accepts with a NUL byte (which ends what
-    // it reads) needs the whole check.
-    ConstrutorArvore arvore;
-    const bool aceito = percorrer_json(bruto.constBegin(), bruto.constEnd(), arvore);
-    if ((!aceito || bruto.contains('\0')) && !bruto.isValidUtf8())
-        throw falha("O arquivo config.json não está em UTF-8");
-    if (!aceito)
-        return {EstadoConfiguracoes::invalido, {}};
-    if (!arvore.raiz.is_object())
-        throw falha("O arquivo config.json não contém um objeto JSON");
-    return {EstadoConfiguracoes::lido, std::move(arvore.raiz)};
+    return std::move(ler_configuracoes(pasta_instalacao, false).arquivo);
 }
 
 void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
@@ -356,7 +406,8 @@ LogoCertificado logo_certificado(const QString& caminho, const QByteArray& png)
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
-    ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao);
+    Lido lido = ler_configuracoes(pasta_instalacao, true);
+    const ArquivoConfiguracoes& arquivo = lido.arquivo;
     if (arquivo.estado == EstadoConfiguracoes::grande_demais)
         throw ConfiguracoesGrandesDemais();
     if (arquivo.estado != EstadoConfiguracoes::lido) {
@@ -378,7 +429,8 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
         return c;
     if (!it->is_string())
         throw falha("O logo de config.json (\"img_base64\") não é um texto");
-    const std::string& base64 = it->get_ref<const std::string&>();
+    const std::string_view base64 =
+        lido.logo ? *lido.logo : std::string_view(it->get_ref<const std::string&>());
     if (base64.empty())
         return c;
     // A big logo already resampled for this very text, with logo.png as it
@@ -388,7 +440,8 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
         c.logo = std::move(*guardado);
         return c;
     }
-    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(QByteArray::fromStdString(base64)));
+    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(QByteArray::fromRawData(
+                                               base64.data(), static_cast<qsizetype>(base64.size()))));
     c.logo->chave_cache = chave;
     return c;
 }

@@ -28,12 +28,9 @@ const QString PREFIXO = QStringLiteral("logo-");
 const QString SUFIXO = QStringLiteral(".img");
 const QByteArray CABECALHO = QByteArrayLiteral("QPC80 logo 1\n");
 
-// Two seeds: 128 bits, so another logo never passes for the one kept.
 QString hash_texto(QByteArrayView bytes)
 {
-    return QString::number(static_cast<qulonglong>(qHash(bytes, size_t(0x51c80))), 16) +
-           QString::number(static_cast<qulonglong>(qHash(bytes, size_t(0x9e3779b97f4a7c15ULL))), 16)
-               .rightJustified(16, QLatin1Char('0'));
+    return QString::number(static_cast<qulonglong>(qHash(bytes, size_t(0x51c80))), 16);
 }
 
 // The page's pixels for a logo with more than it needs: the same
