@@ -6,9 +6,10 @@
 #   scripts/compilar-windows.sh --dependencias  só as dependências (cache)
 #
 # As dependências do Windows (Qt, zlib, libpng, libharu, SQLite, GoogleTest,
-# nlohmann-json) são compiladas uma vez num cache fora da árvore de trabalho
-# (QPC80_CACHE_WINDOWS, por omissão ~/.cache/qpc80-windows) e reaproveitadas;
-# cada prefixo leva as versões no nome, então uma versão nova recompila.
+# nlohmann-json, a libpq com o OpenSSL) são compiladas uma vez num cache fora
+# da árvore de trabalho (QPC80_CACHE_WINDOWS, por omissão ~/.cache/qpc80-windows)
+# e reaproveitadas; cada prefixo leva as versões no nome, então uma versão
+# nova recompila só o prefixo dela.
 # Precisa ser root ou ter sudo (instala pacotes e habilita deb-src).
 set -euo pipefail
 
@@ -29,6 +30,7 @@ VERSAO_LIBHARU=2.3.0
 # Sobe quando a receita de uma dependência muda, para recompilar.
 RECEITA_QT=1
 RECEITA_LIBS=1
+RECEITA_LIBPQ=1
 
 so_dependencias=0
 [ "${1:-}" = "--dependencias" ] && so_dependencias=1
@@ -43,7 +45,7 @@ instalar_pacotes() {
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-tools ninja-build cmake dpkg-dev tcl xz-utils
     wine wine64 nsis xvfb xauth poppler-utils
-    qt6-translations-l10n pkg-config fontconfig
+    qt6-translations-l10n pkg-config fontconfig openssl
   )
   # O anfitrião compila criar-banco (o banco vazio) com as dependências do Linux.
   "$RAIZ/scripts/instalar-dependencias.sh"
@@ -97,7 +99,7 @@ fonte_vendor() {
 
 cmake_windows() {
   cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DQPC80_PREFIXOS_WINDOWS="$PREFIXO_QT;$PREFIXO_LIBS" \
+    -DQPC80_PREFIXOS_WINDOWS="$PREFIXO_QT;$PREFIXO_LIBS;$PREFIXO_LIBPQ" \
     -DCMAKE_BUILD_TYPE=Release "$@"
 }
 
@@ -235,6 +237,47 @@ copiar_nlohmann() {
   marcar "$PREFIXO_LIBS" nlohmann
 }
 
+# OpenSSL em DLLs, para a libpq falar com o servidor por SSL (sslmode).
+compilar_openssl() {
+  feito "$PREFIXO_LIBPQ" openssl && return
+  etapa "OpenSSL $VERSAO_OPENSSL (uns minutos)"
+  local fonte obra="$CACHE/obra/openssl"
+  fonte=$(fonte_debian openssl)
+  rm -rf "$obra" && mkdir -p "$obra"
+  # OPENSSLDIR é onde a DLL procura openssl.cnf: uma pasta do Windows que só
+  # o administrador grava, nunca um caminho desta máquina (que no Windows
+  # seria uma pasta qualquer na raiz do disco, gravável por qualquer um).
+  (cd "$obra" && "$fonte/Configure" mingw64 --cross-compile-prefix="$TRIPLO-" CC=gcc-posix \
+    --prefix="$PREFIXO_LIBPQ" --libdir=lib --openssldir="C:/Program Files/Common Files/SSL" \
+    shared no-tests no-module no-legacy >/dev/null)
+  nice make -C "$obra" -s -j"$JOBS" build_libs
+  make -C "$obra" -s install_dev install_runtime_libs >/dev/null
+  # Sem símbolos (as DLLs exportam pela tabela de exportação, não por eles),
+  # as duas passam de 6,4 MB a 4,8 MB.
+  $TRIPLO-strip "$PREFIXO_LIBPQ"/bin/lib{crypto,ssl}-*.dll
+  rm -rf "$obra"
+  marcar "$PREFIXO_LIBPQ" openssl
+}
+
+# Só a biblioteca do cliente (src/interfaces/libpq) e os cabeçalhos dela.
+compilar_libpq() {
+  feito "$PREFIXO_LIBPQ" libpq && return
+  etapa "libpq $VERSAO_POSTGRESQL"
+  local fonte obra="$CACHE/obra/postgresql"
+  fonte=$(fonte_debian postgresql-15)
+  rm -rf "$obra" && mkdir -p "$obra"
+  (cd "$obra" && "$fonte/configure" --host="$TRIPLO" --prefix="$PREFIXO_LIBPQ" \
+    CC="$TRIPLO-gcc-posix" CPPFLAGS="-I$PREFIXO_LIBPQ/include" LDFLAGS="-L$PREFIXO_LIBPQ/lib" \
+    --with-ssl=openssl --without-readline --without-zlib --without-icu --without-llvm \
+    --without-gssapi --without-ldap --without-lz4 --without-zstd >/dev/null)
+  nice make -C "$obra/src/interfaces/libpq" -s -j"$JOBS"
+  make -C "$obra/src/include" -s install >/dev/null
+  make -C "$obra/src/interfaces/libpq" -s install >/dev/null
+  $TRIPLO-strip "$PREFIXO_LIBPQ/bin/libpq.dll"
+  rm -rf "$obra"
+  marcar "$PREFIXO_LIBPQ" libpq
+}
+
 dependencias() {
   VERSAO_QT=$(versao_fonte qt6-base)
   VERSAO_ZLIB=$(versao_fonte zlib)
@@ -247,7 +290,15 @@ dependencias() {
     "$VERSAO_LIBHARU" "$VERSAO_SQLITE" "$VERSAO_GTEST" "$VERSAO_JSON" | sha1sum | cut -c1-12)
   PREFIXO_QT="$CACHE/qt-${VERSAO_QT//[:+~]/_}-serialport-$VERSAO_SERIALPORT-r$RECEITA_QT"
   PREFIXO_LIBS="$CACHE/bibliotecas-$chave_libs"
-  mkdir -p "$PREFIXO_QT" "$PREFIXO_LIBS"
+  # A libpq e o OpenSSL num prefixo à parte, com a sua própria chave: uma
+  # versão nova deles não recompila as outras bibliotecas.
+  VERSAO_POSTGRESQL=$(versao_fonte postgresql-15)
+  VERSAO_OPENSSL=$(versao_fonte openssl)
+  local chave_libpq
+  chave_libpq=$(printf '%s\n' "$RECEITA_LIBPQ" "$VERSAO_POSTGRESQL" "$VERSAO_OPENSSL" |
+    sha1sum | cut -c1-12)
+  PREFIXO_LIBPQ="$CACHE/libpq-$chave_libpq"
+  mkdir -p "$PREFIXO_QT" "$PREFIXO_LIBS" "$PREFIXO_LIBPQ"
   # As bibliotecas primeiro: são minutos, o Qt é o longo.
   compilar_zlib
   compilar_libpng
@@ -255,6 +306,8 @@ dependencias() {
   compilar_sqlite
   compilar_googletest
   copiar_nlohmann
+  compilar_openssl
+  compilar_libpq
   compilar_qt
   compilar_serialport
 }
@@ -267,7 +320,7 @@ compilar_programa() {
   printf '#!/bin/sh\nexec "${QPC80_WINE:-%s}" "$@"\n' "$(command -v wine)" >"$OBRA/wine-emulador"
   chmod +x "$OBRA/wine-emulador"
   cmake_windows -S "$RAIZ" -B "$OBRA" \
-    -DCMAKE_PREFIX_PATH="$PREFIXO_QT;$PREFIXO_LIBS" \
+    -DCMAKE_PREFIX_PATH="$PREFIXO_QT;$PREFIXO_LIBS;$PREFIXO_LIBPQ" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$OBRA/wine-emulador" \
     -DQPC80_BENCH=OFF >"$OBRA.cmake.log" || { cat "$OBRA.cmake.log"; exit 1; }
@@ -284,7 +337,7 @@ compilar_programa() {
 # delas; as do sistema (não encontradas ali) ficam de fora.
 dlls_necessarias() {
   local pendentes=("$@") vistos=" " dll pasta
-  local pastas=("$PREFIXO_QT/bin" "$(dirname "$($TRIPLO-g++-posix -print-file-name=libstdc++-6.dll)")"
+  local pastas=("$PREFIXO_QT/bin" "$PREFIXO_LIBPQ/bin" "$(dirname "$($TRIPLO-g++-posix -print-file-name=libstdc++-6.dll)")"
     "$(dirname "$($TRIPLO-g++-posix -print-file-name=libwinpthread-1.dll)")")
   while [ ${#pendentes[@]} -gt 0 ]; do
     local atual=${pendentes[0]}
@@ -317,7 +370,10 @@ montar_pasta() {
   local extras=("$plugins/platforms/qwindows.dll" "$plugins/platforms/qoffscreen.dll")
   for f in "$plugins"/styles/*.dll "$plugins"/imageformats/*.dll; do extras+=("$f"); done
   for f in "${extras[@]}"; do copiar "$f" "$nova/$(basename "$(dirname "$f")")"; done
-  while read -r f; do copiar "$f" "$nova"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "${extras[@]}")
+  # O cliente do PostgreSQL vai sempre, e com ele as DLLs do OpenSSL que pede.
+  local libpq="$PREFIXO_LIBPQ/bin/libpq.dll"
+  copiar "$libpq" "$nova"
+  while read -r f; do copiar "$f" "$nova"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "$libpq" "${extras[@]}")
   local qm=/usr/share/qt6/translations/qtbase_pt_BR.qm
   if [ -f "$qm" ]; then
     copiar "$qm" "$nova/translations"

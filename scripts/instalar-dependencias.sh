@@ -8,7 +8,7 @@ set -euo pipefail
 PACOTES=(
   build-essential cmake pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-  libhpdf-dev libpng-dev nlohmann-json3-dev libsqlite3-dev
+  libhpdf-dev libpng-dev nlohmann-json3-dev libsqlite3-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-cpp-dev poppler-utils libxml2-utils
   qt6-translations-l10n

@@ -80,6 +80,10 @@ fixar_pasta
 confere "a instalação nova termina com 0" [ "$(codigo_de instalar)" = 0 ]
 confere "config.json é o de exemplo" cmp -s "$PASTA/config.json" "$RAIZ/examples/config-exemplo.json"
 confere "a lista dos arquivos instalados está na pasta" test -s "$PASTA/arquivos-instalados.txt"
+# Cada arquivo da pasta executável, igual, também as DLLs que não são do Qt
+# (a libpq e as do OpenSSL).
+confere "a instalação nova tem cada arquivo da pasta executável, igual" sh -c \
+  "cd '$OBRA/QPC-80 Certificados' && find . -type f -print0 | xargs -0 sha256sum | (cd '$PASTA' && sha256sum -c --quiet -)"
 confere "Publisher na chave de desinstalação" sh -c "wine reg query '$CHAVE' /v Publisher 2>/dev/null | grep -q 'Projeto QPC-80 Certificados'"
 confere "EstimatedSize na chave de desinstalação" sh -c "wine reg query '$CHAVE' /v EstimatedSize 2>/dev/null | grep -q 'REG_DWORD'"
 wine reg query "$CHAVE" 2>/dev/null | tr -d '\r' | grep -aE "Publisher|EstimatedSize|DisplayIcon" || true

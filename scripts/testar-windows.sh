@@ -4,6 +4,8 @@
 #   1. os testes sob o Wine do Debian; ficam de fora, pelo rótulo, os que
 #      precisam do que não existe no Windows daqui: o leitor de PDF (poppler),
 #      o bash dos scripts (sh) e os da porta serial (pty), que vão à parte 2;
+#      e os da libpq outra vez, só com as DLLs da pasta executável e com um
+#      servidor PostgreSQL numa porta local;
 #   2. os da porta serial (rótulo pty) sob o Wine de testes de
 #      ../shared/wine-teste/ (compilado uma vez num cache, como as outras
 #      dependências do Windows), cujas portas COM o Qt SerialPort consegue
@@ -24,9 +26,17 @@ JOBS="${QPC80_JOBS:-8}"
 [ -f "$LINUX/CMakeCache.txt" ] || { echo "testar-windows: configure antes build/ (cmake -S . -B build)" >&2; exit 1; }
 RAIZ_REPO="$(dirname "$(git -C "$RAIZ" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || echo "$RAIZ/.git")")"
 WINE_TESTE_FONTE="${QPC80_WINE_TESTE_FONTE:-$(cd "$RAIZ_REPO/.." && pwd)/shared/wine-teste}"
-WINE_TESTE_PASTA="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste}"
+# A correção de ../shared/wine-teste/ e, por cima, a nossa: o Wine escrevia
+# na memória de uma espera depois de o handle fechado (docs/wine-porta-com/).
+WINE_TESTE_CORRECOES=("$WINE_TESTE_FONTE/wine-8.0-serial-waitcommevent.patch"
+  "$RAIZ/docs/wine-porta-com/wine-8.0-serial-espera-fechada.patch")
+chave_wine_teste=$(cat "$WINE_TESTE_FONTE/construir-wine-teste.sh" "${WINE_TESTE_CORRECOES[@]}" 2>/dev/null |
+  sha1sum | cut -c1-12)
+WINE_TESTE_PASTA="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste-$chave_wine_teste}"
 
 prefixo_qt=$(sed -n 's/^Qt6_DIR:[A-Z]*=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$OBRA/CMakeCache.txt")
+# Os prefixos das dependências (Qt, bibliotecas, libpq), como a compilação os deu.
+IFS=';' read -r -a prefixos <<<"$(sed -n 's/^QPC80_PREFIXOS_WINDOWS:[A-Z]*=//p' "$OBRA/CMakeCache.txt")"
 pasta_dll() { dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")"; }
 etapa() { echo "== testar-windows: $* ($(date +%H:%M:%S))"; }
 
@@ -39,8 +49,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
   wineserver --wait
 fi
-# As DLLs do Qt e do compilador vêm de onde estão; os plugins, do Qt.
-export WINEPATH="$(winepath -w "$prefixo_qt/bin");$(winepath -w "$(pasta_dll libstdc++-6.dll)");$(winepath -w "$(pasta_dll libwinpthread-1.dll)")"
+# As DLLs das dependências e do compilador vêm de onde estão; os plugins, do Qt.
+WINEPATH=""
+for prefixo in "${prefixos[@]}"; do
+  [ ! -d "$prefixo/bin" ] || WINEPATH+="$(winepath -w "$prefixo/bin");"
+done
+export WINEPATH="$WINEPATH$(winepath -w "$(pasta_dll libstdc++-6.dll)");$(winepath -w "$(pasta_dll libwinpthread-1.dll)")"
 # O Wine não passa aos programas do Windows as variáveis QT_* do Linux (são do
 # Qt do anfitrião); passa as WINEQT_*, sem o WINE.
 export WINEQT_PLUGIN_PATH="$(winepath -w "$prefixo_qt/plugins")"
@@ -58,15 +72,20 @@ export WINEQT_QPA_FONTDIR="$(winepath -w "$fontes")"
 
 etapa "o que os testes usam de build/ (Linux)"
 cmake --build "$LINUX" -j"$JOBS" --target ponte-pty qpc80-cli integration_test_certificado_cli \
-  bench_gerar_entrada >/dev/null
+  bench_gerar_entrada unit_test_cliente_postgresql >/dev/null
 
 if [ ! -x "$WINE_TESTE_PASTA/wine-teste" ]; then
   etapa "Wine de testes em $WINE_TESTE_PASTA (uma vez, alguns minutos)"
   [ -f "$WINE_TESTE_FONTE/construir-wine-teste.sh" ] ||
     { echo "testar-windows: falta $WINE_TESTE_FONTE/construir-wine-teste.sh" >&2; exit 1; }
+  # O script aplica a correção que está ao lado dele: ali vão as duas juntas.
+  receita="$WINE_TESTE_PASTA/receita"
+  mkdir -p "$receita"
+  cp "$WINE_TESTE_FONTE/construir-wine-teste.sh" "$receita/"
+  cat "${WINE_TESTE_CORRECOES[@]}" >"$receita/wine-8.0-serial-waitcommevent.patch"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  JOBS="$JOBS" $SUDO bash "$WINE_TESTE_FONTE/construir-wine-teste.sh" "$WINE_TESTE_PASTA"
+  JOBS="$JOBS" $SUDO bash "$receita/construir-wine-teste.sh" "$WINE_TESTE_PASTA"
 fi
 
 # Um servidor do Wine para toda a parte, com os serviços dele já de pé: os
@@ -98,11 +117,49 @@ rodar_ctest() {
 etapa "1. testes sob o Wine do Debian"
 rodar_ctest wine -j"$JOBS" --output-on-failure -LE "-(poppler|pty|sh)$" "$@"
 
+# A libpq que vai no instalador: os mesmos testes dela com as DLLs da pasta
+# executável no lugar das do cache (só as do Qt, que os testes usam além
+# do programa, vêm de fora); faltando ali uma DLL, nada carrega. E com um
+# servidor PostgreSQL de verdade numa porta TCP local, só deste teste, com
+# SSL e um certificado que ele mesmo assina.
+etapa "1. a libpq da pasta executável, com um servidor PostgreSQL"
+servidor_pg=$(mktemp -d /tmp/qpc80-servidor-pg.XXXXXX)
+parar_servidor_pg() {
+  [ -f "$servidor_pg/dados/postmaster.pid" ] &&
+    "${como_postgres[@]}" /usr/lib/postgresql/15/bin/pg_ctl -D "$servidor_pg/dados" -m immediate -s stop || true
+  rm -rf "$servidor_pg"
+}
+trap parar_servidor_pg EXIT
+# O initdb não roda como root: como root (a CI), o servidor é do usuário postgres.
+como_postgres=()
+[ "$(id -u)" -ne 0 ] || como_postgres=(runuser -u postgres --)
+for nome in servidor outro; do
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
+    -keyout "$servidor_pg/$nome.key" -out "$servidor_pg/$nome.crt" 2>/dev/null
+done
+chmod 600 "$servidor_pg"/*.key
+[ "$(id -u)" -ne 0 ] || chown -R postgres: "$servidor_pg"
+"${como_postgres[@]}" /usr/lib/postgresql/15/bin/initdb -D "$servidor_pg/dados" -A trust -U qpc80 \
+  -E UTF8 --no-sync >/dev/null
+porta_pg=55432
+while (exec 3<>"/dev/tcp/127.0.0.1/$porta_pg") 2>/dev/null; do porta_pg=$((porta_pg + 1)); done
+"${como_postgres[@]}" /usr/lib/postgresql/15/bin/pg_ctl -D "$servidor_pg/dados" -l "$servidor_pg/log" -w -s \
+  -o "-h 127.0.0.1 -p $porta_pg -k $servidor_pg -c fsync=off -c ssl=on \
+  -c ssl_cert_file=$servidor_pg/servidor.crt -c ssl_key_file=$servidor_pg/servidor.key" start
+export QPC80_POSTGRESQL_TESTE="host=127.0.0.1 port=$porta_pg dbname=postgres user=qpc80 connect_timeout=10"
+QPC80_POSTGRESQL_TESTE_CERTIFICADOS="$(winepath -w "$servidor_pg")" \
+  WINEPATH="$(winepath -w "$OBRA/QPC-80 Certificados");$(winepath -w "$prefixo_qt/bin")" \
+  rodar_ctest libpq --output-on-failure -R "^ClientePostgresql\\."
+# Os mesmos, pela libpq do Linux: a referência.
+(cd "$LINUX" && QPC80_POSTGRESQL_TESTE_CERTIFICADOS="$servidor_pg" \
+  ctest --output-on-failure -R "^ClientePostgresql\\." >"$OBRA/testar-windows-libpq-linux.log" 2>&1) ||
+  { falhas=$((falhas + 1)); cat "$OBRA/testar-windows-libpq-linux.log"; }
+
 etapa "2. testes da porta serial sob o Wine de testes"
 rm -f "$OBRA/ponte-pty.txt"
 "$LINUX/bin/ponte-pty" "$WINEPREFIX/dosdevices" >"$OBRA/ponte-pty.txt" &
 ponte=$!
-trap 'kill "$ponte" 2>/dev/null || true' EXIT
+trap 'kill "$ponte" 2>/dev/null || true; parar_servidor_pg' EXIT
 # A primeira linha, inteira, é a porta TCP.
 while ! grep -qx "[0-9][0-9]*" "$OBRA/ponte-pty.txt" 2>/dev/null; do
   kill -0 "$ponte" 2>/dev/null || { echo "testar-windows: ponte-pty não iniciou" >&2; exit 1; }

@@ -33,10 +33,17 @@ bool ConexaoSqlite::registro_legivel()
 {
     if (versao_banco(db_.get()) >= versao_esquema())
         return true;
-    ComandoBanco tabela(db_.get(),
-                        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'",
-                        QVariantList());
-    if (!tabela.passo())
+    // The look-up's statement is finished before the migration asks for the
+    // write lock: a connection still reading while it waits for that lock
+    // is refused at once ("database is locked") when another one migrates.
+    bool tem_tabela = false;
+    {
+        ComandoBanco tabela(db_.get(),
+                            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CERTIFICADO'",
+                            QVariantList());
+        tem_tabela = tabela.passo();
+    }
+    if (!tem_tabela)
         return false;
     migrar_banco(db_.get());
     return true;

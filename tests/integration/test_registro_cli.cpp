@@ -188,6 +188,34 @@ TEST_F(RegistroCli, PrintsTheRegisterAsSemicolonSeparatedUtf8)
     }
 }
 
+TEST_F(RegistroCli, ALongRegisterIsPrintedWholeInTheOrderWritten)
+{
+    // Printed as it is read, in pieces: no row may be lost or repeated
+    // where one piece ends.
+    CertificadoEmitido c;
+    c.n_certificado = "1";
+    c.caminho_pdf = "/c/1.pdf";
+    c.sha256_pdf = "ab";
+    c.gravado_em = "2026-01-02T10:00:00";
+    RegistroCertificados(instalacao.pasta()).registrar(c);
+    constexpr int n = 3000;
+    instalacao.executar(
+        QString("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO CERTIFICADO (n_certificado, nome_cliente, caminho_pdf, sha256_pdf, "
+                "gravado_em) SELECT i, 'Cliente ' || i, '/c/' || i || '.pdf', "
+                "'0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef', "
+                "'2026-01-02T10:00:00' FROM n")
+            .arg(n));
+    const Saida s = registro();
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    ASSERT_GT(s.bytes.size(), 4 * 64 * 1024);
+    const QStringList linhas = QString::fromUtf8(s.bytes.mid(3)).split("\r\n");
+    ASSERT_EQ(linhas.size(), n + 2);
+    for (int i = 1; i <= n; ++i)
+        ASSERT_EQ(linhas[i].section(';', 0, 0), QString::number(i)) << linhas[i].toStdString();
+    EXPECT_EQ(linhas[n + 1], "");
+}
+
 TEST_F(RegistroCli, AFieldThatAFormulaWouldStartIsWrittenAsText)
 {
     struct Caso {

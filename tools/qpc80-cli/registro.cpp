@@ -67,14 +67,7 @@ int rodar(const QStringList& args)
     }
     pasta = pasta_instalacao(pasta);
 
-    std::vector<qpc::CertificadoEmitido> linhas;
-    try {
-        linhas = qpc::RegistroCertificados(pasta).listar(filtro);
-    } catch (const qpc::FalhaBanco& f) {
-        qpc::escrever_saida(stderr, pasta.toUtf8() + "QPC80.db: " + f.what() + '\n');
-        return 1;
-    }
-
+    const qpc::RegistroCertificados registro(pasta);
     QByteArray csv = inicio_csv();
     csv += linha_csv({"N° Certificado",
                       "Revisão",
@@ -96,27 +89,43 @@ int rodar(const QStringList& args)
                       "Motivo da Revisão",
                       "DCC",
                       "SHA-256 do DCC"});
-    for (const qpc::CertificadoEmitido& c : linhas)
-        csv += linha_csv({c.n_certificado,
-                          qpc::texto_revisao(c),
-                          c.data_emissao,
-                          c.data_calibracao,
-                          c.nome_cliente,
-                          c.solicitante,
-                          c.tipo_inst_calibrado,
-                          c.fabricante,
-                          c.modelo,
-                          c.n_serie,
-                          c.n_identificacao,
-                          c.n_serie_ger,
-                          c.caminho_pdf,
-                          c.sha256_pdf,
-                          c.caminho_qpcx,
-                          c.gravado_em,
-                          c.estado,
-                          c.motivo_revisao,
-                          c.caminho_dcc,
-                          c.sha256_dcc});
+    // Written as it is read, whole lines at a time, so a register of any
+    // size is printed in the memory of a few rows; a failure to open or
+    // read it at the start still prints nothing on standard output.
+    constexpr qsizetype bloco = 64 * 1024;
+    try {
+        registro.percorrer(filtro, [&](const qpc::CertificadoEmitido& c) {
+            csv += linha_csv({c.n_certificado,
+                              qpc::texto_revisao(c),
+                              c.data_emissao,
+                              c.data_calibracao,
+                              c.nome_cliente,
+                              c.solicitante,
+                              c.tipo_inst_calibrado,
+                              c.fabricante,
+                              c.modelo,
+                              c.n_serie,
+                              c.n_identificacao,
+                              c.n_serie_ger,
+                              c.caminho_pdf,
+                              c.sha256_pdf,
+                              c.caminho_qpcx,
+                              c.gravado_em,
+                              c.estado,
+                              c.motivo_revisao,
+                              c.caminho_dcc,
+                              c.sha256_dcc});
+            if (csv.size() >= bloco) {
+                qpc::escrever_saida(stdout, csv);
+                csv.clear();
+            }
+        });
+    } catch (const qpc::FalhaBanco& f) {
+        // A server's failure names the server itself.
+        const QString onde = registro.nome_banco().isEmpty() ? QString() : registro.nome_banco() + ": ";
+        qpc::escrever_saida(stderr, onde.toUtf8() + f.what() + '\n');
+        return 1;
+    }
     qpc::escrever_saida(stdout, csv);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
