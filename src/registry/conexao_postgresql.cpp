@@ -284,7 +284,9 @@ CREATE TABLE CERTIFICADO (
     n_certificado_prefixo TEXT COLLATE "C",
     n_certificado_ano TEXT COLLATE "C",
     n_certificado_digitos INTEGER,
-    n_certificado_contador TEXT COLLATE "C");
+    n_certificado_contador TEXT COLLATE "C",
+    texto_procura TEXT COLLATE "C" GENERATED ALWAYS AS (lower(coalesce(n_certificado, '')) || chr(1)
+        || lower(coalesce(nome_cliente, '')) || chr(1) || lower(coalesce(n_serie, ''))) STORED);
 CREATE UNIQUE INDEX CERTIFICADO_primeira_emissao ON CERTIFICADO (n_certificado_normalizado)
     WHERE revisao_de IS NULL AND estado <> 'falhou' AND n_certificado_normalizado <> '';
 CREATE UNIQUE INDEX CERTIFICADO_revisao ON CERTIFICADO (revisao_de, revisao)
@@ -293,6 +295,8 @@ CREATE INDEX CERTIFICADO_n_certificado_normalizado ON CERTIFICADO (n_certificado
 CREATE INDEX CERTIFICADO_em_emissao ON CERTIFICADO (id_certificado) WHERE estado = 'em emissão';
 CREATE INDEX CERTIFICADO_estilo_do_numero ON CERTIFICADO (n_certificado_prefixo, n_certificado_ano,
     n_certificado_digitos, n_certificado_contador) WHERE estado <> 'falhou';
+-- What the history's search looks in, as the local file keeps it.
+CREATE INDEX CERTIFICADO_texto_procura ON CERTIFICADO (texto_procura);
 -- The parts of the number that "+1" reads (proximo_numero.h), derived as the
 -- local file's triggers derive them: trimmed of the blanks QChar::isSpace
 -- knows, an optional "/AAAA" behind a digit, the last run of digits (the
