@@ -26,7 +26,13 @@ JOBS="${QPC80_JOBS:-8}"
 [ -f "$LINUX/CMakeCache.txt" ] || { echo "testar-windows: configure antes build/ (cmake -S . -B build)" >&2; exit 1; }
 RAIZ_REPO="$(dirname "$(git -C "$RAIZ" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || echo "$RAIZ/.git")")"
 WINE_TESTE_FONTE="${QPC80_WINE_TESTE_FONTE:-$(cd "$RAIZ_REPO/.." && pwd)/shared/wine-teste}"
-WINE_TESTE_PASTA="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste}"
+# A correção de ../shared/wine-teste/ e, por cima, a nossa: o Wine escrevia
+# na memória de uma espera depois de o handle fechado (docs/wine-porta-com/).
+WINE_TESTE_CORRECOES=("$WINE_TESTE_FONTE/wine-8.0-serial-waitcommevent.patch"
+  "$RAIZ/docs/wine-porta-com/wine-8.0-serial-espera-fechada.patch")
+chave_wine_teste=$(cat "$WINE_TESTE_FONTE/construir-wine-teste.sh" "${WINE_TESTE_CORRECOES[@]}" 2>/dev/null |
+  sha1sum | cut -c1-12)
+WINE_TESTE_PASTA="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste-$chave_wine_teste}"
 
 prefixo_qt=$(sed -n 's/^Qt6_DIR:[A-Z]*=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$OBRA/CMakeCache.txt")
 # Os prefixos das dependências (Qt, bibliotecas, libpq), como a compilação os deu.
@@ -72,9 +78,14 @@ if [ ! -x "$WINE_TESTE_PASTA/wine-teste" ]; then
   etapa "Wine de testes em $WINE_TESTE_PASTA (uma vez, alguns minutos)"
   [ -f "$WINE_TESTE_FONTE/construir-wine-teste.sh" ] ||
     { echo "testar-windows: falta $WINE_TESTE_FONTE/construir-wine-teste.sh" >&2; exit 1; }
+  # O script aplica a correção que está ao lado dele: ali vão as duas juntas.
+  receita="$WINE_TESTE_PASTA/receita"
+  mkdir -p "$receita"
+  cp "$WINE_TESTE_FONTE/construir-wine-teste.sh" "$receita/"
+  cat "${WINE_TESTE_CORRECOES[@]}" >"$receita/wine-8.0-serial-waitcommevent.patch"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  JOBS="$JOBS" $SUDO bash "$WINE_TESTE_FONTE/construir-wine-teste.sh" "$WINE_TESTE_PASTA"
+  JOBS="$JOBS" $SUDO bash "$receita/construir-wine-teste.sh" "$WINE_TESTE_PASTA"
 fi
 
 # Um servidor do Wine para toda a parte, com os serviços dele já de pé: os

@@ -12,7 +12,10 @@
 # evento e, num terminal sem linhas de modem, encerra toda espera vazia. O
 # limite é do Wine (uma porta serial real sob o Wine 8 muito provavelmente
 # também); no Windows o Qt SerialPort funciona e o programa não muda. Sob o
-# Wine de testes os dois leem os 191 bytes.
+# Wine de testes os dois leem os 191 bytes. E a espera de um WaitCommEvent
+# fechada como o Qt SerialPort a fecha (CancelIo, CloseHandle): o Wine 8 ainda
+# escreve na máscara e no OVERLAPPED depois disso, em memória que o Qt já pode
+# ter liberado; com wine-8.0-serial-espera-fechada.patch, não.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 OBRA="$RAIZ/build-windows/wine-porta-com"
@@ -32,13 +35,16 @@ while [ ! -s "$OBRA/simulador.txt" ]; do sleep 0.1; done
 pty=$(head -1 "$OBRA/simulador.txt")
 ln -sfn "$pty" "$WINEPREFIX/dosdevices/com7"
 echo "COM7 -> $pty"
-wine_teste="${QPC80_CACHE_WINE_TESTE:-${XDG_CACHE_HOME:-$HOME/.cache}/qpc80-wine-teste}/wine-teste"
-for w in wine "$wine_teste"; do
+# O Wine de testes só com a correção de ../shared/wine-teste/ e o de
+# scripts/testar-windows.sh, que tem por cima wine-8.0-serial-espera-fechada.patch.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}"
+for w in wine "$cache/qpc80-wine-teste/wine-teste" "$cache"/qpc80-wine-teste-*/wine-teste; do
   [ -x "$(command -v "$w")" ] || continue
   echo "== $w"
   wineserver -k 2>/dev/null || true
   "$w" "$OBRA/leitura_win32.exe" COM7 02C103C0 || true
   "$w" "$OBRA/leitura_qt.exe" COM7 02C103C0 || true
+  "$w" "$OBRA/espera_fechada_win32.exe" COM7 || true
 done
 # A listagem: um link feito à mão não aparece; declarado em
 # HKLM\Software\Wine\Ports, o Wine o registra ao iniciar, sem descrição,

@@ -5,10 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 // windows.h first: shlwapi.h needs its types.
 #include <shlwapi.h>
 

@@ -21,11 +21,11 @@ void parada_de_teste(const char* ponto)
     std::fprintf(stderr, "parada de teste: %s\n", ponto);
     std::fflush(stderr);
 #ifdef _WIN32
-    TerminateProcess(GetCurrentProcess(), 137);
+    TerminateProcess(GetCurrentProcess(), codigo_parada_teste);
 #else
     ::kill(::getpid(), SIGKILL);
 #endif
-    std::_Exit(137);
+    std::_Exit(codigo_parada_teste);
 }
 
 } // namespace qpc

@@ -9,4 +9,8 @@ namespace qpc {
 // where they are called ("apos_reserva", "apos_renomear", "antes_de_completar").
 void parada_de_teste(const char* ponto);
 
+// The exit code of a process ended there. On Windows it is all that tells
+// such an end from a clean one: TerminateProcess reports no signal.
+constexpr int codigo_parada_teste = 137;
+
 } // namespace qpc

@@ -40,7 +40,8 @@ struct Juntar {
 } // namespace
 
 ServicoEmissao::ServicoEmissao(QString pasta_instalacao, InterlocutorEmissao& interlocutor, QWidget* dono)
-    : pasta_(std::move(pasta_instalacao)), interlocutor_(interlocutor), dono_(dono)
+    : pasta_(std::move(pasta_instalacao)), banco_(banco_escolhido(pasta_)), interlocutor_(interlocutor),
+      dono_(dono)
 {
 }
 
@@ -157,11 +158,11 @@ bool ServicoEmissao::perguntar_numero_repetido(const FichaCalibracao& ficha)
     // number that was never issued asks nothing.
     motivo_revisao_.reset();
     try {
-        RegistroCertificados(pasta_).acertar_pendentes();
+        RegistroCertificados(banco_).acertar_pendentes();
     } catch (const std::exception&) {
     }
     const std::optional<CertificadoEmitido> primeira =
-        RegistroEmissao(pasta_, dono_).emissao_anterior(ficha.valor(chave_ficha::n_certificado));
+        RegistroEmissao(banco_, dono_).emissao_anterior(ficha.valor(chave_ficha::n_certificado));
     if (!primeira)
         return true;
     motivo_revisao_ = interlocutor_.emitir_como_revisao(*primeira);
@@ -172,7 +173,7 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
                                                         const QString& calibracao)
 {
     Reserva r;
-    r.registro = std::make_unique<EmissaoRegistrada>(pasta_);
+    r.registro = std::make_unique<EmissaoRegistrada>(banco_);
     // A number issued since the early question (by another emitter) is
     // asked about now.
     const auto aceitar = [this](const CertificadoEmitido& primeira) {
@@ -197,7 +198,7 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
         try {
             std::rethrow_exception(r.registro->falha());
         } catch (const std::exception& e) {
-            motivo = RegistroEmissao(pasta_, dono_).motivo_falha(e);
+            motivo = RegistroEmissao(banco_, dono_).motivo_falha(e);
         }
         r.registro.reset();
         interlocutor_.falha(EtapaEmissao::reservar,
@@ -211,7 +212,7 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
     try {
         std::rethrow_exception(r.registro->falha());
     } catch (const std::exception& e) {
-        motivo = RegistroEmissao(pasta_, dono_).motivo_falha(e);
+        motivo = RegistroEmissao(banco_, dono_).motivo_falha(e);
     }
     r.registro.reset();
     if (!interlocutor_.emitir_sem_registro(motivo))
@@ -331,7 +332,7 @@ void ServicoEmissao::completar_registro(const Reserva& reserva, const FichaCalib
             QStringLiteral("O certificado foi gravado, mas o registro de certificados não pôde ser "
                            "concluído agora:\n%1\nA linha fica \"em emissão\" e é concluída a "
                            "partir do PDF na próxima emissão.")
-                .arg(RegistroEmissao(pasta_, dono_).motivo_falha(e)));
+                .arg(RegistroEmissao(banco_, dono_).motivo_falha(e)));
     }
 }
 

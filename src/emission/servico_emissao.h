@@ -7,6 +7,7 @@
 #include "certificate/conf_relatorio.h"
 #include "core/arquivo_calibracao.h"
 #include "core/celula.h"
+#include "registry/banco_dados.h"
 #include "registry/certificado_emitido.h"
 #include "registry/emissao_registrada.h"
 
@@ -144,6 +145,9 @@ private:
                             const std::optional<DccGravado>& dcc);
 
     QString pasta_;
+    // The database of this emission: one connection to a server for all its
+    // steps, opened at the first.
+    std::shared_ptr<const BancoDados> banco_;
     InterlocutorEmissao& interlocutor_;
     QWidget* dono_;
     // The user already said to emit the number as a revision, for this

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace qpc {
 
@@ -26,7 +28,17 @@ public:
 
 // QPC80.db in `pasta` (which ends in a separator).
 std::shared_ptr<const BancoDados> banco_local(const QString& pasta);
-// The database the program is set to use, for the install folder `pasta`.
+// The lab's server at the libpq connection string `conexao`.
+std::shared_ptr<const BancoDados> banco_servidor(const QString& conexao);
+// The database the program is set to use (escolha_banco.h): the server, or
+// QPC80.db in the install folder `pasta`.
 std::shared_ptr<const BancoDados> banco_escolhido(const QString& pasta);
+
+// Asks the user for the server's password when its password file has none:
+// the text names the server; none when the user cancelled. The password is
+// kept in memory for this run only, never written anywhere. Without a way to
+// ask (the default), the server's refusal is the failure.
+using PedirSenha = std::function<std::optional<QString>(const QString& servidor)>;
+void definir_pedido_senha(PedirSenha pedir);
 
 } // namespace qpc

@@ -6,13 +6,65 @@
 #ifdef _WIN32
 #include "core/windows_sem_macros.h"
 #else
+#include <QFile>
+
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
 
+#include <optional>
+
 namespace qpc {
+
+namespace {
+
+// Start times are read with less precision than the instant of a
+// reservation (the clock ticks of Linux, its boot-based clock against the
+// wall clock): a start this close after the reservation still counts as the
+// owner's, and only the reservation's deadline settles it then.
+constexpr qint64 MARGEM_INICIO_MS = 2000;
+
+#ifdef _WIN32
+QDateTime instante_de(const FILETIME& t)
+{
+    // 100 ns units since 1601-01-01 UTC.
+    const qint64 unidades = (static_cast<qint64>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    constexpr qint64 ms_1601_a_1970 = 11644473600000LL;
+    return QDateTime::fromMSecsSinceEpoch(unidades / 10000 - ms_1601_a_1970, Qt::UTC);
+}
+#else
+// When the process started, from its age: its start in clock ticks since
+// boot (/proc/PID/stat) against the boot-based clock now.
+std::optional<QDateTime> inicio_processo(pid_t processo)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(processo));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray linha = f.readAll();
+    // The name in parentheses may hold spaces and parentheses of its own.
+    const qsizetype fim_nome = linha.lastIndexOf(')');
+    if (fim_nome < 0)
+        return std::nullopt;
+    // After the name: state (field 3) ... starttime (field 22).
+    const QList<QByteArray> campos = linha.mid(fim_nome + 2).split(' ');
+    if (campos.size() < 20)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 tiques = campos[19].toLongLong(&ok);
+    const long por_segundo = ::sysconf(_SC_CLK_TCK);
+    timespec desde_boot{};
+    if (!ok || por_segundo <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &desde_boot) != 0)
+        return std::nullopt;
+    const qint64 agora_ms = static_cast<qint64>(desde_boot.tv_sec) * 1000 + desde_boot.tv_nsec / 1000000;
+    const qint64 idade_ms = agora_ms - tiques * 1000 / por_segundo;
+    return QDateTime::currentDateTimeUtc().addMSecs(-idade_ms);
+}
+#endif
+
+} // namespace
 
 DonoEmissao dono_deste_processo()
 {
@@ -29,21 +81,36 @@ QString maquina_local()
     return QSysInfo::machineHostName();
 }
 
-bool processo_em_execucao(qint64 processo)
+bool processo_em_execucao(qint64 processo, const QDateTime& reservado_em)
 {
     if (processo <= 0)
         return false;
+    std::optional<QDateTime> inicio;
 #ifdef _WIN32
-    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processo));
+    if (processo > 0xFFFFFFFFLL)
+        return false;
+    HANDLE h =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, static_cast<DWORD>(processo));
     if (!h)
         return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD codigo = 0;
-    const bool vivo = GetExitCodeProcess(h, &codigo) && codigo == STILL_ACTIVE;
+    // An ended process stays as an object while anyone holds a handle to it;
+    // its exit code cannot tell (an exit code may equal STILL_ACTIVE).
+    const bool vivo = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    FILETIME criacao, saida, nucleo, usuario;
+    if (vivo && GetProcessTimes(h, &criacao, &saida, &nucleo, &usuario))
+        inicio = instante_de(criacao);
     CloseHandle(h);
-    return vivo;
+    if (!vivo)
+        return false;
 #else
-    return ::kill(static_cast<pid_t>(processo), 0) == 0 || errno == EPERM;
+    const pid_t pid = static_cast<pid_t>(processo);
+    if (pid != processo)
+        return false;
+    if (::kill(pid, 0) != 0)
+        return errno == EPERM;
+    inicio = inicio_processo(pid);
 #endif
+    return !inicio || !reservado_em.isValid() || *inicio <= reservado_em.addMSecs(MARGEM_INICIO_MS);
 }
 
 QString texto_instante(const QDateTime& instante)

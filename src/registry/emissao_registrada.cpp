@@ -6,6 +6,8 @@ namespace qpc {
 
 EmissaoRegistrada::EmissaoRegistrada(const QString& pasta_instalacao) : banco_(pasta_instalacao) {}
 
+EmissaoRegistrada::EmissaoRegistrada(std::shared_ptr<const BancoDados> banco) : banco_(std::move(banco)) {}
+
 EmissaoRegistrada::~EmissaoRegistrada()
 {
     desistir();

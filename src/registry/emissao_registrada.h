@@ -31,6 +31,7 @@ public:
     using AceitarRevisao = std::function<std::optional<QString>(const CertificadoEmitido& primeira)>;
 
     explicit EmissaoRegistrada(const QString& pasta_instalacao);
+    explicit EmissaoRegistrada(std::shared_ptr<const BancoDados> banco);
     ~EmissaoRegistrada();
     EmissaoRegistrada(const EmissaoRegistrada&) = delete;
     EmissaoRegistrada& operator=(const EmissaoRegistrada&) = delete;

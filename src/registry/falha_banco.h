@@ -13,13 +13,20 @@ class FalhaBanco : public std::runtime_error {
 public:
     enum class Etapa { abertura, comando, registro_ausente };
 
-    FalhaBanco(Etapa etapa, const std::string& texto) : std::runtime_error(texto), etapa_(etapa) {}
+    FalhaBanco(Etapa etapa, const std::string& texto, std::string codigo = {})
+        : std::runtime_error(texto), etapa_(etapa), codigo_(std::move(codigo))
+    {
+    }
 
     Etapa etapa() const { return etapa_; }
     bool na_abertura() const { return etapa_ == Etapa::abertura; }
+    // The server's SQLSTATE ("23505" for a unique rule broken); empty for
+    // the local file.
+    const std::string& codigo() const { return codigo_; }
 
 private:
     Etapa etapa_;
+    std::string codigo_;
 };
 
 } // namespace qpc

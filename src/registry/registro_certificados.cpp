@@ -173,11 +173,13 @@ void RegistroCertificados::percorrer(const Filtro& filtro,
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     if (!db->registro_legivel())
         return;
+    // A parameter that may be NULL has its type said, which the server
+    // cannot tell from "IS NULL".
     db->consultar("SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                  "(?1 IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
+                  "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
                   "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
-                  "AND (?2 IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
-                  "AND (?3 IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
+                  "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
+                  "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
                   {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
                    filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
                    filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()},
@@ -386,8 +388,9 @@ int RegistroCertificados::acertar_pendentes() const
     int acertados = 0;
     for (const Pendente& p : pendentes) {
         const bool prazo_vencido = !p.prazo.isValid() || p.prazo < agora;
-        const bool ausente =
-            p.maquina == esta_maquina ? prazo_vencido || !processo_em_execucao(p.processo) : prazo_vencido;
+        const bool ausente = p.maquina == esta_maquina
+                                 ? prazo_vencido || !processo_em_execucao(p.processo, ler_instante(p.inicio))
+                                 : prazo_vencido;
         if (!ausente)
             continue;
         // The file is looked at outside any transaction; the row changes only

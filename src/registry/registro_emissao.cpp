@@ -28,6 +28,11 @@ RegistroEmissao::RegistroEmissao(const QString& pasta_instalacao, QWidget* dono)
 {
 }
 
+RegistroEmissao::RegistroEmissao(std::shared_ptr<const BancoDados> banco, QWidget* dono)
+    : banco_(std::move(banco)), dono_(dono)
+{
+}
+
 QString RegistroEmissao::texto_ja_emitido(const CertificadoEmitido& primeira)
 {
     const QDate dia = QDateTime::fromString(primeira.gravado_em, Qt::ISODate).date();

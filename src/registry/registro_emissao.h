@@ -22,6 +22,8 @@ class FichaCalibracao;
 class RegistroEmissao {
 public:
     explicit RegistroEmissao(const QString& pasta_instalacao, QWidget* dono = nullptr);
+    // On the database of one emission (its one connection to a server).
+    explicit RegistroEmissao(std::shared_ptr<const BancoDados> banco, QWidget* dono = nullptr);
 
     // False when the number was issued before and the user cancels. A
     // register that cannot be read does not stop the emission: writing its

@@ -1,6 +1,7 @@
 // The driver and the download over the real Qt SerialPort stack, against the
 // simulator served on a pseudo-terminal.
 
+#include "core/windows_sem_macros.h"
 #include "instrument/descarga.h"
 #include "instrument/falhas_qpc80.h"
 #include "instrument/link_serial_qt.h"
@@ -14,10 +15,6 @@
 #include <chrono>
 #include <sstream>
 #include <thread>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 using namespace qpc;
 
@@ -57,6 +54,34 @@ FalhasSimuladas checksum_errado(int n)
     return f;
 }
 
+bool sob_o_wine()
+{
+#ifdef _WIN32
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+// One download that must fail at once, on its first request: with no
+// description for SemDadosRecebidos, or with a runtime_error containing it
+// (%1 is the port).
+void falha_na_primeira(const FalhasSimuladas& falhas, const char* descricao)
+{
+    Linha l(falhas, false);
+    try {
+        l.descarregar();
+        ADD_FAILURE() << "sem falha";
+    } catch (const SemDadosRecebidos&) {
+        EXPECT_EQ(descricao, nullptr) << descricao;
+    } catch (const std::runtime_error& e) {
+        ASSERT_NE(descricao, nullptr) << e.what();
+        const QString esperada = QString::fromUtf8(descricao).replace("%1", l.servidor.caminho());
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(esperada)) << e.what();
+    }
+    EXPECT_EQ(l.sim->pedidos("MEM1"), 1) << (descricao ? descricao : "silêncio");
+}
+
 } // namespace
 
 TEST(LinhaPty, PacedAnswerArrivesWholeAndDecodes)
@@ -84,33 +109,26 @@ TEST(LinhaPty, ChecksumErrorsAreRetriedUpToThreeAttempts)
     EXPECT_EQ(tres.sim->pedidos("MEM1"), 3);
 }
 
-TEST(LinhaPty, SilenceShortAnswerAndDroppedLineEndTheDownloadAtOnce)
+TEST(LinhaPty, SilenceAndShortAnswerEndTheDownloadAtOnce)
 {
     FalhasSimuladas silencio;
     silencio.silencio = true;
     FalhasSimuladas curta;
     curta.resposta_curta = 120;
+    falha_na_primeira(silencio, nullptr);
+    falha_na_primeira(curta, "Resposta incompleta: pontos_padrao, ponto 15");
+}
+
+TEST(LinhaPty, ADroppedLineEndsTheDownloadAtOnceAsALostConnection)
+{
+    // When the terminal behind a COM port hangs up, every call Wine makes on
+    // it fails, and Wine keeps polling instead of ending the pending wait
+    // with an error: the read just times out with nothing.
+    if (sob_o_wine())
+        GTEST_SKIP() << "o Wine não encerra com erro a espera numa porta cujo terminal caiu";
     FalhasSimuladas queda;
     queda.fechar_linha = 95;
-    const std::pair<FalhasSimuladas, const char*> casos[] = {
-        {silencio, nullptr},
-        {curta, "Resposta incompleta: pontos_padrao, ponto 15"},
-        {queda, "A conexão com a porta %1"},
-    };
-    for (const auto& [falhas, descricao] : casos) {
-        Linha l(falhas, false);
-        try {
-            l.descarregar();
-            ADD_FAILURE() << "sem falha";
-        } catch (const SemDadosRecebidos&) {
-            EXPECT_EQ(descricao, nullptr) << descricao;
-        } catch (const std::runtime_error& e) {
-            ASSERT_NE(descricao, nullptr) << e.what();
-            const QString esperada = QString::fromUtf8(descricao).replace("%1", l.servidor.caminho());
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(esperada)) << e.what();
-        }
-        EXPECT_EQ(l.sim->pedidos("MEM1"), 1) << (descricao ? descricao : "silêncio");
-    }
+    falha_na_primeira(queda, "A conexão com a porta %1");
 }
 
 TEST(LinhaPty, BytesLeftOverFromAnEarlierAttemptNeverStartTheNextAnswer)
@@ -140,12 +158,10 @@ TEST(LinhaPty, BytesLeftOverFromAnEarlierAttemptNeverStartTheNextAnswer)
 
 TEST(LinhaPty, APortOpenElsewhereIsRefused)
 {
-#ifdef _WIN32
     // Windows opens a COM port for one program only; Wine lets a second
     // open of the same port through.
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    if (sob_o_wine())
         GTEST_SKIP() << "o Wine não recusa uma segunda abertura da mesma porta COM";
-#endif
     Linha l({}, false);
     teste::em_qthread([&] {
         LinkSerialQt primeiro;

@@ -1,10 +1,13 @@
 // Several qpc80-cli processes emitting one number against one register at
 // once, and emissions killed at chosen points: the register never issues a
-// number twice unnoticed and never leaves a PDF without its row.
+// number twice unnoticed and never leaves a PDF without its row. The same on
+// the local QPC80.db and on the lab's server (the test's own PostgreSQL).
 
+#include "core/parada_teste.h"
 #include "registry/registro_certificados.h"
 #include "support/banco_temporario.h"
 #include "support/linha_comando.h"
+#include "support/servidor_postgresql.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +34,19 @@ namespace {
 
 const QString exemplo = QString(QPC80_EXEMPLOS) + "/certificado-exemplo.qpcx";
 
-class Concorrencia : public ::testing::Test {
+// Ended at its test stop, without any clean-up: killed by a signal on Linux;
+// on Windows TerminateProcess leaves only the exit code it was given.
+void terminou_na_parada(const QProcess& p)
+{
+#ifdef _WIN32
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), codigo_parada_teste);
+#else
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+#endif
+}
+
+class Concorrencia : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
@@ -39,6 +54,10 @@ protected:
         QFile config(instalacao.pasta() + "config.json");
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("{}");
+        if (std::string(GetParam()) == "servidor") {
+            QPC80_SERVIDOR_OU_PULAR(servidor);
+            conexao_servidor = servidor->banco_novo();
+        }
     }
 
     // The example calibration under another certificate number.
@@ -65,6 +84,7 @@ protected:
         p->setProcessEnvironment(ambiente);
         p->start(QString(QPC80_BIN) + "/qpc80-cli",
                  QStringList{"certificado", qpcx, "--saida", pdf, "--pasta-instalacao", instalacao.pasta()} +
+                     (conexao_servidor.isEmpty() ? QStringList{} : QStringList{"--banco", conexao_servidor}) +
                      mais);
         return p;
     }
@@ -72,7 +92,10 @@ protected:
     std::vector<CertificadoEmitido> linhas(const QString& numero) const
     {
         std::vector<CertificadoEmitido> r;
-        for (const CertificadoEmitido& c : RegistroCertificados(instalacao.pasta()).listar())
+        const RegistroCertificados registro = conexao_servidor.isEmpty()
+                                                  ? RegistroCertificados(instalacao.pasta())
+                                                  : RegistroCertificados(banco_servidor(conexao_servidor));
+        for (const CertificadoEmitido& c : registro.listar())
             if (c.n_certificado == numero)
                 r.push_back(c);
         return r;
@@ -80,11 +103,16 @@ protected:
 
     BancoTemporario instalacao;
     QTemporaryDir saidas;
+    // Empty: the local QPC80.db of the installation.
+    QString conexao_servidor;
 };
+
+INSTANTIATE_TEST_SUITE_P(Bancos, Concorrencia, ::testing::Values("local", "servidor"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 
-TEST_F(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
+TEST_P(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
 {
     constexpr int processos = 4;
     constexpr int rodadas_sem_revisao = 20;
@@ -135,7 +163,7 @@ TEST_F(Concorrencia, ManyProcessesAtOnceGetExactlyOneFirstIssuePerNumber)
     }
 }
 
-TEST_F(Concorrencia, AnEmissionKilledAtAnyPointIsSettledByTheNext)
+TEST_P(Concorrencia, AnEmissionKilledAtAnyPointIsSettledByTheNext)
 {
     const struct {
         const char* ponto;
@@ -149,7 +177,7 @@ TEST_F(Concorrencia, AnEmissionKilledAtAnyPointIsSettledByTheNext)
         const QString pdf = saidas.filePath(numero + ".pdf");
         const std::unique_ptr<QProcess> morto = iniciar(qpcx, pdf, {}, c.ponto);
         ASSERT_TRUE(morto->waitForFinished(60000));
-        EXPECT_EQ(morto->exitStatus(), QProcess::CrashExit);
+        terminou_na_parada(*morto);
         EXPECT_EQ(QFile::exists(pdf), c.pdf);
         // Left reserved: a PDF on disk always has its row.
         ASSERT_EQ(linhas(numero).size(), 1u);

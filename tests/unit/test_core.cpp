@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/ficha_calibracao.h"
 #include "core/instalacao_em_uso.h"
+#include "core/windows_sem_macros.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 using namespace qpc;
 

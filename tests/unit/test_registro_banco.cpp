@@ -2,6 +2,7 @@
 #include "registry/comando_banco.h"
 #include "registry/falha_banco.h"
 #include "support/banco_temporario.h"
+#include "support/servidor_postgresql.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,19 +55,45 @@ const std::vector<std::pair<QString, QString>> clientes_dificeis = {
     {"JOAO SILVA", "Rua A"},
 };
 
+void semear(const BancoClientes& banco)
+{
+    for (const auto& [nome, endereco] : clientes_dificeis)
+        banco.conectar().adicionar(nome, endereco);
+}
+
 class Banco : public ::testing::Test {
 protected:
     void SetUp() override { tmp.executar(BancoTemporario::esquema()); }
 
-    void semear()
-    {
-        for (const auto& [nome, endereco] : clientes_dificeis)
-            banco.conectar().adicionar(nome, endereco);
-    }
+    void semear() { ::semear(banco); }
 
     BancoTemporario tmp;
     BancoClientes banco{tmp.pasta()};
 };
+
+// The client operations behave the same on the local file and on the lab's
+// server (a fresh database on the test's own PostgreSQL).
+class ClientesNosDoisBancos : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (std::string(GetParam()) == "local") {
+            tmp.executar(BancoTemporario::esquema());
+            banco.emplace(tmp.pasta());
+            return;
+        }
+        QPC80_SERVIDOR_OU_PULAR(servidor);
+        banco.emplace(banco_servidor(servidor->banco_novo()));
+    }
+
+    void semear() { ::semear(*banco); }
+
+    BancoTemporario tmp;
+    std::optional<BancoClientes> banco;
+};
+
+INSTANTIATE_TEST_SUITE_P(Bancos, ClientesNosDoisBancos, ::testing::Values("local", "servidor"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 
@@ -78,11 +105,11 @@ TEST_F(Banco, DatabaseFileIsQpc80DbInTheGivenOrInstallFolder)
     definir_local_instalado(QString());
 }
 
-TEST_F(Banco, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
+TEST_P(ClientesNosDoisBancos, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
 {
     semear();
-    banco.conectar().adicionar("JOAO SILVA", "Rua A"); // the same pair again is a new client
-    const std::vector<Cliente> linhas = banco.conectar().listar();
+    banco->conectar().adicionar("JOAO SILVA", "Rua A"); // the same pair again is a new client
+    const std::vector<Cliente> linhas = banco->conectar().listar();
     ASSERT_EQ(linhas.size(), clientes_dificeis.size() + 1);
     QStringList ids;
     for (size_t i = 0; i < clientes_dificeis.size(); ++i) {
@@ -97,22 +124,22 @@ TEST_F(Banco, AddedTextsComeBackExactlyInOrderWithTheirOwnIds)
     EXPECT_EQ(ids.size(), static_cast<int>(linhas.size()));
 }
 
-TEST_F(Banco, ChangeAndDeleteTouchOnlyTheRowWithThatId)
+TEST_P(ClientesNosDoisBancos, ChangeAndDeleteTouchOnlyTheRowWithThatId)
 {
     semear();
-    const std::vector<Cliente> antes = banco.conectar().listar();
+    const std::vector<Cliente> antes = banco->conectar().listar();
     const Cliente alvo = antes[1];
-    banco.conectar().alterar(alvo.id_cliente, "Nome '%_ novo", "Endereço \"novo\"");
+    banco->conectar().alterar(alvo.id_cliente, "Nome '%_ novo", "Endereço \"novo\"");
     std::vector<Cliente> esperado = antes;
     esperado[1] = {alvo.id_cliente, "Nome '%_ novo", "Endereço \"novo\""};
-    EXPECT_EQ(banco.conectar().listar(), esperado);
+    EXPECT_EQ(banco->conectar().listar(), esperado);
 
-    banco.conectar().deletar(antes[0].id_cliente);
+    banco->conectar().deletar(antes[0].id_cliente);
     esperado.erase(esperado.begin());
-    EXPECT_EQ(banco.conectar().listar(), esperado);
+    EXPECT_EQ(banco->conectar().listar(), esperado);
 }
 
-TEST_F(Banco, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
+TEST_P(ClientesNosDoisBancos, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
 {
     semear();
     struct Caso {
@@ -120,13 +147,13 @@ TEST_F(Banco, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
         QStringList esperado;
     };
     const Caso casos[] = {
-        {"", "", nomes(banco.conectar().listar())},
+        {"", "", nomes(banco->conectar().listar())},
         {"joao", "", {"JOAO SILVA"}},
         {"são", "", {"São João Ltda"}}, // "Ã" is not folded to "ã"
         {"50%", "", {"50% Desconto", "500 Ltda"}},
-        {"%", "", nomes(banco.conectar().listar())},
+        {"%", "", nomes(banco->conectar().listar())},
         {"a_b", "", {"a_b Metrologia", "axb Metrologia"}},
-        {"_", "", nomes(banco.conectar().listar())},
+        {"_", "", nomes(banco->conectar().listar())},
         {"", "travessa_", {"a_b Metrologia", "axb Metrologia"}},
         {"s_o ", "", {"São João Ltda", "SÃO PEDRO"}}, // "_" is one character, "ã" too
         {"\\", "", {"Barra \\ Invertida"}},
@@ -137,7 +164,7 @@ TEST_F(Banco, SearchIsContainsWithCaseFoldedForAToZOnlyAndTheUsersWildcards)
         {"ninguém", "", {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(nomes(banco.conectar().procurar(c.nome, c.endereco)), c.esperado)
+        EXPECT_EQ(nomes(banco->conectar().procurar(c.nome, c.endereco)), c.esperado)
             << c.nome.toStdString() << " / " << c.endereco.toStdString();
 }
 

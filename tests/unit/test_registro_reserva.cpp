@@ -331,6 +331,7 @@ TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
         // What is at the target: before the reservation, then after it.
         std::optional<QByteArray> antes, depois;
         QString esperado;
+        QDateTime reservado_em = {}; // invalid: now
     };
     const QString aqui = maquina_local();
     const qint64 vivo = dono_deste_processo().processo;
@@ -366,6 +367,15 @@ TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
          estado_certificado::falhou},
         {"processo em execução", aqui, vivo, false, {}, {}, estado_certificado::em_emissao},
         {"id reaproveitado, prazo vencido", aqui, vivo, true, {}, {}, estado_certificado::falhou},
+        // This process started after that reservation: it only has the id.
+        {"id reaproveitado depois da reserva, prazo em dia",
+         aqui,
+         vivo,
+         false,
+         {},
+         {},
+         estado_certificado::falhou,
+         QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)},
         {"outra máquina, prazo em dia",
          "outra-bancada",
          processo_inexistente,
@@ -381,7 +391,8 @@ TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
         const QString destino = tmp.pasta() + QString("c%1.pdf").arg(n++);
         if (c.antes)
             escrever(destino, *c.antes);
-        const DonoEmissao dono{c.maquina, c.processo, QDateTime::currentDateTimeUtc()};
+        const DonoEmissao dono{c.maquina, c.processo,
+                               c.reservado_em.isValid() ? c.reservado_em : QDateTime::currentDateTimeUtc()};
         const ReservaNumero r = registro().reservar(certificado(QString::number(n), destino), false, dono);
         ASSERT_TRUE(r.reservado);
         if (c.depois)
@@ -392,7 +403,7 @@ TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
                              .arg(r.linha.id_certificado));
         reservas.emplace_back(r.linha.id_certificado, &c);
     }
-    EXPECT_EQ(registro().acertar_pendentes(), 6);
+    EXPECT_EQ(registro().acertar_pendentes(), 7);
     for (const auto& [id, c] : reservas) {
         EXPECT_EQ(estado(id), c->esperado) << c->nome;
         const CertificadoEmitido linha = [&, id = id] {

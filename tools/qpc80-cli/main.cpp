@@ -6,11 +6,13 @@
 #include "core/console.h"
 #include "core/instalacao_em_uso.h"
 #include "registry/comando_banco.h"
+#include "registry/escolha_banco.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -116,7 +118,11 @@ void ajuda_geral(FILE* saida)
     QByteArray texto = "Uso: qpc80-cli COMANDO [opções]\n\nComandos:\n";
     for (const auto& [nome, c] : comandos())
         texto += "  " + nome.toUtf8().leftJustified(14) + ' ' + c.resumo.toUtf8() + '\n';
-    texto += "\n'qpc80-cli COMANDO --help' explica cada comando.\n";
+    texto += "\n'qpc80-cli COMANDO --help' explica cada comando.\n"
+             "Os comandos que usam o banco aceitam --banco CONEXAO: o servidor PostgreSQL\n"
+             "(\"host=... dbname=... user=...\" ou \"postgresql://usuario@host/banco\", sem a\n"
+             "senha: ela vem do arquivo de senhas do PostgreSQL) ou \"local\" para o QPC80.db;\n"
+             "sem ele, vale o que foi escolhido na janela \"Banco de dados\".\n";
     qpc::escrever_saida(saida, texto);
 }
 
@@ -137,6 +143,20 @@ int main(int argc, char** argv)
     if (nome == "--help" || nome == "-h" || nome == "ajuda") {
         ajuda_geral(stdout);
         return 0;
+    }
+    // Where the database is, for every command that uses it.
+    if (const int i = static_cast<int>(args.indexOf(QStringLiteral("--banco"))); i >= 0) {
+        if (i + 1 >= args.size()) {
+            qpc::escrever_saida(stderr, QByteArray("Falta o valor de --banco.\n"));
+            return SAIDA_USO;
+        }
+        try {
+            qpc::definir_conexao_escolhida(args[i + 1]);
+        } catch (const std::invalid_argument& e) {
+            qpc::escrever_saida(stderr, QString::fromUtf8(e.what()) + '\n');
+            return SAIDA_USO;
+        }
+        args.remove(i, 2);
     }
     const auto it = comandos().find(nome);
     if (it == comandos().end()) {

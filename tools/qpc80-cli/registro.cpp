@@ -67,6 +67,7 @@ int rodar(const QStringList& args)
     }
     pasta = pasta_instalacao(pasta);
 
+    const qpc::RegistroCertificados registro(pasta);
     QByteArray csv = inicio_csv();
     csv += linha_csv({"N° Certificado",
                       "Revisão",
@@ -93,7 +94,7 @@ int rodar(const QStringList& args)
     // read it at the start still prints nothing on standard output.
     constexpr qsizetype bloco = 64 * 1024;
     try {
-        qpc::RegistroCertificados(pasta).percorrer(filtro, [&](const qpc::CertificadoEmitido& c) {
+        registro.percorrer(filtro, [&](const qpc::CertificadoEmitido& c) {
             csv += linha_csv({c.n_certificado,
                               qpc::texto_revisao(c),
                               c.data_emissao,
@@ -120,7 +121,9 @@ int rodar(const QStringList& args)
             }
         });
     } catch (const qpc::FalhaBanco& f) {
-        qpc::escrever_saida(stderr, pasta.toUtf8() + "QPC80.db: " + f.what() + '\n');
+        // A server's failure names the server itself.
+        const QString onde = registro.nome_banco().isEmpty() ? QString() : registro.nome_banco() + ": ";
+        qpc::escrever_saida(stderr, onde.toUtf8() + f.what() + '\n');
         return 1;
     }
     qpc::escrever_saida(stdout, csv);

@@ -13,10 +13,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windows_sem_macros.h"
 #endif
 
 #include <csignal>

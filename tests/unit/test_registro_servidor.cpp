@@ -1,0 +1,412 @@
+// The certificate register on the lab's PostgreSQL server and on the local
+// file behaves the same; the server itself refuses a number issued twice;
+// one connection serves a dialog or an emission; a server that cannot be
+// reached, a password in the address and a password asked for.
+
+#include "registry/banco_clientes.h"
+#include "registry/conexao_postgresql.h"
+#include "registry/dono_emissao.h"
+#include "registry/escolha_banco.h"
+#include "registry/falha_banco.h"
+#include "registry/registro_certificados.h"
+#include "registry/registro_emissao.h"
+#include "support/banco_temporario.h"
+#include "support/servidor_postgresql.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace qpc;
+using teste::BancoTemporario;
+using teste::ServidorPostgresql;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+// Far above any process id a system hands out: never running.
+constexpr qint64 processo_inexistente = 2147480000;
+
+CertificadoEmitido certificado(const QString& numero, const QString& cliente = "Indústria Exemplo S.A.")
+{
+    CertificadoEmitido c;
+    c.n_certificado = numero;
+    c.nome_cliente = cliente;
+    c.n_serie = "SN-" + numero;
+    c.gravado_em = "2026-03-05T10:00:00";
+    return c;
+}
+
+QStringList numeros_de(const std::vector<CertificadoEmitido>& linhas)
+{
+    QStringList n;
+    for (const CertificadoEmitido& c : linhas)
+        n << QString("%1/%2/%3").arg(c.n_certificado).arg(c.revisao).arg(c.estado);
+    return n;
+}
+
+class RegistroNosDoisBancos : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (std::string(GetParam()) == "local") {
+            tmp.executar(BancoTemporario::esquema());
+            banco = banco_local(tmp.pasta());
+            return;
+        }
+        QPC80_SERVIDOR_OU_PULAR(servidor);
+        banco = banco_servidor(servidor->banco_novo());
+    }
+
+    RegistroCertificados registro() const { return RegistroCertificados(banco); }
+
+    BancoTemporario tmp;
+    std::shared_ptr<const BancoDados> banco;
+};
+
+INSTANTIATE_TEST_SUITE_P(Bancos, RegistroNosDoisBancos, ::testing::Values("local", "servidor"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+
+TEST_P(RegistroNosDoisBancos, ANumberHasOneFirstIssueThenNumberedRevisionsAndAFailureFreesIt)
+{
+    const RegistroCertificados r = registro();
+    const ReservaNumero primeira = r.reservar(certificado("0427/2026"), false);
+    ASSERT_TRUE(primeira.reservado);
+    r.completar(primeira.linha.id_certificado, "/c/1.pdf", "aa", "2026-03-05T10:01:00");
+
+    // The same number, blanks around it, is refused without a revision.
+    const ReservaNumero de_novo = r.reservar(certificado(" 0427/2026 "), false);
+    EXPECT_FALSE(de_novo.reservado);
+    ASSERT_TRUE(de_novo.primeira);
+    EXPECT_EQ(de_novo.primeira->id_certificado, primeira.linha.id_certificado);
+
+    CertificadoEmitido pedida = certificado("0427/2026");
+    pedida.motivo_revisao = "Série corrigida";
+    const ReservaNumero rev1 = r.reservar(pedida, true);
+    ASSERT_TRUE(rev1.reservado);
+    EXPECT_EQ(rev1.linha.revisao, 1);
+    EXPECT_EQ(rev1.linha.revisao_de, primeira.linha.id_certificado);
+    ASSERT_TRUE(rev1.anterior);
+    EXPECT_EQ(rev1.anterior->id_certificado, primeira.linha.id_certificado);
+    // A failed revision leaves its number to the next one.
+    r.marcar_falhou(rev1.linha.id_certificado);
+    const ReservaNumero rev1b = r.reservar(pedida, true);
+    EXPECT_EQ(rev1b.linha.revisao, 1);
+    r.completar(rev1b.linha.id_certificado, "/c/2.pdf", "bb", "2026-03-05T10:02:00", "/c/2.xml", "cc");
+
+    // A failed first issue frees its number; blank numbers never repeat.
+    const ReservaNumero falha = r.reservar(certificado("B-7"), false);
+    r.marcar_falhou(falha.linha.id_certificado);
+    EXPECT_FALSE(r.primeira_emissao("B-7"));
+    EXPECT_TRUE(r.reservar(certificado("B-7"), false).reservado);
+    EXPECT_TRUE(r.reservar(certificado(""), false).reservado);
+    EXPECT_TRUE(r.reservar(certificado("  "), false).reservado);
+    EXPECT_EQ(r.registrar(certificado("  ")).revisao, 0);
+    EXPECT_EQ(r.registrar(certificado("0427/2026")).revisao, 2);
+
+    const std::vector<CertificadoEmitido> linhas = r.listar();
+    EXPECT_EQ(numeros_de(linhas),
+              (QStringList{"0427/2026/0/emitido", "0427/2026/1/falhou", "0427/2026/1/emitido", "B-7/0/falhou",
+                           "B-7/0/em emissão", "/0/em emissão", "  /0/em emissão", "  /0/emitido",
+                           "0427/2026/2/emitido"}));
+    EXPECT_EQ(linhas[2].motivo_revisao, "Série corrigida");
+    EXPECT_EQ(linhas[2].caminho_dcc, "/c/2.xml");
+    EXPECT_EQ(linhas[2].sha256_dcc, "cc");
+    EXPECT_EQ(linhas[0].sha256_pdf, "aa");
+    EXPECT_EQ(r.numeros(), (QStringList{"0427/2026", "0427/2026", "B-7", "", "  ", "  ", "0427/2026"}));
+    EXPECT_THROW(r.completar(999999, "/x.pdf", "x", "2026-03-05T10:00:00"), FalhaBanco);
+}
+
+TEST_P(RegistroNosDoisBancos, FiltersFoldAToZOnlyAndReservationsOfGoneEmissionsAreSettled)
+{
+    const RegistroCertificados r = registro();
+    r.registrar(certificado("LAB-1", "São João Ltda"));
+    r.registrar(certificado("lab-2", "SÃO PEDRO"));
+    r.registrar(certificado("X_3", "50% Norte"));
+    struct Caso {
+        QString texto, cliente;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"lab", "", {"LAB-1", "lab-2"}},  {"são", "", {"LAB-1"}}, // "Ã" is not folded to "ã"
+        {"", "s_o ", {"LAB-1", "lab-2"}}, {"50%", "", {"X_3"}},   {"x_", "", {"X_3"}},
+        {"sn-lab-2", "", {"lab-2"}},      {"\\", "", {}},
+    };
+    for (const Caso& c : casos) {
+        RegistroCertificados::Filtro f;
+        f.texto = c.texto;
+        f.cliente = c.cliente;
+        QStringList achados;
+        for (const CertificadoEmitido& e : r.listar(f))
+            achados << e.n_certificado;
+        EXPECT_EQ(achados, c.esperado) << c.texto.toStdString() << " / " << c.cliente.toStdString();
+    }
+    RegistroCertificados::Filtro depois;
+    depois.desde = QDate(2026, 3, 6);
+    EXPECT_TRUE(r.listar(depois).empty());
+
+    // An emission of this machine whose process is gone, and one alive.
+    DonoEmissao morto = dono_deste_processo();
+    morto.processo = processo_inexistente;
+    const ReservaNumero abandonada = r.reservar(certificado("P-1"), false, morto);
+    const ReservaNumero viva = r.reservar(certificado("P-2"), false);
+    EXPECT_EQ(r.acertar_pendentes(), 1);
+    EXPECT_FALSE(r.primeira_emissao("P-1"));
+    ASSERT_TRUE(r.primeira_emissao("P-2"));
+    EXPECT_EQ(r.primeira_emissao("P-2")->estado, estado_certificado::em_emissao);
+    EXPECT_EQ(r.acertar_pendentes(), 0);
+    (void)abandonada;
+    (void)viva;
+}
+
+TEST_P(RegistroNosDoisBancos, NextNumberFromTheStoredPartsFollowsTheRuleOnTheNumbers)
+{
+    // Each list is written to a register of its own; "+1" read through the
+    // parts the database derives must agree with the rule on the texts.
+    const QStringList listas[] = {
+        {"0041/2025", "0042/2025", "0007/2026", "0099"},
+        {"LAB-2026-0099", "LAB-2026-0100", "lab-2026-0101", "LAB-2026-0098"},
+        {" 0100 ", "\u00A00101\u3000", "99", "0102"},
+        {"A/2025", "12/2025", "X-9", "X-010", "X-0010"},
+        {"sem contador", "  "},
+        {"C-1", "C-2/2025", "C-3"},
+    };
+    for (const QStringList& numeros : listas) {
+        SCOPED_TRACE(numeros.join(" | ").toStdString());
+        BancoTemporario outro;
+        std::shared_ptr<const BancoDados> b;
+        if (std::string(GetParam()) == "local") {
+            outro.executar(BancoTemporario::esquema());
+            b = banco_local(outro.pasta());
+        } else {
+            b = banco_servidor(ServidorPostgresql::do_teste()->banco_novo());
+        }
+        const RegistroCertificados r(b);
+        for (const QString& numero : numeros)
+            r.registrar(certificado(numero));
+        const ProximoNumero pelo_banco = r.proximo_numero();
+        const ProximoNumero pela_regra = proximo_numero(r.numeros());
+        EXPECT_EQ(static_cast<int>(pelo_banco.situacao), static_cast<int>(pela_regra.situacao));
+        EXPECT_EQ(pelo_banco.numero, pela_regra.numero);
+        EXPECT_EQ(pelo_banco.estilo_de, pela_regra.estilo_de);
+    }
+}
+
+TEST(RegistroServidor, TheServerItselfRefusesASecondFirstIssueOrARepeatedRevision)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    const QString conexao = servidor->banco_novo();
+    const RegistroCertificados r(banco_servidor(conexao));
+    const qint64 primeira = r.registrar(certificado("0427/2026")).id_certificado;
+    r.registrar(certificado("0427/2026"));
+    const QString inserir =
+        "INSERT INTO CERTIFICADO (n_certificado, revisao, revisao_de, caminho_pdf, sha256_pdf, "
+        "gravado_em, estado) VALUES ";
+    struct Caso {
+        QString valores;
+        const char* regra; // empty: accepted
+    };
+    const Caso casos[] = {
+        // Written by a program that does not look first, as another build could.
+        {"(' 0427/2026', 0, NULL, 'p', 's', 'g', 'emitido')", "certificado_primeira_emissao"},
+        {"('0427/2026', 0, NULL, 'p', 's', 'g', 'em emissão')", "certificado_primeira_emissao"},
+        {QString("('0427/2026', 1, %1, 'p', 's', 'g', 'emitido')").arg(primeira), "certificado_revisao"},
+        {"('0427/2026', 0, NULL, 'p', 's', 'g', 'falhou')", ""},
+        {QString("('0427/2026', 1, %1, 'p', 's', 'g', 'falhou')").arg(primeira), ""},
+        {"('', 0, NULL, 'p', 's', 'g', 'emitido'), ('', 0, NULL, 'p', 's', 'g', 'emitido')", ""},
+        {"('Z-1', 0, NULL, 'p', 's', 'g', 'pronto')", "estado_check"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valores.toStdString());
+        if (*c.regra == '\0') {
+            EXPECT_NO_THROW(ServidorPostgresql::executar(conexao, inserir + c.valores));
+            continue;
+        }
+        try {
+            ServidorPostgresql::executar(conexao, inserir + c.valores);
+            ADD_FAILURE() << "accepted";
+        } catch (const FalhaBanco& f) {
+            EXPECT_THAT(f.what(), HasSubstr(c.regra));
+        }
+    }
+}
+
+TEST(RegistroServidor, EmittersOnSeveralConnectionsAtOnceGetOneFirstIssueAndDistinctRevisions)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    const QString conexao = servidor->banco_novo();
+    constexpr int emissores = 8;
+    for (const bool revisao : {false, true}) {
+        SCOPED_TRACE(revisao ? "revisões" : "primeira emissão");
+        std::atomic<int> prontos{0};
+        std::atomic<int> reservados{0};
+        std::vector<std::thread> linhas;
+        for (int i = 0; i < emissores; ++i)
+            linhas.emplace_back([&] {
+                // Each on a connection of its own, as on separate workstations.
+                const RegistroCertificados r(banco_servidor(conexao));
+                CertificadoEmitido c = certificado("C-1");
+                c.motivo_revisao = "Refeito";
+                ++prontos;
+                while (prontos < emissores)
+                    std::this_thread::yield();
+                try {
+                    reservados += r.reservar(c, revisao).reservado;
+                } catch (const FalhaBanco& f) {
+                    ADD_FAILURE() << f.what();
+                }
+            });
+        for (std::thread& t : linhas)
+            t.join();
+        EXPECT_EQ(reservados, revisao ? emissores : 1);
+    }
+    std::vector<int> revisoes;
+    int primeiras = 0;
+    for (const CertificadoEmitido& c : RegistroCertificados(banco_servidor(conexao)).listar()) {
+        revisoes.push_back(c.revisao);
+        primeiras += !c.revisao_de.has_value();
+    }
+    std::sort(revisoes.begin(), revisoes.end());
+    EXPECT_EQ(primeiras, 1);
+    EXPECT_EQ(revisoes, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(RegistroServidor, OneConnectionServesADialogOrAnEmissionAndABrokenOneIsOpenedAgain)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    const QString conexao = servidor->banco_novo();
+    const auto processo = [](const std::shared_ptr<const BancoDados>& b) {
+        QString pid;
+        b->conectar()->consultar("SELECT pg_backend_pid()", {},
+                                 [&](const LinhaBanco& l) { pid = l.coluna(0); });
+        return pid;
+    };
+    const std::shared_ptr<const BancoDados> dialogo = banco_servidor(conexao);
+    const QString pid = processo(dialogo);
+    BancoClientes(dialogo).conectar().adicionar("Cliente", "Rua");
+    RegistroCertificados(dialogo).registrar(certificado("1"));
+    EXPECT_EQ(processo(dialogo), pid);
+    EXPECT_NE(processo(banco_servidor(conexao)), pid);
+
+    // The server ends the connection (restarted, or an administrator): the
+    // operation under way fails, the next one connects again.
+    ServidorPostgresql::executar(conexao, "SELECT pg_terminate_backend(" + pid + ")");
+    EXPECT_THROW(processo(dialogo), FalhaBanco);
+    EXPECT_EQ(BancoClientes(dialogo).conectar().listar().size(), 1u);
+}
+
+TEST(RegistroServidor, AServerThatCannotBeReachedIsNamedAndNothingFallsBackToAFile)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    const QString ausente = servidor->conexao_inexistente();
+    const BancoTemporario tmp;
+    tmp.executar(BancoTemporario::esquema());
+    definir_local_instalado(tmp.pasta());
+    definir_conexao_escolhida(ausente);
+    const std::vector<std::function<void()>> operacoes = {
+        [] { RegistroCertificados().listar(); },
+        [] { RegistroCertificados().reservar(certificado("1"), false); },
+        [] { BancoClientes().conectar().idiomas(); },
+    };
+    for (const auto& op : operacoes) {
+        try {
+            op();
+            ADD_FAILURE() << "no failure";
+        } catch (const FalhaBanco& f) {
+            EXPECT_TRUE(f.na_abertura());
+            EXPECT_THAT(
+                f.what(),
+                StartsWith(QString("Não foi possível conectar ao servidor PostgreSQL %1/sem-servidor:5432 "
+                                   "(banco qpc80): ")
+                               .arg(servidor->pasta())
+                               .toStdString()));
+            // The reason the emission's box gives is the server's, not a
+            // missing QPC80.db.
+            EXPECT_EQ(RegistroEmissao(tmp.pasta()).motivo_falha(f), QString::fromUtf8(f.what()));
+        }
+    }
+    // The local file was never touched in its place.
+    EXPECT_TRUE(RegistroCertificados(banco_local(tmp.pasta())).listar().empty());
+    EXPECT_TRUE(BancoClientes(banco_local(tmp.pasta())).conectar().listar().empty());
+    definir_conexao_escolhida(QString());
+    definir_local_instalado(QString());
+}
+
+TEST(RegistroServidor, APasswordComesFromThePasswordFileOrIsAskedButNeverFromTheAddress)
+{
+    struct Caso {
+        const char* conexao;
+        const char* erro; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"host=servidor dbname=lab user=tecnico", ""},
+        {"postgresql://tecnico@servidor:5433/lab?sslmode=require", ""},
+        {"host=servidor password=segredo", "não pode conter a senha"},
+        {"postgresql://tecnico:segredo@servidor/lab", "não pode conter a senha"},
+        {"postgresql://servidor/lab?password=segredo", "não pode conter a senha"},
+        {"host='servidor", "Endereço do banco inválido"},
+        {"nada=1", "Endereço do banco inválido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conexao);
+        if (*c.erro == '\0') {
+            EXPECT_NO_THROW(validar_conexao(c.conexao));
+            continue;
+        }
+        try {
+            validar_conexao(c.conexao);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.erro));
+        }
+    }
+
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    const QString conexao = ServidorPostgresql::conexao_com_senha(servidor->banco_novo());
+    // Without a password file and without a way to ask: the server's refusal.
+    const QTemporaryDir pasta;
+    qputenv("PGPASSFILE", QFile::encodeName(pasta.filePath("nenhum")));
+    try {
+        BancoClientes(banco_servidor(conexao)).conectar();
+        ADD_FAILURE() << "connected without a password";
+    } catch (const FalhaBanco& f) {
+        EXPECT_EQ(f.codigo(), CODIGO_FALTA_SENHA);
+    }
+    // The password file.
+    const QString arquivo = pasta.filePath("pgpass");
+    QFile pgpass(arquivo);
+    ASSERT_TRUE(pgpass.open(QIODevice::WriteOnly));
+    pgpass.write(("*:*:*:" + teste::USUARIO_COM_SENHA + ":" + teste::SENHA_DE_TESTE + "\n").toUtf8());
+    pgpass.close();
+    pgpass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PGPASSFILE", QFile::encodeName(arquivo));
+    EXPECT_NO_THROW(BancoClientes(banco_servidor(conexao)).conectar().listar());
+
+    // Asked, once for the run: a wrong answer fails, the right one is kept.
+    qputenv("PGPASSFILE", QFile::encodeName(pasta.filePath("nenhum")));
+    QStringList perguntas;
+    QString resposta = "errada";
+    definir_pedido_senha([&](const QString& servidor_pedido) {
+        perguntas << servidor_pedido;
+        return std::optional<QString>(resposta);
+    });
+    EXPECT_THROW(BancoClientes(banco_servidor(conexao)).conectar(), FalhaBanco);
+    resposta = teste::SENHA_DE_TESTE;
+    EXPECT_NO_THROW(BancoClientes(banco_servidor(conexao)).conectar().listar());
+    EXPECT_NO_THROW(RegistroCertificados(banco_servidor(conexao)).listar());
+    EXPECT_EQ(perguntas.size(), 2);
+    EXPECT_THAT(perguntas.value(0).toStdString(), HasSubstr(servidor->pasta().toStdString()));
+    definir_pedido_senha(nullptr);
+    qunsetenv("PGPASSFILE");
+}
