@@ -1,13 +1,17 @@
 // The windows with a hundred times a real job, offscreen: the results table
-// showing 10,000 rows, and the client dialog over 100,000 clients (opened and
-// painted, a search with one hit, a search that matches every client). Each
-// figure runs until the window has painted what changed.
+// showing 10,000 rows, the client dialog over 100,000 clients (opened and
+// painted, a search with one hit, a search that matches every client) and
+// the history of emitted certificates over 10,000 and 100,000. Each figure
+// runs until the window has painted what changed.
+
+#include "registro_grande.h"
 
 #include "app/principal_ux.h"
 #include "core/arquivos.h"
 #include "core/dialogos.h"
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
+#include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "widgets/tabela_editavel.h"
 
@@ -20,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -212,6 +217,69 @@ void BM_ClientesProcurarTodos(benchmark::State& estado)
     procurar(estado, QStringLiteral("Cliente"));
 }
 BENCHMARK(BM_ClientesProcurarTodos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The history of emitted certificates over a register of `n` (10,000 and
+// 100,000): opened as the menu opens it (emissions left pending settled, the
+// rows listed) until painted, and a search that finds one certificate by its
+// serial number, from the full list.
+const QString& pasta_registro(int n)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> feitos;
+    std::unique_ptr<QTemporaryDir>& d = feitos[n];
+    if (!d) {
+        d = std::make_unique<QTemporaryDir>();
+        bench::preencher_registro(d->path() + "/", n);
+    }
+    static std::map<int, QString> pastas;
+    return pastas[n] = d->path() + "/";
+}
+
+qpc::CertificadosEmitidos_ux* abrir_historico(QWidget* principal, const QString& pasta)
+{
+    auto* janela = new QWidget(principal, Qt::Window);
+    return new qpc::CertificadosEmitidos_ux(
+        janela, [](const QString&) {}, [](const QUrl&) { return true; }, pasta);
+}
+
+void BM_HistoricoAbrir(benchmark::State& estado)
+{
+    const QString pasta = pasta_registro(static_cast<int>(estado.range(0)));
+    QWidget principal;
+    principal.show();
+    for (auto _ : estado) {
+        qpc::CertificadosEmitidos_ux* h = abrir_historico(&principal, pasta);
+        pintar(h->janela());
+        estado.PauseTiming();
+        delete h->janela();
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HistoricoAbrir)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HistoricoProcurarUm(benchmark::State& estado)
+{
+    const int n = static_cast<int>(estado.range(0));
+    const QString pasta = pasta_registro(n);
+    QWidget principal;
+    principal.show();
+    qpc::CertificadosEmitidos_ux* h = abrir_historico(&principal, pasta);
+    pintar(h->janela());
+    // A serial number no other certificate's contains.
+    const QString serie = QStringLiteral("S%1").arg(n - 3);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        h->ent_procurar->clear();
+        h->listar();
+        pintar(h->janela());
+        h->ent_procurar->setText(serie);
+        estado.ResumeTiming();
+        h->procurar();
+        pintar(h->janela());
+    }
+    delete h->janela();
+}
+BENCHMARK(BM_HistoricoProcurarUm)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

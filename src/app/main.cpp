@@ -7,6 +7,7 @@
 #include "core/dialogos.h"
 #include "core/instalacao_em_uso.h"
 #include "registry/comando_banco.h"
+#include "registry_ux/banco_dados_ux.h"
 #include "widgets/dialogos_qt.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     qpc::instalar_traducoes_qt(app);
     qpc::DialogosQt dialogos;
     qpc::definir_dialogos(&dialogos);
+    qpc::pedir_senha_pelas_caixas();
     qpc::aplicar_espera_banco_preferida();
 
     const qpc::ArgumentosLinha argumentos = qpc::interpretar_argumentos(QApplication::arguments().mid(1));

@@ -11,6 +11,7 @@
 #include "core/colunas_resultados.h"
 #include "core/modelo_resultados.h"
 #include "registry/registro_emissao.h"
+#include "registry_ux/banco_dados_ux.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "registry_ux/clientes_ux.h"
 #include "resources/imgs.h"
@@ -132,6 +133,8 @@ Principal_ux::Principal_ux(QWidget* root, const DefinicaoTema& tema, const std::
     // about the file comes up over it.
     if (caminho)
         QTimer::singleShot(0, this, [this, c = *caminho] { principal_->abrir(c); });
+    // A lab's server that does not answer is said once, over the window.
+    QTimer::singleShot(0, this, [this] { verificar_banco_no_inicio(root_); });
 }
 
 Principal_ux::~Principal_ux()
@@ -376,6 +379,8 @@ void Principal_ux::ux_menu_superior(QVBoxLayout* principal)
             &Principal_ux::abrir_incerteza);
     connect(menu_opcoes_->addAction(glifo(0xE292) + QStringLiteral(" Certificados emitidos")),
             &QAction::triggered, this, &Principal_ux::abrir_certificados_emitidos);
+    connect(menu_opcoes_->addAction(glifo(0xE21A) + QStringLiteral(" Banco de dados")), &QAction::triggered,
+            this, &Principal_ux::abrir_banco_dados);
     acao_menu_sair_ = menu_opcoes_->addAction(glifo(0xE10A) + QStringLiteral(" Sair"));
     connect(acao_menu_sair_, &QAction::triggered, this, &Principal_ux::sair);
     botao_opcoes_->setMenu(menu_opcoes_);
@@ -817,6 +822,11 @@ void Principal_ux::abrir_certificados_emitidos()
 {
     qpc::abrir_certificados_emitidos(
         this, [this](const QString& caminho) { principal_->abrir(caminho); }, abrir_url_);
+}
+
+void Principal_ux::abrir_banco_dados()
+{
+    qpc::abrir_banco_dados(this, local_instalado());
 }
 
 void Principal_ux::sair()

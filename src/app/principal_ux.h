@@ -89,6 +89,8 @@ public:
     void abrir_configuracoes();
     void abrir_sobre();
     void abrir_certificados_emitidos();
+    // "Banco de dados": the local file or the lab's server.
+    void abrir_banco_dados();
     // "Incerteza de medição": the calibration's uncertainty budget.
     void abrir_incerteza();
     QPushButton* botao_incerteza() const { return botao_incerteza_; }

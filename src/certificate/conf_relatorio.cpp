@@ -1,10 +1,12 @@
 #include "certificate/conf_relatorio.h"
 
+#include "certificate/logo_reduzido.h"
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/campos_ficha.h"
 #include "core/dialogos.h"
 #include "core/flags_relatorio.h"
+#include "core/percorrer_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace qpc {
 
@@ -24,18 +29,141 @@ std::runtime_error falha(const QString& texto)
     return std::runtime_error(texto.toStdString());
 }
 
-// Thrown from the parser's callback to stop at the first level too deep.
-struct ProfundidadeExcedida {};
+// The tree of the file's JSON, built from one pass of ours (percorrer_json:
+// the same texts accepted, the same values) that hands every string over
+// without copying it: the logo's base64 is nearly all of the file, and the
+// library's parser copies it byte by byte. A container opened deeper than
+// PROFUNDIDADE_MAXIMA_JSON is refused, as the library's parser was told to.
+class ConstrutorArvore {
+public:
+    // With `logo_a_parte`, the top-level "img_base64" string stays in the
+    // text (`logo`) and the tree holds "" in its place.
+    explicit ConstrutorArvore(bool logo_a_parte = false) : logo_a_parte_(logo_a_parte) {}
 
-json interpretar_json(const QByteArray& bruto)
+    json raiz;
+    std::optional<std::string_view> logo;
+
+    bool quer_vista() const
+    {
+        return logo_a_parte_ && abertos_.size() == 1 && abertos_.back()->is_object() &&
+               chave_ == "img_base64";
+    }
+    bool string_vista(std::string_view v)
+    {
+        colocar(std::string());
+        logo = v;
+        return true;
+    }
+
+    bool null() { return colocar(nullptr); }
+    bool boolean(bool v) { return colocar(v); }
+    bool number_integer(std::int64_t v) { return colocar(v); }
+    bool number_unsigned(std::uint64_t v) { return colocar(v); }
+    bool number_float(double v, const std::string&) { return colocar(v); }
+    bool string(std::string& v) { return colocar(std::move(v)); }
+    bool key(std::string& k)
+    {
+        chave_ = std::move(k);
+        return true;
+    }
+    bool start_object(std::size_t) { return abrir(json::object()); }
+    bool start_array(std::size_t) { return abrir(json::array()); }
+    bool end_object() { return fechar(); }
+    bool end_array() { return fechar(); }
+
+private:
+    json* lugar()
+    {
+        if (abertos_.empty())
+            return &raiz;
+        json& topo = *abertos_.back();
+        if (topo.is_array()) {
+            topo.push_back(nullptr);
+            return &topo.back();
+        }
+        // A repeated name keeps its first place and takes the last value,
+        // as the library does.
+        return &topo[chave_];
+    }
+    // A repeated "img_base64" takes the last value, whatever it is.
+    void esquecer_logo()
+    {
+        if (quer_vista())
+            logo.reset();
+    }
+    template <typename V> bool colocar(V&& v)
+    {
+        esquecer_logo();
+        *lugar() = json(std::forward<V>(v));
+        return true;
+    }
+    bool abrir(json vazio)
+    {
+        if (abertos_.size() >= static_cast<std::size_t>(PROFUNDIDADE_MAXIMA_JSON))
+            return false;
+        esquecer_logo();
+        json* novo = lugar();
+        *novo = std::move(vazio);
+        // Only the innermost open container grows, so the outer ones never
+        // move.
+        abertos_.push_back(novo);
+        return true;
+    }
+    bool fechar()
+    {
+        abertos_.pop_back();
+        return true;
+    }
+
+    const bool logo_a_parte_;
+    std::vector<json*> abertos_;
+    std::string chave_;
+};
+
+// The file read, its tree and, when asked apart, its logo's text, which
+// points into `bruto`.
+struct Lido {
+    ArquivoConfiguracoes arquivo;
+    QByteArray bruto;
+    std::optional<std::string_view> logo;
+};
+
+Lido ler_configuracoes(const QString& pasta_instalacao, bool logo_a_parte)
 {
-    return json::parse(
-        bruto.constBegin(), bruto.constEnd(), [](int profundidade, json::parse_event_t evento, json&) {
-            if ((evento == json::parse_event_t::object_start || evento == json::parse_event_t::array_start) &&
-                profundidade >= PROFUNDIDADE_MAXIMA_JSON)
-                throw ProfundidadeExcedida{};
-            return true;
-        });
+    const QString caminho = pasta_instalacao + ARQUIVO_CONFIGURACOES;
+    Lido lido;
+    if (!QFileInfo::exists(caminho))
+        return lido;
+    try {
+        lido.bruto = ler_arquivo(caminho, TAMANHO_MAXIMO_CONFIGURACOES);
+    } catch (const ArquivoGrandeDemais&) {
+        lido.arquivo.estado = EstadoConfiguracoes::grande_demais;
+        return lido;
+    } catch (const std::runtime_error& e) {
+        throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
+    }
+    const QByteArray& bruto = lido.bruto;
+    // Every way the text fails to decode is the same failure: a syntax
+    // error, a number out of range ("1e400"), nesting too deep. A text that
+    // is not UTF-8 is told apart first. The pass checks the UTF-8 of all it
+    // reads, so only a text that it accepts with a NUL byte (which ends what
+    // it reads) needs the check of the rest.
+    ConstrutorArvore arvore(logo_a_parte);
+    const char* parada = nullptr;
+    const bool aceito = percorrer_json(bruto.constBegin(), bruto.constEnd(), arvore, parada);
+    const bool utf8 =
+        aceito ? QByteArrayView(parada, bruto.constEnd() - parada).isValidUtf8() : bruto.isValidUtf8();
+    if (!utf8)
+        throw falha("O arquivo config.json não está em UTF-8");
+    if (!aceito) {
+        lido.arquivo.estado = EstadoConfiguracoes::invalido;
+        return lido;
+    }
+    if (!arvore.raiz.is_object())
+        throw falha("O arquivo config.json não contém um objeto JSON");
+    lido.arquivo = {EstadoConfiguracoes::lido, std::move(arvore.raiz)};
+    lido.logo = arvore.logo;
+    return lido;
 }
 
 } // namespace
@@ -137,7 +265,11 @@ int inteiro_de(const json& valor, const QString& chave)
 
 QByteArray decodificar_base64(const QString& texto)
 {
-    const QByteArray ascii = texto.toLatin1();
+    return decodificar_base64(texto.toLatin1());
+}
+
+QByteArray decodificar_base64(const QByteArray& ascii)
+{
     const auto r = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
     // Qt also takes unpadded input; the file's form always pads to whole
     // groups of four.
@@ -159,32 +291,7 @@ QByteArray serializar_configuracoes(const json& objeto)
 
 ArquivoConfiguracoes ler_arquivo_configuracoes(const QString& pasta_instalacao)
 {
-    const QString caminho = pasta_instalacao + ARQUIVO_CONFIGURACOES;
-    if (!QFileInfo::exists(caminho))
-        return {EstadoConfiguracoes::ausente, {}};
-    QByteArray bruto;
-    try {
-        bruto = ler_arquivo(caminho, TAMANHO_MAXIMO_CONFIGURACOES);
-    } catch (const ArquivoGrandeDemais&) {
-        return {EstadoConfiguracoes::grande_demais, {}};
-    } catch (const std::runtime_error& e) {
-        throw falha("Não foi possível ler config.json: " + QString::fromStdString(e.what()));
-    }
-    if (!bruto.isValidUtf8())
-        throw falha("O arquivo config.json não está em UTF-8");
-    json dados;
-    // Every way the text fails to decode is the same failure: a syntax
-    // error, a number out of range ("1e400"), nesting too deep.
-    try {
-        dados = interpretar_json(bruto);
-    } catch (const json::exception&) {
-        return {EstadoConfiguracoes::invalido, {}};
-    } catch (const ProfundidadeExcedida&) {
-        return {EstadoConfiguracoes::invalido, {}};
-    }
-    if (!dados.is_object())
-        throw falha("O arquivo config.json não contém um objeto JSON");
-    return {EstadoConfiguracoes::lido, std::move(dados)};
+    return std::move(ler_configuracoes(pasta_instalacao, false).arquivo);
 }
 
 void avisar_leitura_configuracoes(EstadoConfiguracoes estado, QWidget* dono)
@@ -299,7 +406,8 @@ LogoCertificado logo_certificado(const QString& caminho, const QByteArray& png)
 ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_instalacao, QWidget* dono)
 {
     ConfiguracoesCertificado c = configuracoes_padrao();
-    ArquivoConfiguracoes arquivo = ler_arquivo_configuracoes(pasta_instalacao);
+    Lido lido = ler_configuracoes(pasta_instalacao, true);
+    const ArquivoConfiguracoes& arquivo = lido.arquivo;
     if (arquivo.estado == EstadoConfiguracoes::grande_demais)
         throw ConfiguracoesGrandesDemais();
     if (arquivo.estado != EstadoConfiguracoes::lido) {
@@ -321,10 +429,20 @@ ConfiguracoesCertificado ler_configuracoes_certificado(const QString& pasta_inst
         return c;
     if (!it->is_string())
         throw falha("O logo de config.json (\"img_base64\") não é um texto");
-    const QString base64 = QString::fromStdString(it->get<std::string>());
-    if (base64.isEmpty())
+    const std::string_view base64 =
+        lido.logo ? *lido.logo : std::string_view(it->get_ref<const std::string&>());
+    if (base64.empty())
         return c;
-    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(base64));
+    // A big logo already resampled for this very text, with logo.png as it
+    // was left, is not decoded again.
+    const QString chave = chave_texto_logo(base64);
+    if (std::optional<LogoCertificado> guardado = logo_guardado(chave, pasta_instalacao + ARQUIVO_LOGO)) {
+        c.logo = std::move(*guardado);
+        return c;
+    }
+    c.logo = gravar_logo(pasta_instalacao, decodificar_base64(QByteArray::fromRawData(
+                                               base64.data(), static_cast<qsizetype>(base64.size()))));
+    c.logo->chave_cache = chave;
     return c;
 }
 

@@ -10,11 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class QWidget;
+
+namespace qpc::pdf {
+struct ImagemComprimida;
+}
 
 namespace qpc {
 
@@ -57,6 +62,12 @@ struct LogoCertificado {
     QByteArray png;
     int largura_px = 0;
     int altura_px = 0;
+    // The logo's key in the cache of resampled logos (logo_reduzido.h):
+    // empty for that of its bytes.
+    QString chave_cache;
+    // The page's image, when the cache already held it; `png` is then
+    // empty (the stored text was not decoded).
+    std::shared_ptr<const pdf::ImagemComprimida> pagina;
 };
 
 // The logo of PNG bytes known as `caminho`, with its sizes; throws
@@ -131,6 +142,7 @@ const json* grupo_configuracoes(const json& dados, const char* nome);
 // Standard base64 with "=" padding and nothing else (no line breaks);
 // throws std::runtime_error otherwise.
 QByteArray decodificar_base64(const QString& texto);
+QByteArray decodificar_base64(const QByteArray& ascii);
 
 // The flag rule: off for false and numeric zero, on for everything else.
 bool valor_ligado(const json& valor);

@@ -555,8 +555,12 @@ QByteArray Gerar_certificado::montar() const
     Documento doc;
     ElementoPtr logo;
     if (configuracoes_.logo) {
-        logo = std::make_shared<Imagem>(configuracoes_.logo->caminho, logo_para_pagina(*configuracoes_.logo),
-                                        configuracoes_.logo->largura, configuracoes_.logo->altura);
+        const LogoPagina pagina = logo_para_pagina(*configuracoes_.logo);
+        const LogoCertificado& l = *configuracoes_.logo;
+        if (pagina.comprimida)
+            logo = std::make_shared<Imagem>(l.caminho, pagina.comprimida, l.largura, l.altura);
+        else
+            logo = std::make_shared<Imagem>(l.caminho, pagina.png, l.largura, l.altura);
     }
     // Every page has the same header and footer: laid out once.
     const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);

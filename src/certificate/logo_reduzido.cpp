@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace qpc {
 
@@ -23,49 +25,153 @@ QString& pasta_definida()
 }
 
 const QString PREFIXO = QStringLiteral("logo-");
+const QString SUFIXO = QStringLiteral(".img");
+const QByteArray CABECALHO = QByteArrayLiteral("QPC80 logo 1\n");
 
-QString hash_texto(const QByteArray& bytes)
+QString hash_texto(QByteArrayView bytes)
 {
-    return QString::number(static_cast<qulonglong>(qHash(QByteArrayView(bytes), size_t(0x51c80))), 16);
+    return QString::number(static_cast<qulonglong>(qHash(bytes, size_t(0x51c80))), 16);
 }
 
-// The content's hash, its length and the size made of it: another logo, or
-// the same one drawn at another size, is another entry. The entry's own
-// hash ends the name, so an entry read back is known to be the very bytes
-// written.
-QString prefixo_entrada(const QByteArray& png, int largura, int altura)
+// The page's pixels for a logo with more than it needs: the same
+// proportions, no side past its 300 dpi.
+std::optional<std::pair<int, int>> tamanho_reduzido(const LogoCertificado& logo)
 {
-    return PREFIXO +
-           QStringLiteral("%1-%2-%3x%4-").arg(hash_texto(png)).arg(png.size()).arg(largura).arg(altura);
+    if (logo.largura_px <= 0 || logo.altura_px <= 0)
+        return std::nullopt;
+    const double escala =
+        std::min({static_cast<double>(pixels_maximos_logo(logo.largura)) / logo.largura_px,
+                  static_cast<double>(pixels_maximos_logo(logo.altura)) / logo.altura_px, 1.0});
+    if (escala >= 1.0)
+        return std::nullopt;
+    return std::pair{std::max(1, static_cast<int>(std::lround(logo.largura_px * escala))),
+                     std::max(1, static_cast<int>(std::lround(logo.altura_px * escala)))};
 }
 
-QByteArray ler_entrada(const QString& pasta, const QString& prefixo)
+std::filesystem::path caminho_nativo(const QString& caminho)
+{
+#ifdef _WIN32
+    return std::filesystem::path(caminho.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(caminho).toStdString());
+#endif
+}
+
+// The logo.png an entry was made with: its path, size and time of last
+// change; "-" when there is none to tell.
+QByteArray identidade_arquivo(const QString& caminho)
+{
+    std::error_code erro;
+    const std::filesystem::path p = caminho_nativo(caminho);
+    const auto tamanho = std::filesystem::file_size(p, erro);
+    if (erro)
+        return "-";
+    const auto quando = std::filesystem::last_write_time(p, erro);
+    if (erro)
+        return "-";
+    return hash_texto(caminho.toUtf8()).toLatin1() + ' ' +
+           QByteArray::number(static_cast<qulonglong>(tamanho)) + ' ' +
+           QByteArray::number(static_cast<qlonglong>(quando.time_since_epoch().count()));
+}
+
+struct Entrada {
+    int largura_px = 0, altura_px = 0; // of the logo
+    QByteArray identidade;
+    std::shared_ptr<pdf::ImagemComprimida> imagem;
+};
+
+// An entry: the header, the sizes, the logo.png it was made with, then the
+// image's planes.
+QByteArray conteudo_entrada(const LogoCertificado& logo, const pdf::ImagemComprimida& imagem,
+                            const QByteArray& identidade)
+{
+    return CABECALHO +
+           QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+               .arg(logo.largura_px)
+               .arg(logo.altura_px)
+               .arg(imagem.largura)
+               .arg(imagem.altura)
+               .arg(imagem.cinza ? 1 : 0)
+               .arg(imagem.cor.size())
+               .arg(imagem.alfa.size())
+               .toLatin1() +
+           identidade + '\n' + imagem.cor + imagem.alfa;
+}
+
+std::optional<Entrada> interpretar_entrada(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(CABECALHO))
+        return std::nullopt;
+    const qsizetype fim_tamanhos = bytes.indexOf('\n', CABECALHO.size());
+    const qsizetype fim_identidade = fim_tamanhos < 0 ? -1 : bytes.indexOf('\n', fim_tamanhos + 1);
+    if (fim_identidade < 0)
+        return std::nullopt;
+    const QList<QByteArray> n = bytes.mid(CABECALHO.size(), fim_tamanhos - CABECALHO.size()).split(' ');
+    if (n.size() != 7)
+        return std::nullopt;
+    qlonglong v[7];
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        v[i] = n[i].toLongLong(&ok);
+        if (!ok || v[i] < 0)
+            return std::nullopt;
+    }
+    const qsizetype inicio = fim_identidade + 1;
+    if (v[0] == 0 || v[1] == 0 || v[2] == 0 || v[3] == 0 || v[4] > 1 || v[5] == 0 ||
+        bytes.size() - inicio != v[5] + v[6])
+        return std::nullopt;
+    Entrada e;
+    e.largura_px = static_cast<int>(v[0]);
+    e.altura_px = static_cast<int>(v[1]);
+    e.identidade = bytes.mid(fim_tamanhos + 1, fim_identidade - fim_tamanhos - 1);
+    e.imagem = std::make_shared<pdf::ImagemComprimida>();
+    e.imagem->largura = static_cast<int>(v[2]);
+    e.imagem->altura = static_cast<int>(v[3]);
+    e.imagem->cinza = v[4] == 1;
+    e.imagem->cor = bytes.mid(inicio, v[5]);
+    e.imagem->alfa = bytes.mid(inicio + v[5], v[6]);
+    return e;
+}
+
+// The entry of `chave`. Its own hash ends the name, so an entry read back
+// is known to be the very bytes written.
+std::optional<Entrada> ler_entrada(const QString& pasta, const QString& chave)
 {
     const QDir dir(pasta);
-    for (const QString& nome : dir.entryList({prefixo + QStringLiteral("*.png")}, QDir::Files)) {
+    const QString prefixo = PREFIXO + chave + QLatin1Char('-');
+    for (const QString& nome : dir.entryList({prefixo + QLatin1Char('*') + SUFIXO}, QDir::Files)) {
         QFile arquivo(dir.filePath(nome));
         if (!arquivo.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = arquivo.readAll();
-        if (nome == prefixo + hash_texto(bytes) + QStringLiteral(".png"))
-            return bytes;
+        if (nome == prefixo + hash_texto(bytes) + SUFIXO)
+            if (std::optional<Entrada> e = interpretar_entrada(bytes))
+                return e;
     }
-    return {};
+    return std::nullopt;
 }
 
-void gravar_entrada(const QString& pasta, const QString& nome, const QByteArray& bytes)
+void gravar_entrada(const QString& pasta, const QString& chave, const QByteArray& bytes)
 {
     QDir dir(pasta);
     if (!dir.mkpath(QStringLiteral(".")))
         return;
-    // One entry: the logo before this one (or a damaged copy) is let go.
-    for (const QString& antigo : dir.entryList({PREFIXO + QStringLiteral("*.png")}, QDir::Files))
+    const QString nome = PREFIXO + chave + QLatin1Char('-') + hash_texto(bytes) + SUFIXO;
+    // One entry: the logo before this one (or a damaged copy, or one kept by
+    // an earlier version) is let go.
+    for (const QString& antigo : dir.entryList({PREFIXO + QLatin1Char('*')}, QDir::Files))
         if (antigo != nome)
             dir.remove(antigo);
     try {
         gravar_atomico(dir.filePath(nome), bytes);
     } catch (const std::runtime_error&) {
     }
+}
+
+bool serve(const Entrada& e, const LogoCertificado& logo, std::pair<int, int> tamanho)
+{
+    return e.largura_px == logo.largura_px && e.altura_px == logo.altura_px &&
+           e.imagem->largura == tamanho.first && e.imagem->altura == tamanho.second;
 }
 
 } // namespace
@@ -87,35 +193,71 @@ QString pasta_cache_logo()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
-QByteArray logo_para_pagina(const LogoCertificado& logo)
+QString chave_texto_logo(std::string_view base64)
 {
-    if (logo.png.isEmpty() || logo.largura_px <= 0 || logo.altura_px <= 0)
-        return logo.png;
-    // The same proportions, no side past its 300 dpi.
-    const double escala =
-        std::min({static_cast<double>(pixels_maximos_logo(logo.largura)) / logo.largura_px,
-                  static_cast<double>(pixels_maximos_logo(logo.altura)) / logo.altura_px, 1.0});
-    if (escala >= 1.0)
-        return logo.png;
-    const int largura = std::max(1, static_cast<int>(std::lround(logo.largura_px * escala)));
-    const int altura = std::max(1, static_cast<int>(std::lround(logo.altura_px * escala)));
+    return QStringLiteral("t%1-%2")
+        .arg(hash_texto(QByteArrayView(base64.data(), static_cast<qsizetype>(base64.size()))))
+        .arg(base64.size());
+}
+
+QString chave_bytes_logo(const QByteArray& png)
+{
+    return QStringLiteral("p%1-%2").arg(hash_texto(png)).arg(png.size());
+}
+
+std::optional<LogoCertificado> logo_guardado(const QString& chave, const QString& caminho_logo_png)
+{
+    const QString pasta = pasta_cache_logo();
+    if (pasta.isEmpty())
+        return std::nullopt;
+    const std::optional<Entrada> e = ler_entrada(pasta, chave);
+    if (!e || e->identidade == "-" || e->identidade != identidade_arquivo(caminho_logo_png))
+        return std::nullopt;
+    LogoCertificado logo;
+    logo.caminho = caminho_logo_png;
+    logo.largura_px = e->largura_px;
+    logo.altura_px = e->altura_px;
+    const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
+    logo.altura = altura;
+    logo.largura = largura;
+    const std::optional<std::pair<int, int>> tamanho = tamanho_reduzido(logo);
+    if (!tamanho || !serve(*e, logo, *tamanho))
+        return std::nullopt;
+    logo.chave_cache = chave;
+    logo.pagina = e->imagem;
+    return logo;
+}
+
+LogoPagina logo_para_pagina(const LogoCertificado& logo)
+{
+    if (logo.pagina)
+        return {{}, logo.pagina};
+    const std::optional<std::pair<int, int>> tamanho =
+        logo.png.isEmpty() ? std::nullopt : tamanho_reduzido(logo);
+    if (!tamanho)
+        return {logo.png, nullptr};
 
     const QString pasta = pasta_cache_logo();
-    const QString prefixo = prefixo_entrada(logo.png, largura, altura);
+    const QString chave = logo.chave_cache.isEmpty() ? chave_bytes_logo(logo.png) : logo.chave_cache;
+    // Only an entry made from config.json's text may stand for logo.png later.
+    const QByteArray identidade =
+        logo.chave_cache.startsWith(QLatin1Char('t')) ? identidade_arquivo(logo.caminho) : QByteArray("-");
     if (!pasta.isEmpty()) {
-        const QByteArray guardado = ler_entrada(pasta, prefixo);
-        if (!guardado.isEmpty())
-            return guardado;
+        if (const std::optional<Entrada> e = ler_entrada(pasta, chave); e && serve(*e, logo, *tamanho)) {
+            if (e->identidade != identidade)
+                gravar_entrada(pasta, chave, conteudo_entrada(logo, *e->imagem, identidade));
+            return {{}, e->imagem};
+        }
     }
-    QByteArray reduzido;
+    auto reduzido = std::make_shared<pdf::ImagemComprimida>();
     try {
-        reduzido = pdf::reduzir_png(logo.png, largura, altura);
+        *reduzido = pdf::reduzir_para_pdf(logo.png, tamanho->first, tamanho->second);
     } catch (const std::runtime_error&) {
-        return logo.png;
+        return {logo.png, nullptr};
     }
     if (!pasta.isEmpty())
-        gravar_entrada(pasta, prefixo + hash_texto(reduzido) + QStringLiteral(".png"), reduzido);
-    return reduzido;
+        gravar_entrada(pasta, chave, conteudo_entrada(logo, *reduzido, identidade));
+    return {{}, reduzido};
 }
 
 } // namespace qpc

@@ -1,18 +1,26 @@
 #pragma once
 
 // The logo as the page embeds it: never more pixels than 300 dpi at its
-// drawn size. A big logo is resampled once and kept in the user's cache
-// folder under its content's hash (one entry, the last logo), so later
-// certificates read the small image instead of decoding the big one. The
-// stored logo (config.json, logo.png) is never touched, and a cache that
-// cannot be read or written only costs the resampling.
+// drawn size. A big logo is resampled once, compressed as the page embeds
+// it, and kept in the user's cache folder under its key (one entry, the
+// last logo), so later certificates neither decode the big logo nor
+// compress its pixels again. The stored logo (config.json, logo.png) is
+// never touched, and a cache that cannot be read or written only costs
+// the resampling.
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <string_view>
+
 namespace qpc {
 
 struct LogoCertificado;
+namespace pdf {
+struct ImagemComprimida;
+}
 
 // Pixels of a side drawn `pontos` long at the most.
 constexpr int DPI_MAXIMO_LOGO = 300;
@@ -24,10 +32,26 @@ int pixels_maximos_logo(double pontos);
 void definir_pasta_cache_logo(const QString& pasta);
 QString pasta_cache_logo();
 
-// PNG bytes for the page: the logo's own when it has no more pixels than
-// the page needs (or is empty, or cannot be decoded: the page writer then
-// reports it as it always has), otherwise the resampled image, 8-bit with
-// its alpha, from the cache or made now.
-QByteArray logo_para_pagina(const LogoCertificado& logo);
+// What the page embeds for the logo: its own PNG bytes when it has no more
+// pixels than the page needs (or is empty, or cannot be decoded: the page
+// writer then reports it as it always has), otherwise the resampled image
+// compressed for the page, from the cache or made now.
+struct LogoPagina {
+    QByteArray png;
+    std::shared_ptr<const pdf::ImagemComprimida> comprimida;
+};
+LogoPagina logo_para_pagina(const LogoCertificado& logo);
+
+// The cache key of a logo: of the base64 text config.json stores it in, or
+// of its PNG bytes.
+QString chave_texto_logo(std::string_view base64);
+QString chave_bytes_logo(const QByteArray& png);
+
+// The logo whose key is `chave`, as the cache kept it when its entry was
+// made from that very text, with the logo.png at `caminho_logo_png` as it
+// is now (the same size and time): its sizes and its page image, without
+// the text being decoded. Nothing when there is no such entry, when it is
+// damaged or when logo.png has changed or is gone since.
+std::optional<LogoCertificado> logo_guardado(const QString& chave, const QString& caminho_logo_png);
 
 } // namespace qpc

@@ -47,6 +47,11 @@ Dialogos* atual = &padrao;
 
 } // namespace
 
+std::optional<QString> Dialogos::pedir_senha(QWidget*, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
 std::optional<QString> Dialogos::pedir_texto(QWidget*, const QString&, const QString&, const QStringList&)
 {
     return std::nullopt;

@@ -42,6 +42,9 @@ public:
     // none.
     virtual std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
                                                const QStringList& botoes);
+    // A box that asks for a password, its characters hidden: the password
+    // as typed, or none when cancelled; headless, always none.
+    virtual std::optional<QString> pedir_senha(QWidget* dono, const QString& titulo, const QString& texto);
 
     void erro(QWidget* dono, const QString& titulo, const QString& texto)
     {

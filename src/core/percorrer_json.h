@@ -18,8 +18,16 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace qpc {
 
@@ -59,6 +67,16 @@ inline void acrescentar_utf8(std::string& s, uint32_t cp)
         s += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+// A handler that may take a string as a view of the text (it has
+// quer_vista() and string_vista(std::string_view)) is asked before each
+// string value.
+template <typename T, typename = void> struct aceita_vista : std::false_type {
+};
+template <typename T>
+struct aceita_vista<T, std::void_t<decltype(std::declval<T&>().string_vista(std::string_view()))>>
+    : std::true_type {
+};
 
 class Percurso {
 public:
@@ -130,6 +148,8 @@ public:
         }
     }
 
+    const char* posicao() const { return reinterpret_cast<const char*>(p_); }
+
 private:
     void pular_branco()
     {
@@ -164,6 +184,9 @@ private:
     {
         switch (*p_) {
         case '"':
+            if constexpr (aceita_vista<Tratador>::value)
+                if (t.quer_vista())
+                    return texto_com_vista(t);
             return texto() && t.string(texto_);
         case 't':
             return literal("true") && t.boolean(true);
@@ -253,6 +276,93 @@ private:
         return true;
     }
 
+    // Skips whole blocks of bytes while none of them ends a run of plain
+    // text (a control character, a byte of a multi-byte sequence, '"' or
+    // '\\'): a long string, such as a logo's base64, is mostly such runs.
+    void pular_simples()
+    {
+#if defined(__SSE2__) || defined(_M_X64)
+        const __m128i aspas = _mm_set1_epi8('"'), barra = _mm_set1_epi8('\\'), espaco = _mm_set1_epi8(0x20);
+        while (fim_ - p_ >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            // Compared as signed bytes, 0x80 and above are below 0x20 too.
+            const __m128i fim = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, aspas), _mm_cmpeq_epi8(v, barra)),
+                                             _mm_cmpgt_epi8(espaco, v));
+            if (_mm_movemask_epi8(fim) != 0)
+                break;
+            p_ += 16;
+        }
+#else
+        constexpr std::uint64_t uns = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+        const auto algum_zero = [](std::uint64_t v) { return (v - uns) & ~v & altos; };
+        while (fim_ - p_ >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p_, 8);
+            // Below 0x20 is bits 5 and 6 clear; 0x80 and above, bit 7 set.
+            if ((v & altos) | algum_zero(v & (0x60 * uns)) | algum_zero(v ^ ('"' * uns)) |
+                algum_zero(v ^ ('\\' * uns)))
+                break;
+            p_ += 8;
+        }
+#endif
+    }
+
+    // A string the handler may take as the bytes between its quotes, when
+    // it has nothing to decode (no escape; its UTF-8 checked as ever).
+    template <typename Tratador> bool texto_com_vista(Tratador& t)
+    {
+        std::string_view vista;
+        if (texto_simples(vista))
+            return t.string_vista(vista);
+        return texto() && t.string(texto_);
+    }
+
+    // The string at the cursor when it has no escape: its bytes, their
+    // UTF-8 checked, the cursor after its closing quote. Otherwise false
+    // and the cursor where it was.
+    bool texto_simples(std::string_view& vista)
+    {
+        const unsigned char* inicio = p_++;
+        for (;;) {
+            pular_simples();
+            while (p_ != fim_ && *p_ >= 0x20 && *p_ < 0x80 && *p_ != '"' && *p_ != '\\')
+                ++p_;
+            if (p_ != fim_ && *p_ >= 0x80) {
+                if (sequencia_utf8())
+                    continue;
+            } else if (p_ != fim_ && *p_ == '"') {
+                vista = std::string_view(reinterpret_cast<const char*>(inicio + 1),
+                                         static_cast<std::size_t>(p_ - inicio - 1));
+                ++p_;
+                return true;
+            }
+            p_ = inicio;
+            return false;
+        }
+    }
+
+    // A multi-byte UTF-8 sequence at the cursor, checked as RFC 3629 draws
+    // it and consumed.
+    bool sequencia_utf8()
+    {
+        const unsigned char c = *p_++;
+        if (c >= 0xC2 && c <= 0xDF)
+            return faixa(0x80, 0xBF);
+        if (c == 0xE0)
+            return faixa(0xA0, 0xBF) && faixa(0x80, 0xBF);
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            return faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
+        if (c == 0xED)
+            return faixa(0x80, 0x9F) && faixa(0x80, 0xBF);
+        if (c == 0xF0)
+            return faixa(0x90, 0xBF) && faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
+        if (c >= 0xF1 && c <= 0xF3)
+            return faixa(0x80, 0xBF) && faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
+        if (c == 0xF4)
+            return faixa(0x80, 0x8F) && faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
+        return false;
+    }
+
     // A string, its opening quote at the cursor, decoded into `texto_`.
     bool texto()
     {
@@ -260,6 +370,7 @@ private:
         texto_.clear();
         for (;;) {
             const unsigned char* trecho = p_;
+            pular_simples();
             while (p_ != fim_ && *p_ >= 0x20 && *p_ < 0x80 && *p_ != '"' && *p_ != '\\')
                 ++p_;
             texto_.append(reinterpret_cast<const char*>(trecho), static_cast<std::size_t>(p_ - trecho));
@@ -321,26 +432,8 @@ private:
                 }
                 continue;
             }
-            // A multi-byte UTF-8 sequence, checked as RFC 3629 draws it.
-            const unsigned char* sequencia = p_++;
-            bool certo;
-            if (c >= 0xC2 && c <= 0xDF)
-                certo = faixa(0x80, 0xBF);
-            else if (c == 0xE0)
-                certo = faixa(0xA0, 0xBF) && faixa(0x80, 0xBF);
-            else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-                certo = faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
-            else if (c == 0xED)
-                certo = faixa(0x80, 0x9F) && faixa(0x80, 0xBF);
-            else if (c == 0xF0)
-                certo = faixa(0x90, 0xBF) && faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
-            else if (c >= 0xF1 && c <= 0xF3)
-                certo = faixa(0x80, 0xBF) && faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
-            else if (c == 0xF4)
-                certo = faixa(0x80, 0x8F) && faixa(0x80, 0xBF) && faixa(0x80, 0xBF);
-            else
-                certo = false;
-            if (!certo)
+            const unsigned char* sequencia = p_;
+            if (!sequencia_utf8())
                 return false;
             texto_.append(reinterpret_cast<const char*>(sequencia), static_cast<std::size_t>(p_ - sequencia));
         }
@@ -358,6 +451,17 @@ private:
 template <typename Tratador> bool percorrer_json(const char* inicio, const char* fim, Tratador& tratador)
 {
     return detalhe_json::Percurso(inicio, fim).percorrer(tratador);
+}
+
+// The same; `parada` is then where the text read ends: `fim`, or a NUL
+// byte after the value, from which nothing was read.
+template <typename Tratador>
+bool percorrer_json(const char* inicio, const char* fim, Tratador& tratador, const char*& parada)
+{
+    detalhe_json::Percurso percurso(inicio, fim);
+    const bool aceito = percurso.percorrer(tratador);
+    parada = percurso.posicao();
+    return aceito;
 }
 
 } // namespace qpc

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace qpc {
 
@@ -167,23 +168,85 @@ std::vector<CertificadoEmitido> RegistroCertificados::listar(const Filtro& filtr
     return linhas;
 }
 
+// The rows a Filtro lets through, its parameters ?1 to ?3. A parameter that
+// may be NULL has its type said, which the server cannot tell from "IS NULL".
+#define FILTRO                                                                                               \
+    " WHERE (CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "                          \
+    "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "                     \
+    "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "                             \
+    "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado"
+
+namespace {
+
+QVariantList parametros_filtro(const RegistroCertificados::Filtro& filtro)
+{
+    return {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
+            filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
+            filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()};
+}
+
+// How many ids one look-up by id binds; fewer are padded with NULL, which
+// matches no row.
+constexpr int IDS_POR_CONSULTA = 64;
+
+const std::string& consulta_por_ids()
+{
+    static const std::string sql = [] {
+        std::string s = "SELECT " COLUNAS " FROM CERTIFICADO WHERE id_certificado IN (";
+        for (int i = 1; i <= IDS_POR_CONSULTA; ++i)
+            s += (i > 1 ? ", ?" : "?") + std::to_string(i);
+        return s + ")";
+    }();
+    return sql;
+}
+
+} // namespace
+
 void RegistroCertificados::percorrer(const Filtro& filtro,
                                      const std::function<void(const CertificadoEmitido&)>& cada) const
 {
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     if (!db->registro_legivel())
         return;
-    // A parameter that may be NULL has its type said, which the server
-    // cannot tell from "IS NULL".
-    db->consultar("SELECT " COLUNAS " FROM CERTIFICADO WHERE "
-                  "(CAST(?1 AS TEXT) IS NULL OR lower(n_certificado) LIKE ?1 ESCAPE '\\' "
-                  "OR lower(nome_cliente) LIKE ?1 ESCAPE '\\' OR lower(n_serie) LIKE ?1 ESCAPE '\\') "
-                  "AND (CAST(?2 AS TEXT) IS NULL OR lower(nome_cliente) LIKE ?2 ESCAPE '\\') "
-                  "AND (CAST(?3 AS TEXT) IS NULL OR substr(gravado_em, 1, 10) >= ?3) ORDER BY id_certificado",
-                  {filtro.texto.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.texto)),
-                   filtro.cliente.isEmpty() ? QVariant() : QVariant(padrao_contido(filtro.cliente)),
-                   filtro.desde ? QVariant(filtro.desde->toString(Qt::ISODate)) : QVariant()},
+    db->consultar("SELECT " COLUNAS " FROM CERTIFICADO" FILTRO, parametros_filtro(filtro),
                   [&](const LinhaBanco& l) { cada(ler_linha(l)); });
+}
+
+std::vector<qint64> RegistroCertificados::ids(const Filtro& filtro) const
+{
+    std::vector<qint64> lista;
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
+        return lista;
+    db->consultar("SELECT id_certificado FROM CERTIFICADO" FILTRO, parametros_filtro(filtro),
+                  [&](const LinhaBanco& l) { lista.push_back(l.coluna(0).toLongLong()); });
+    return lista;
+}
+
+std::vector<CertificadoEmitido> RegistroCertificados::linhas_com_ids(const std::vector<qint64>& ids) const
+{
+    std::vector<CertificadoEmitido> linhas;
+    if (ids.empty())
+        return linhas;
+    const std::unique_ptr<ConexaoSql> db = banco_->conectar();
+    if (!db->registro_legivel())
+        return linhas;
+    std::unordered_map<qint64, CertificadoEmitido> lidas;
+    for (size_t inicio = 0; inicio < ids.size(); inicio += IDS_POR_CONSULTA) {
+        QVariantList parametros;
+        for (size_t i = inicio; i < inicio + IDS_POR_CONSULTA; ++i)
+            parametros << (i < ids.size() ? QVariant(ids[i]) : QVariant());
+        db->consultar(consulta_por_ids().c_str(), parametros, [&](const LinhaBanco& l) {
+            CertificadoEmitido c = ler_linha(l);
+            const qint64 id = c.id_certificado;
+            lidas.emplace(id, std::move(c));
+        });
+    }
+    linhas.reserve(ids.size());
+    for (const qint64 id : ids)
+        if (const auto achada = lidas.find(id); achada != lidas.end())
+            linhas.push_back(achada->second);
+    return linhas;
 }
 
 std::optional<CertificadoEmitido> RegistroCertificados::primeira_emissao(const QString& n_certificado) const

@@ -73,6 +73,13 @@ public:
     // The same rows handed to `cada` one at a time as they are read, so a
     // listing of any length holds one row at a time.
     void percorrer(const Filtro& filtro, const std::function<void(const CertificadoEmitido&)>& cada) const;
+    // The ids of the same rows, in the same order: what a list needs to
+    // know to show a register of any size, reading rows only as they are
+    // shown (linhas_com_ids).
+    std::vector<qint64> ids(const Filtro& filtro = {}) const;
+    // The rows with these ids, in the order given; an id that is not in the
+    // register is left out.
+    std::vector<CertificadoEmitido> linhas_com_ids(const std::vector<qint64>& ids) const;
     // The first emission of `n_certificado` (blanks around it do not count),
     // or none. A number being issued now counts; one whose emission failed
     // does not.

@@ -2,6 +2,7 @@
 
 #include "core/dialogos.h"
 #include "registry/falha_banco.h"
+#include "registry_ux/modelo_certificados.h"
 #include "registry_ux/moldura_registro_ux.h"
 #include "widgets/abrir_arquivo.h"
 #include "widgets/glifos.h"
@@ -17,7 +18,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTreeWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace qpc {
@@ -75,18 +77,7 @@ void CertificadosEmitidos_ux::ux()
     connect(ent_procurar, &QLineEdit::returnPressed, this, &CertificadosEmitidos_ux::procurar);
     connect(btn_procurar, &QPushButton::clicked, this, &CertificadosEmitidos_ux::procurar);
 
-    lista = new QTreeWidget(janela_);
-    preparar_lista(lista,
-                   {QStringLiteral("N° Certificado"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
-                    QStringLiteral("Instrumento"), QStringLiteral("N° de Série"), QStringLiteral("Revisão"),
-                    QStringLiteral("Estado")},
-                   {120, 90, 200, 170, 110, 60, 90}, linhas_visiveis);
-    lista->setFixedWidth(lista->header()->length() + lista->verticalScrollBar()->sizeHint().width() +
-                         2 * lista->frameWidth());
-    area->addSpacing(10);
-    area->addWidget(lista);
-    area->addSpacing(10);
-    connect(lista, &QTreeWidget::itemDoubleClicked, this, &CertificadosEmitidos_ux::abrir_pdf);
+    ux_lista(area);
 
     auto* acoes = new QHBoxLayout;
     acoes->setSpacing(6);
@@ -124,26 +115,41 @@ void CertificadosEmitidos_ux::ux()
     connect(btn_fechar, &QPushButton::clicked, janela_, &QWidget::close);
 }
 
-void CertificadosEmitidos_ux::preencher(const std::vector<CertificadoEmitido>& linhas)
+void CertificadosEmitidos_ux::ux_lista(QVBoxLayout* area)
 {
-    linhas_ = linhas;
-    lista->clear();
-    QList<QTreeWidgetItem*> itens;
-    for (const CertificadoEmitido& c : linhas_) {
-        itens << new QTreeWidgetItem(QStringList{c.n_certificado, c.data_emissao, c.nome_cliente,
-                                                 c.tipo_inst_calibrado, c.n_serie, texto_revisao(c),
-                                                 c.estado});
-        // A revision tells why it was issued.
-        if (!c.motivo_revisao.isEmpty())
-            itens.back()->setToolTip(5, QStringLiteral("Motivo: ") + c.motivo_revisao);
-    }
-    lista->addTopLevelItems(itens);
+    lista = new QTreeView(janela_);
+    const RegistroCertificados banco = banco_;
+    certificados = new ModeloCertificados(
+        [banco](const std::vector<qint64>& ids) { return banco.linhas_com_ids(ids); }, lista);
+    // The height is measured on a sample row as the style draws it.
+    QStandardItemModel amostra(1, ModeloCertificados::titulos().size());
+    amostra.setItem(0, 0, new QStandardItem(QStringLiteral("0")));
+    lista->setModel(&amostra);
+    fixar_altura_lista(lista, linhas_visiveis);
+    lista->setModel(certificados);
+    preparar_lista(lista, ModeloCertificados::larguras());
+    lista->setItemsExpandable(false);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setFixedWidth(lista->header()->length() + lista->verticalScrollBar()->sizeHint().width() +
+                         2 * lista->frameWidth());
+    area->addSpacing(10);
+    area->addWidget(lista);
+    area->addSpacing(10);
+    connect(lista, &QTreeView::doubleClicked, this, &CertificadosEmitidos_ux::abrir_pdf);
+    // Said after the paint that found it, never from inside it.
+    connect(
+        certificados, &ModeloCertificados::falha_ao_ler, this,
+        [this](const QString& texto) {
+            dialogos().erro(janela_, QStringLiteral("Registro de certificados"), texto);
+        },
+        Qt::QueuedConnection);
 }
 
 void CertificadosEmitidos_ux::listar()
 {
     try {
-        preencher(banco_.listar());
+        certificados->substituir(banco_.ids());
     } catch (const FalhaBanco& f) {
         dialogos().erro(janela_, QStringLiteral("Registro de certificados"), texto_erro(f));
     }
@@ -151,17 +157,17 @@ void CertificadosEmitidos_ux::listar()
 
 void CertificadosEmitidos_ux::procurar()
 {
-    std::vector<CertificadoEmitido> achados;
+    std::vector<qint64> achados;
     try {
         RegistroCertificados::Filtro filtro;
         filtro.texto = ent_procurar->text();
-        achados = banco_.listar(filtro);
+        achados = banco_.ids(filtro);
     } catch (const FalhaBanco& f) {
         dialogos().erro(janela_, QStringLiteral("Registro de certificados"), texto_erro(f));
         return;
     }
     if (!achados.empty()) {
-        preencher(achados);
+        certificados->substituir(std::move(achados));
         return;
     }
     dialogos().informacao(janela_, TITULO, QStringLiteral("Não há registro com o parâmetro informado"));
@@ -170,14 +176,20 @@ void CertificadosEmitidos_ux::procurar()
 
 std::optional<CertificadoEmitido> CertificadosEmitidos_ux::escolhido() const
 {
-    QTreeWidgetItem* item = lista->currentItem();
-    const int i = item && item->isSelected() ? lista->indexOfTopLevelItem(item) : -1;
-    if (i < 0 || i >= static_cast<int>(linhas_.size())) {
+    const QModelIndex atual = lista->currentIndex();
+    std::optional<CertificadoEmitido> c;
+    if (atual.isValid() && lista->selectionModel()->isSelected(atual)) {
+        try {
+            c = certificados->certificado(atual.row());
+        } catch (const FalhaBanco& f) {
+            dialogos().erro(janela_, QStringLiteral("Registro de certificados"), texto_erro(f));
+            return std::nullopt;
+        }
+    }
+    if (!c)
         dialogos().erro(janela_, QString(),
                         QStringLiteral("Selecione um certificado na lista e tente novamente"));
-        return std::nullopt;
-    }
-    return linhas_[static_cast<size_t>(i)];
+    return c;
 }
 
 void CertificadosEmitidos_ux::abrir_pdf()

@@ -11,14 +11,16 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class QVBoxLayout;
 class QWidget;
 
 namespace qpc {
+
+class ModeloCertificados;
 
 // The history of emitted certificates, in the client dialog's style: the
 // register's rows, a search over number, client and serial number, and for
@@ -48,7 +50,8 @@ public:
     void verificar_integridade();
 
     QLineEdit* ent_procurar = nullptr;
-    QTreeWidget* lista = nullptr;
+    QTreeView* lista = nullptr;
+    ModeloCertificados* certificados = nullptr;
     QPushButton* btn_procurar = nullptr;
     QPushButton* btn_abrir_pdf = nullptr;
     QPushButton* btn_abrir_calibracao = nullptr;
@@ -57,7 +60,7 @@ public:
 
 private:
     void ux();
-    void preencher(const std::vector<CertificadoEmitido>& linhas);
+    void ux_lista(QVBoxLayout* area);
     // The chosen row, or none after the box that asks for one.
     std::optional<CertificadoEmitido> escolhido() const;
 
@@ -65,7 +68,6 @@ private:
     AbrirCalibracao abrir_calibracao_;
     AbrirUrl abrir_url_;
     RegistroCertificados banco_;
-    std::vector<CertificadoEmitido> linhas_; // as the list shows them
 };
 
 // Opens the history over the main window as a new modal top-level window.

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace qpc {
@@ -68,16 +68,6 @@ void fixar_altura_lista(QTreeView* lista, int linhas)
     const int altura_linha = lista->sizeHintForRow(0);
     lista->setFixedHeight(lista->header()->sizeHint().height() + linhas * altura_linha +
                           2 * lista->frameWidth());
-}
-
-void preparar_lista(QTreeWidget* lista, const QStringList& titulos, const QList<int>& larguras, int linhas)
-{
-    lista->setColumnCount(titulos.size());
-    lista->setHeaderLabels(titulos);
-    preparar_lista(lista, larguras);
-    lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("0")}));
-    fixar_altura_lista(lista, linhas);
-    lista->clear();
 }
 
 } // namespace qpc

@@ -6,7 +6,6 @@
 
 class QPushButton;
 class QTreeView;
-class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -22,10 +21,9 @@ MolduraRegistro montar_moldura(QWidget* janela, const QString& titulo, const QSt
 
 QPushButton* botao_registro(const QString& legenda, const QString& papel, bool contorno, QWidget* pai);
 
-// Headings only, one selectable row, in the primary role, `linhas` rows high.
-void preparar_lista(QTreeWidget* lista, const QStringList& titulos, const QList<int>& larguras, int linhas);
-// The same for a view over a model of its own, which gives the headings;
-// then `fixar_altura_lista` while the model holds a sample row.
+// A view over a model of its own, which gives the headings: one selectable
+// row, in the primary role; then `fixar_altura_lista` while the model holds
+// a sample row.
 void preparar_lista(QTreeView* lista, const QList<int>& larguras);
 void fixar_altura_lista(QTreeView* lista, int linhas);
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -107,6 +108,16 @@ std::optional<QString> DialogosQt::pedir_texto(QWidget* dono, const QString& tit
     if (dialogo.exec() != QDialog::Accepted || linha->text().trimmed().isEmpty())
         return std::nullopt;
     return linha->text().trimmed();
+}
+
+std::optional<QString> DialogosQt::pedir_senha(QWidget* dono, const QString& titulo, const QString& texto)
+{
+    bool aceito = false;
+    const QString senha =
+        QInputDialog::getText(dono, titulo_caixa(titulo), texto, QLineEdit::Password, QString(), &aceito);
+    if (!aceito)
+        return std::nullopt;
+    return senha;
 }
 
 Resposta DialogosQt::caixa(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto)

@@ -15,6 +15,7 @@ public:
     std::optional<QString> escolher_pasta(QWidget* dono, const QString& titulo) override;
     int caixa_botoes(TipoCaixa tipo, QWidget* dono, const QString& titulo, const QString& texto,
                      const QStringList& botoes) override;
+    std::optional<QString> pedir_senha(QWidget* dono, const QString& titulo, const QString& texto) override;
     std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
                                        const QStringList& botoes) override;
 

@@ -329,13 +329,14 @@ TEST(Opener, BuildsTheTitledWindowAndSairDestroysIt)
     auto* ux = root->findChild<Principal_ux*>();
     ASSERT_NE(ux, nullptr);
     const QList<QAction*> opcoes = ux->menu_opcoes()->actions();
-    ASSERT_EQ(opcoes.size(), 5);
+    ASSERT_EQ(opcoes.size(), 6);
     EXPECT_EQ(opcoes[0]->text(), glifo(0xE115) + " Configurações de Relatório");
     EXPECT_EQ(opcoes[1]->text(), "ⓘ Sobre...");
     EXPECT_EQ(opcoes[2]->text(), "± Incerteza de medição");
     EXPECT_EQ(opcoes[3]->text(), glifo(0xE292) + " Certificados emitidos");
-    EXPECT_EQ(opcoes[4]->text(), glifo(0xE10A) + " Sair");
-    opcoes[4]->trigger();
+    EXPECT_EQ(opcoes[4]->text(), glifo(0xE21A) + " Banco de dados");
+    EXPECT_EQ(opcoes[5]->text(), glifo(0xE10A) + " Sair");
+    opcoes[5]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return root.isNull(); }));
 }
 

@@ -6,6 +6,7 @@
 #include "registry/dono_emissao.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
+#include "support/banco_bruto.h"
 #include "support/banco_temporario.h"
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
@@ -24,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,23 @@ using teste::BancoTemporario;
 
 namespace {
 
-QStringList coluna(const QTreeWidget* lista, int c)
+QStringList coluna(const QTreeView* lista, int c)
 {
     QStringList r;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        r << lista->topLevelItem(i)->text(c);
+    const QAbstractItemModel* m = lista->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+        r << m->index(i, c).data().toString();
     return r;
 }
 
-void escolher(QTreeWidget* lista, int linha)
+QString celula(const QTreeView* lista, int linha, int c)
 {
-    lista->setCurrentItem(lista->topLevelItem(linha));
+    return lista->model()->index(linha, c).data().toString();
+}
+
+void escolher(QTreeView* lista, int linha)
+{
+    lista->setCurrentIndex(lista->model()->index(linha, 0));
 }
 
 // The main window over an install folder with a client database and the
@@ -252,7 +259,7 @@ TEST_F(RegistroNaJanela, TheHistoryOpensFromTheOptionsMenuAndOpensACalibration)
     auto* historico = qobject_cast<QWidget*>(QApplication::activeModalWidget());
     ASSERT_NE(historico, nullptr);
     EXPECT_EQ(historico->windowTitle(), "Certificados emitidos");
-    auto* lista = historico->findChild<QTreeWidget*>();
+    auto* lista = historico->findChild<QTreeView*>();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(coluna(lista, 0), QStringList{"0007"});
     EXPECT_EQ(coluna(lista, 4), QStringList{"SN-77"});
@@ -415,10 +422,10 @@ TEST_F(Historico, ChecksEachPdfAgainstItsRecordedSha256)
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, c.tipo);
         EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
-        EXPECT_EQ(dialogos.caixas[0].titulo, "Certificado N° " + h->lista->topLevelItem(c.linha)->text(0));
+        EXPECT_EQ(dialogos.caixas[0].titulo, "Certificado N° " + celula(h->lista, c.linha, 0));
         EXPECT_EQ(dialogos.caixas[0].texto.section('\n', 0, 0), c.estado);
-        EXPECT_TRUE(dialogos.caixas[0].texto.section('\n', 1).endsWith(
-            h->lista->topLevelItem(c.linha)->text(0) + ".pdf"));
+        EXPECT_TRUE(
+            dialogos.caixas[0].texto.section('\n', 1).endsWith(celula(h->lista, c.linha, 0) + ".pdf"));
     }
 }
 
@@ -453,4 +460,113 @@ TEST_F(Historico, OpensThePdfOrSaysWhereItWasAndOpensOnlyASavedCalibration)
     teste::clicar(h->btn_abrir_calibracao);
     EXPECT_EQ(abertas, QStringList{"/calibracoes/cal2.qpcx"});
     EXPECT_TRUE(teste::apagada(janela));
+}
+
+namespace {
+
+// The history over a register longer than many pages of the list: number
+// i is "N-i"; the 10th row is a revision with its reason.
+class HistoricoLongo : public ::testing::Test {
+protected:
+    static constexpr int linhas = 1300;
+
+    void SetUp() override
+    {
+        banco.executar(BancoTemporario::esquema());
+        CertificadoEmitido c;
+        c.n_certificado = "N-0";
+        c.caminho_pdf = "/c/0.pdf";
+        c.sha256_pdf = "ab";
+        c.gravado_em = "2026-03-05T10:00:00";
+        RegistroCertificados(banco.pasta()).registrar(c);
+        banco.executar(
+            QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO CERTIFICADO (n_certificado, nome_cliente, n_serie, caminho_pdf, "
+                    "sha256_pdf, gravado_em) SELECT 'N-' || i, 'Cliente ' || i, 'S' || i, "
+                    "'/c/' || i || '.pdf', 'ab', '2026-03-05T10:00:00' FROM n;"
+                    "UPDATE CERTIFICADO SET revisao = 1, revisao_de = 1, motivo_revisao = 'Cliente "
+                    "trocado' WHERE n_certificado = 'N-9'")
+                .arg(linhas - 1));
+        dono.show();
+        janela = new QWidget(&dono, Qt::Window);
+        h = new CertificadosEmitidos_ux(
+            janela, [](const QString&) {}, [](const QUrl&) { return true; }, banco.pasta());
+    }
+    void TearDown() override { delete janela.data(); }
+
+    teste::DialogosRoteirizados dialogos;
+    BancoTemporario banco;
+    QWidget dono;
+    CertificadosEmitidos_ux* h = nullptr;
+    QPointer<QWidget> janela;
+};
+
+} // namespace
+
+TEST_F(HistoricoLongo, EveryRowShowsWhereItBelongsWhereverTheListIsScrolledTo)
+{
+    QTest::qWait(0);
+    // Top to bottom, then back to the top past the pages let go meanwhile.
+    QStringList esperados;
+    for (int i = 0; i < linhas; ++i)
+        esperados << QString("N-%1").arg(i);
+    EXPECT_EQ(coluna(h->lista, 0), esperados);
+    EXPECT_EQ(celula(h->lista, 0, 2), "");
+    EXPECT_EQ(celula(h->lista, 1, 2), "Cliente 1");
+    EXPECT_EQ(celula(h->lista, linhas - 1, 4), QString("S%1").arg(linhas - 1));
+    EXPECT_EQ(celula(h->lista, 9, 5), "1");
+    EXPECT_EQ(h->lista->model()->index(9, 5).data(Qt::ToolTipRole).toString(), "Motivo: Cliente trocado");
+    EXPECT_TRUE(h->lista->model()->index(8, 5).data(Qt::ToolTipRole).toString().isEmpty());
+
+    // The action takes the row chosen (its PDF is not there: the box names
+    // the path it was written to).
+    h->lista->scrollToBottom();
+    escolher(h->lista, 1000);
+    teste::clicar(h->btn_abrir_pdf);
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].texto,
+              "Arquivo não encontrado:\n" + QDir::toNativeSeparators("/c/1000.pdf"));
+    dialogos.caixas.clear();
+
+    // A search shows its hits alone, in the order written.
+    teste::digitar(h->ent_procurar, "S12");
+    QTest::keyClick(h->ent_procurar, Qt::Key_Return);
+    QStringList achados = {"N-12"};
+    for (int i = 120; i < 130; ++i)
+        achados << QString("N-%1").arg(i);
+    for (int i = 1200; i < 1300; ++i)
+        achados << QString("N-%1").arg(i);
+    EXPECT_EQ(coluna(h->lista, 0), achados);
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST_F(HistoricoLongo, ARegisterThatCannotBeReadWhileScrollingSaysSoOnceAndShowsTheRowsEmpty)
+{
+    const teste::EsperaBancoCurta espera;
+    {
+        const teste::OutraConexao outra(banco.caminho(), "BEGIN EXCLUSIVE");
+        // Pages not read yet cannot be read now.
+        EXPECT_EQ(celula(h->lista, 700, 0), "");
+        EXPECT_EQ(celula(h->lista, 701, 0), "");
+        EXPECT_EQ(celula(h->lista, 1200, 0), "");
+        QTest::qWait(0);
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
+        EXPECT_EQ(dialogos.caixas[0].dono, janela.data());
+        EXPECT_EQ(dialogos.caixas[0].texto, "database is locked");
+
+        // Acting on such a row asks the register again, and says why not.
+        escolher(h->lista, 700);
+        teste::clicar(h->btn_abrir_pdf);
+        ASSERT_EQ(dialogos.caixas.size(), 2u);
+        EXPECT_EQ(dialogos.caixas[1].texto, "database is locked");
+    }
+    // Free again: the row is there for the action (its PDF is not: the box
+    // names the path it was written to), and a new listing shows it.
+    teste::clicar(h->btn_abrir_pdf);
+    ASSERT_EQ(dialogos.caixas.size(), 3u);
+    EXPECT_EQ(dialogos.caixas[2].texto, "Arquivo não encontrado:\n" + QDir::toNativeSeparators("/c/700.pdf"));
+    h->listar();
+    EXPECT_EQ(celula(h->lista, 700, 0), "N-700");
+    EXPECT_EQ(dialogos.caixas.size(), 3u);
 }

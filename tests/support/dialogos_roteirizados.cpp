@@ -63,6 +63,12 @@ std::optional<QString> DialogosRoteirizados::pedir_texto(QWidget* dono, const QS
     return linha;
 }
 
+std::optional<QString> DialogosRoteirizados::pedir_senha(QWidget* dono, const QString& titulo,
+                                                         const QString& texto)
+{
+    return pedir_texto(dono, titulo, texto, {});
+}
+
 std::optional<QString> DialogosRoteirizados::proximo_caminho()
 {
     if (caminhos.empty())

@@ -65,6 +65,8 @@ public:
     // the caller's own guard is what a test then sees.
     std::optional<QString> pedir_texto(QWidget* dono, const QString& titulo, const QString& texto,
                                        const QStringList& botoes) override;
+    // Recorded and answered as pedir_texto, with no buttons.
+    std::optional<QString> pedir_senha(QWidget* dono, const QString& titulo, const QString& texto) override;
 
     std::vector<CaixaMostrada> caixas;
     std::vector<EscolhaMostrada> escolhas;

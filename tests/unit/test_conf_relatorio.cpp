@@ -371,6 +371,57 @@ TEST(LeituraCompositor, OtherFailuresThrowWithoutABox)
     }
 }
 
+// The file's tree is the one the JSON library builds from the same text,
+// and the texts it refuses are refused: strings with every kind of
+// character at every place of a run (the pass skips plain runs eight bytes
+// at a time), repeated names, numbers, a BOM, and what follows a NUL byte.
+TEST(LeituraArquivo, TheTreeIsTheJsonLibrarysOwn)
+{
+    std::vector<QByteArray> textos = {
+        R"({"a": 1, "a": [true, false, null, -0, 18446744073709551615, -9223372036854775808, 1.5e-3]})",
+        "\xEF\xBB\xBF{\"b\": \"\\u00e7\\ud83d\\ude00\\/\\b\\f\\n\\r\\t\"}",
+        "{\"c\": \"S\xC3\xA3o Jo\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80\"}",
+        QByteArray("{\"d\": 1}\0lixo", 13),
+        R"({"e": {"f": {"g": [[[]]], "h": {}}}, "i": 123456789012345678901234567890})",
+    };
+    // A quote, a backslash, a control character and a byte of a multi-byte
+    // sequence at each place of strings of up to 20 bytes.
+    for (int n = 1; n <= 20; ++n)
+        for (int i = 0; i < n; ++i)
+            for (const QByteArray& marca : {QByteArray("\\\""), QByteArray("\\\\"), QByteArray("\x01"),
+                                            QByteArray("\xC3\xA9"), QByteArray("\xC3")}) {
+                QByteArray texto(n, 'x');
+                texto.replace(i, 1, marca);
+                textos.push_back("{\"t\": \"" + texto + "\"}");
+            }
+    for (const QByteArray& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        PastaTeste pasta;
+        pasta.escrever("config.json", texto);
+        std::optional<json> esperado;
+        try {
+            esperado = json::parse(texto.constBegin(), texto.constEnd());
+        } catch (const json::exception&) {
+        }
+        if (!texto.isValidUtf8()) {
+            EXPECT_THROW(ler_arquivo_configuracoes(pasta.caminho()), std::runtime_error);
+            continue;
+        }
+        const ArquivoConfiguracoes lido = ler_arquivo_configuracoes(pasta.caminho());
+        if (!esperado) {
+            EXPECT_EQ(lido.estado, EstadoConfiguracoes::invalido);
+            continue;
+        }
+        ASSERT_EQ(lido.estado, EstadoConfiguracoes::lido);
+        EXPECT_EQ(lido.dados, *esperado);
+        EXPECT_EQ(lido.dados.dump(), esperado->dump());
+    }
+    // After a NUL byte nothing is read, but the file must still be UTF-8.
+    PastaTeste pasta;
+    pasta.escrever("config.json", QByteArray("{}\0\xFF", 4));
+    EXPECT_THROW(ler_arquivo_configuracoes(pasta.caminho()), std::runtime_error);
+}
+
 TEST(LeituraCompositor, UnwritableLogoPngThrows)
 {
     PastaTeste pasta;

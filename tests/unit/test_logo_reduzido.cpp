@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -148,6 +149,52 @@ TEST(LogoReduzido, ABigLogoIsEmbeddedAt300DpiInTheSameBoxAndTheStoredLogoStaysAs
     EXPECT_TRUE(caixas.caixas.empty());
 }
 
+// Once the cache holds a logo, config.json's text is not decoded again;
+// still, another logo in config.json is never printed as the old one, and
+// a logo.png that was changed or removed since is written again.
+TEST(LogoReduzido, AWarmCacheNeverPrintsAnOldLogoAndKeepsLogoPngRight)
+{
+    Instalacao inst;
+    const double dpi = 144, k = dpi / 72;
+    const auto cor_no_logo = [&](const QByteArray& pdf) {
+        const double esquerda = 36 + (523.28 / 5 - 90) / 2, topo = 803.89 - 3 - (54 - 30) / 2.0;
+        return PdfLido(pdf).imagem(0, dpi).pixel(static_cast<int>((esquerda + 20) * k),
+                                                 static_cast<int>((841.89 - topo + 15) * k));
+    };
+    // The same size: only the colour differs.
+    QImage azul = logo_grande();
+    for (int y = 0; y < azul.height(); ++y)
+        for (int x = 0; x < azul.width() / 2; ++x) {
+            const QRgb px = azul.pixel(x, y);
+            azul.setPixel(x, y, qRgba(qBlue(px), qGreen(px), qRed(px), 255));
+        }
+    const QByteArray vermelho_png = png_de(logo_grande()), azul_png = png_de(azul);
+
+    inst.usar_logo(vermelho_png);
+    inst.montar();
+    EXPECT_GT(qRed(cor_no_logo(inst.montar())), 180);
+    ASSERT_EQ(inst.entradas().size(), 1);
+
+    inst.usar_logo(azul_png);
+    const QRgb px = cor_no_logo(inst.montar());
+    EXPECT_GT(qBlue(px), 180);
+    EXPECT_LT(qRed(px), 80);
+    EXPECT_EQ(ler_arquivo(inst.pasta() + ARQUIVO_LOGO), azul_png);
+    EXPECT_GT(qBlue(cor_no_logo(inst.montar())), 180) << "the warm emission";
+
+    // logo.png removed, or replaced by other bytes, while the cache is warm.
+    for (const std::optional<QByteArray>& outro :
+         {std::optional<QByteArray>(), std::optional(vermelho_png)}) {
+        if (outro)
+            gravar_atomico(inst.pasta() + ARQUIVO_LOGO, *outro);
+        else
+            QFile::remove(inst.pasta() + ARQUIVO_LOGO);
+        EXPECT_GT(qBlue(cor_no_logo(inst.montar())), 180);
+        EXPECT_EQ(ler_arquivo(inst.pasta() + ARQUIVO_LOGO), azul_png);
+    }
+    EXPECT_EQ(inst.entradas().size(), 1);
+}
+
 TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsGoesAsItIs)
 {
     Instalacao inst;
@@ -156,7 +203,7 @@ TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsGoesAsItIs)
     for (const QSize tamanho : {QSize(375, 125), QSize(100, 250), QSize(300, 100)}) {
         LogoCertificado logo =
             logo_certificado("logo.png", png_de(logo_grande(tamanho.width(), tamanho.height())));
-        EXPECT_EQ(logo_para_pagina(logo), logo.png) << tamanho.width() << "x" << tamanho.height();
+        EXPECT_EQ(logo_para_pagina(logo).png, logo.png) << tamanho.width() << "x" << tamanho.height();
     }
     EXPECT_TRUE(inst.entradas().isEmpty());
 }

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <stdexcept>
@@ -409,4 +410,32 @@ TEST(RegistroServidor, APasswordComesFromThePasswordFileOrIsAskedButNeverFromThe
     EXPECT_THAT(perguntas.value(0).toStdString(), HasSubstr(servidor->pasta().toStdString()));
     definir_pedido_senha(nullptr);
     qunsetenv("PGPASSFILE");
+}
+
+TEST_P(RegistroNosDoisBancos, TheHistoryReadsIdsThenTheirRowsInTheOrderAsked)
+{
+    const RegistroCertificados r = registro();
+    constexpr int n = 70; // more than one statement's worth of ids
+    for (int i = 0; i < n; ++i)
+        r.registrar(certificado(QString("H-%1").arg(i), i % 7 == 0 ? "Usina Sol" : "Outro"));
+    const std::vector<qint64> todos = r.ids();
+    ASSERT_EQ(todos.size(), size_t(n));
+    EXPECT_TRUE(std::is_sorted(todos.begin(), todos.end()));
+    RegistroCertificados::Filtro f;
+    f.texto = "usina";
+    const std::vector<qint64> achados = r.ids(f);
+    ASSERT_EQ(achados.size(), 10u);
+    EXPECT_EQ(r.linhas_com_ids({achados[1]})[0].n_certificado, "H-7");
+
+    // Any order, an id that is not there left out, past one statement.
+    std::vector<qint64> pedidos(todos.rbegin(), todos.rend());
+    pedidos.insert(pedidos.begin() + 3, todos.back() + 1000);
+    QStringList esperados;
+    for (int i = n - 1; i >= 0; --i)
+        esperados << QString("H-%1").arg(i);
+    QStringList lidos;
+    for (const CertificadoEmitido& c : r.linhas_com_ids(pedidos))
+        lidos << c.n_certificado;
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_TRUE(r.linhas_com_ids({}).empty());
 }

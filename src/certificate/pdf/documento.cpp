@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <cstring>
+
 #include <stdexcept>
 
 namespace qpc::pdf {
@@ -18,6 +21,24 @@ void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS erro, HPDF_STATUS detalhe, voi
 }
 
 namespace {
+
+// The compressed plane's filter, written into its dictionary: libharu
+// itself would compress the bytes again. Its rows are PNG-filtered, as
+// many samples across as the image is wide.
+HPDF_STATUS escrever_filtro_png(HPDF_Dict dict, HPDF_Stream stream)
+{
+    const auto* largura = static_cast<HPDF_Number>(HPDF_Dict_GetItem(dict, "Width", HPDF_OCLASS_NUMBER));
+    const auto* espaco = static_cast<HPDF_Name>(HPDF_Dict_GetItem(dict, "ColorSpace", HPDF_OCLASS_NAME));
+    if (!largura || !espaco)
+        return HPDF_INVALID_OBJECT;
+    const int cores = std::strcmp(espaco->value, "DeviceRGB") == 0 ? 3 : 1;
+    char texto[128];
+    std::snprintf(texto, sizeof texto,
+                  "/Filter /FlateDecode\012/DecodeParms << /Predictor 15 /Colors %d /BitsPerComponent 8 "
+                  "/Columns %d >>\012",
+                  cores, static_cast<int>(largura->value));
+    return HPDF_Stream_WriteStr(stream, texto);
+}
 
 QString descrever(HPDF_STATUS erro)
 {
@@ -169,6 +190,39 @@ HPDF_Image Documento::imagem(const QString& chave, const QByteArray& png)
         verificar_objeto(mascara, "imagem");
         verificar(HPDF_Image_AddSMask(h, mascara), "imagem");
     }
+    imagens_.emplace(chave, h);
+    return h;
+}
+
+HPDF_Image Documento::plano_comprimido(int largura, int altura, bool cinza, const QByteArray& dados)
+{
+    HPDF_Dict d = HPDF_DictStream_New(doc_->mmgr, doc_->xref);
+    verificar_objeto(d, "imagem");
+    d->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+    HPDF_STATUS estado = HPDF_Dict_AddName(d, "Type", "XObject");
+    estado += HPDF_Dict_AddName(d, "Subtype", "Image");
+    estado += HPDF_Dict_AddName(d, "ColorSpace", cinza ? "DeviceGray" : "DeviceRGB");
+    estado += HPDF_Dict_AddNumber(d, "Width", static_cast<HPDF_INT32>(largura));
+    estado += HPDF_Dict_AddNumber(d, "Height", static_cast<HPDF_INT32>(altura));
+    estado += HPDF_Dict_AddNumber(d, "BitsPerComponent", 8);
+    verificar(estado, "imagem");
+    d->write_fn = escrever_filtro_png;
+    verificar(HPDF_Stream_Write(d->stream, reinterpret_cast<const HPDF_BYTE*>(dados.constData()),
+                                static_cast<HPDF_UINT>(dados.size())),
+              "imagem");
+    return d;
+}
+
+HPDF_Image Documento::imagem(const QString& chave, const ImagemComprimida& comprimida)
+{
+    auto it = imagens_.find(chave);
+    if (it != imagens_.end())
+        return it->second;
+    HPDF_Image h = plano_comprimido(comprimida.largura, comprimida.altura, comprimida.cinza, comprimida.cor);
+    if (!comprimida.alfa.isEmpty())
+        verificar(HPDF_Image_AddSMask(
+                      h, plano_comprimido(comprimida.largura, comprimida.altura, true, comprimida.alfa)),
+                  "imagem");
     imagens_.emplace(chave, h);
     return h;
 }

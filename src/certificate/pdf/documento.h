@@ -10,6 +10,8 @@
 
 namespace qpc::pdf {
 
+struct ImagemComprimida;
+
 // One PDF being made: owns the libharu document, its base-14 fonts (never
 // embedded) and the images loaded into it. Every libharu failure becomes a
 // std::runtime_error: the error handler only records, and each call is
@@ -35,6 +37,9 @@ public:
     HPDF_Image imagem(const QString& caminho);
     // PNG bytes already read, known in this document by `chave`.
     HPDF_Image imagem(const QString& chave, const QByteArray& png);
+    // An image already compressed for the page (png.h): its bytes go into
+    // the file as they are.
+    HPDF_Image imagem(const QString& chave, const ImagemComprimida& comprimida);
 
     HPDF_Page nova_pagina(double largura, double altura);
 
@@ -70,6 +75,8 @@ private:
     std::array<Atalho, 4> atalhos_;
     size_t proximo_atalho_ = 0;
     std::map<QString, HPDF_Image> imagens_;
+
+    HPDF_Image plano_comprimido(int largura, int altura, bool cinza, const QByteArray& dados);
 
     friend void HPDF_STDCALL registrar_erro_hpdf(HPDF_STATUS, HPDF_STATUS, void*);
 };

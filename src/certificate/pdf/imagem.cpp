@@ -1,6 +1,7 @@
 #include "certificate/pdf/imagem.h"
 
 #include "certificate/pdf/documento.h"
+#include "certificate/pdf/png.h"
 #include "certificate/pdf/tela.h"
 
 namespace qpc::pdf {
@@ -15,9 +16,17 @@ Imagem::Imagem(QString caminho, QByteArray png, double largura, double altura)
 {
 }
 
+Imagem::Imagem(QString caminho, std::shared_ptr<const ImagemComprimida> comprimida, double largura,
+               double altura)
+    : caminho_(std::move(caminho)), comprimida_(std::move(comprimida)), largura_(largura), altura_(altura)
+{
+}
+
 Tamanho Imagem::dispor(Documento& doc, double)
 {
-    if (png_.isEmpty())
+    if (comprimida_)
+        doc.imagem(caminho_, *comprimida_);
+    else if (png_.isEmpty())
         doc.imagem(caminho_);
     else
         doc.imagem(caminho_, png_);

@@ -86,6 +86,43 @@ QByteArray codificar(const Pixels& d)
     return saida;
 }
 
+// The zlib stream of a PNG: its IDAT chunks' data, in order.
+QByteArray dados_idat(const QByteArray& png)
+{
+    QByteArray dados;
+    qsizetype i = TAMANHO_ASSINATURA;
+    while (i + 12 <= png.size()) {
+        const auto* b = reinterpret_cast<const unsigned char*>(png.constData() + i);
+        const qsizetype n = static_cast<qsizetype>((static_cast<unsigned long>(b[0]) << 24) |
+                                                   (static_cast<unsigned long>(b[1]) << 16) |
+                                                   (static_cast<unsigned long>(b[2]) << 8) | b[3]);
+        if (std::memcmp(b + 4, "IDAT", 4) == 0)
+            dados.append(png.constData() + i + 8, n);
+        i += 12 + n;
+    }
+    return dados;
+}
+
+// One plane (`cores` samples of each pixel, from its `inicio`-th) as the
+// zlib stream of its PNG rows.
+QByteArray comprimir_plano(const Pixels& p, int inicio, int cores)
+{
+    if (cores == p.canais)
+        return dados_idat(codificar(p));
+    Pixels plano;
+    plano.largura = p.largura;
+    plano.altura = p.altura;
+    plano.canais = cores;
+    const size_t n = static_cast<size_t>(p.largura) * static_cast<size_t>(p.altura);
+    plano.dados.resize(n * static_cast<size_t>(cores));
+    const std::uint8_t* origem = p.dados.data() + inicio;
+    std::uint8_t* destino = plano.dados.data();
+    for (size_t i = 0; i < n; ++i, origem += p.canais)
+        for (int c = 0; c < cores; ++c)
+            *destino++ = origem[c];
+    return dados_idat(codificar(plano));
+}
+
 // Reads the whole image into `d` as 8-bit samples: as libharu read such a
 // file itself when `como_antes` (false when the file is not one it read
 // so), otherwise expanded. With `separar` the alpha goes apart; without
@@ -179,6 +216,18 @@ bool decodificar_amostras(const QByteArray& bytes, bool como_antes, bool separar
     return !(como_antes && leitura.aviso);
 }
 
+Pixels reduzir(const QByteArray& bytes, int largura, int altura)
+{
+    ler_cabecalho_png(bytes);
+    ImagemPdf d;
+    Pixels origem;
+    decodificar_amostras(bytes, false, false, d, origem.canais);
+    origem.largura = d.largura;
+    origem.altura = d.altura;
+    origem.dados = std::move(d.cor);
+    return reamostrar(origem, largura, altura);
+}
+
 } // namespace
 
 ImagemPdf decodificar_para_pdf(const QByteArray& bytes)
@@ -216,16 +265,25 @@ CabecalhoPng ler_cabecalho_png(const QByteArray& bytes)
 
 QByteArray reduzir_png(const QByteArray& bytes, int largura, int altura)
 {
-    ler_cabecalho_png(bytes);
-    ImagemPdf d;
-    Pixels origem;
-    decodificar_amostras(bytes, false, false, d, origem.canais);
-    origem.largura = d.largura;
-    origem.altura = d.altura;
-    origem.dados = std::move(d.cor);
-    const Pixels menor = reamostrar(origem, largura, altura);
-    origem = {};
-    return codificar(menor);
+    return codificar(reduzir(bytes, largura, altura));
+}
+
+ImagemComprimida comprimir_para_pdf(const Pixels& pixels)
+{
+    ImagemComprimida c;
+    c.largura = pixels.largura;
+    c.altura = pixels.altura;
+    c.cinza = pixels.canais <= 2;
+    const int cores = c.cinza ? 1 : 3;
+    c.cor = comprimir_plano(pixels, 0, cores);
+    if (pixels.canais > cores)
+        c.alfa = comprimir_plano(pixels, cores, 1);
+    return c;
+}
+
+ImagemComprimida reduzir_para_pdf(const QByteArray& bytes, int largura, int altura)
+{
+    return comprimir_para_pdf(reduzir(bytes, largura, altura));
 }
 
 } // namespace qpc::pdf

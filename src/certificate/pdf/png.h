@@ -1,5 +1,7 @@
 #pragma once
 
+#include "certificate/pdf/reamostragem.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -35,6 +37,26 @@ struct ImagemPdf {
 // its transparency as alpha. Throws std::runtime_error with the decoder's
 // reason for bytes that do not decode.
 ImagemPdf decodificar_para_pdf(const QByteArray& bytes);
+
+// An image already compressed as the page embeds it: the colour plane
+// (grey or RGB) and, when there is one, the alpha plane, each a zlib stream
+// of PNG-filtered rows of 8-bit samples (a PDF reads them with the PNG
+// predictors), so it goes into the file without being compressed again.
+struct ImagemComprimida {
+    int largura = 0;
+    int altura = 0;
+    bool cinza = false;
+    QByteArray cor;
+    QByteArray alfa; // empty: opaque
+};
+
+// 8-bit pixels of 1 to 4 channels (grey, grey and alpha, RGB, RGBA)
+// compressed for the page.
+ImagemComprimida comprimir_para_pdf(const Pixels& pixels);
+
+// The image of PNG bytes resampled to `largura` x `altura` pixels and
+// compressed for the page; throws as reduzir_png.
+ImagemComprimida reduzir_para_pdf(const QByteArray& bytes, int largura, int altura);
 
 // The image of PNG bytes resampled to `largura` x `altura` pixels, as an
 // 8-bit, not interlaced PNG with its alpha kept (reamostragem.h). Throws
