@@ -180,12 +180,16 @@ TEST(Migracao, TheNormalisedNumberIsFilledForOldRowsKeptForEveryWriterAndIndexed
     EXPECT_TRUE(plano.contains("USING INDEX CERTIFICADO_n_certificado_normalizado")) << plano.toStdString();
 }
 
-TEST(Migracao, TheNumbersPartsAreFilledForOldRowsKeptForEveryWriterAndIndexed)
+TEST(Migracao, TheNumbersPartsAndTheSearchTextAreFilledForOldRowsKeptForEveryWriterAndIndexed)
 {
     BancoTemporario tmp;
     tmp.copiar_de(fixture_versao_0);
     const RegistroCertificados registro(tmp.pasta());
     EXPECT_EQ(registro.proximo_numero().numero, "0043/2026");
+    // The history's search finds the earlier rows too.
+    RegistroCertificados::Filtro f;
+    f.texto = "0041";
+    EXPECT_EQ(registro.ids(f), (std::vector<qint64>{1, 3}));
     const char* partes = "SELECT id_certificado, n_certificado_prefixo, n_certificado_ano, "
                          "n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
                          "ORDER BY id_certificado";
