@@ -172,7 +172,10 @@ QString ServidorPostgresql::banco_vazio()
 QString ServidorPostgresql::banco_novo()
 {
     const QString c = banco_vazio();
-    executar(c, QString::fromUtf8(esquema_servidor()));
+    ConexaoPostgresql servidor(c);
+    servidor.executar_script("BEGIN");
+    criar_tabelas_servidor(servidor);
+    servidor.executar_script("COMMIT");
     return c;
 }
 
