@@ -1,7 +1,7 @@
 // The certificate register at a lab's scale, 10,000 and 100,000 certificates
 // (one in ten a revision of an earlier number): the repeated-number look-up an
-// emission makes, "+1" (the numbers read and the next one found) and the
-// listing the history shows. Each call opens its own connection, as the
+// emission makes, "+1", the whole listing and the settling the history does
+// when it opens. Each call opens its own connection, as the
 // program does.
 
 #include "registro_grande.h"
@@ -74,7 +74,8 @@ void BM_RegistroProximoNumero(benchmark::State& estado)
 }
 BENCHMARK(BM_RegistroProximoNumero)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every row, as the history reads them before showing them.
+// Every row read whole, as `qpc80-cli registro` reads them (one at a time;
+// here kept, as listar does).
 void BM_RegistroListar(benchmark::State& estado)
 {
     const int n = static_cast<int>(estado.range(0));
@@ -87,6 +88,18 @@ void BM_RegistroListar(benchmark::State& estado)
     }
 }
 BENCHMARK(BM_RegistroListar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What opening the history does before it lists: the rows left "em
+// emissão" looked for (none here, the usual case).
+void BM_RegistroAcertarPendentes(benchmark::State& estado)
+{
+    const qpc::RegistroCertificados registro = registro_de(static_cast<int>(estado.range(0))).registro();
+    for (auto _ : estado) {
+        if (registro.acertar_pendentes() != 0)
+            throw std::runtime_error("pendentes inesperados");
+    }
+}
+BENCHMARK(BM_RegistroAcertarPendentes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -5,7 +5,8 @@
 # calibrador simulado), os diálogos de configurações de relatório e Sobre
 # (docs/configuracoes-relatorio.png, docs/sobre.png) sobre o config.json de
 # exemplo; o histórico de certificados emitidos sobre um registro de exemplo
-# (docs/certificados-emitidos.png); a janela numa tela de 1366 × 768 (com
+# (docs/certificados-emitidos.png); a janela "Banco de dados" apontada para um
+# servidor do laboratório (docs/banco-dados.png); a janela numa tela de 1366 × 768 (com
 # rolagem) e numa de 1920 × 1080 (docs/janela-1366x768.png,
 # docs/janela-1920x1080.png); e a pergunta sobre o trabalho não salvo
 # (docs/pergunta-salvar.png); "Incerteza de medição" sobre o certificado de
@@ -37,4 +38,4 @@ xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$raiz/build/bin/capturar-incerteza" "$raiz/examples/certificado-exemplo.qpcx" "$raiz/docs/incerteza-medicao.png"
 echo "capturas: docs/janela-principal.png docs/janela-descarregada.png docs/janela-1366x768.png" \
   "docs/janela-1920x1080.png docs/configuracoes-relatorio.png docs/sobre.png docs/certificados-emitidos.png" \
-  "docs/pergunta-salvar.png docs/incerteza-medicao.png"
+  "docs/banco-dados.png docs/pergunta-salvar.png docs/incerteza-medicao.png"

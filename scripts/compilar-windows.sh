@@ -370,7 +370,9 @@ montar_pasta() {
   local extras=("$plugins/platforms/qwindows.dll" "$plugins/platforms/qoffscreen.dll")
   for f in "$plugins"/styles/*.dll "$plugins"/imageformats/*.dll; do extras+=("$f"); done
   for f in "${extras[@]}"; do copiar "$f" "$nova/$(basename "$(dirname "$f")")"; done
-  # O cliente do PostgreSQL vai sempre, e com ele as DLLs do OpenSSL que pede.
+  # O cliente do PostgreSQL vai pelo nome, com as DLLs do OpenSSL que pede:
+  # os programas o importam como LIBPQ.dll (o nome que a fonte dá à DLL), e a
+  # busca de dlls_necessarias, sensível a maiúsculas como o Linux, não o acharia.
   local libpq="$PREFIXO_LIBPQ/bin/libpq.dll"
   copiar "$libpq" "$nova"
   while read -r f; do copiar "$f" "$nova"; done < <(dlls_necessarias "$bin/qpc80.exe" "$bin/qpc80-cli.exe" "$libpq" "${extras[@]}")

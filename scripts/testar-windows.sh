@@ -155,6 +155,44 @@ QPC80_POSTGRESQL_TESTE_CERTIFICADOS="$(winepath -w "$servidor_pg")" \
   ctest --output-on-failure -R "^ClientePostgresql\\." >"$OBRA/testar-windows-libpq-linux.log" 2>&1) ||
   { falhas=$((falhas + 1)); cat "$OBRA/testar-windows-libpq-linux.log"; }
 
+# O programa do Windows com o mesmo servidor: o laboratório de exemplo
+# copiado pela ferramenta do Linux, e o registro lido pelos dois qpc80-cli,
+# o do Windows só com as DLLs da pasta executável.
+etapa "1. o qpc80-cli.exe com o servidor PostgreSQL"
+cli_exe="$OBRA/QPC-80 Certificados/qpc80-cli.exe"
+servidor_cli="$OBRA/servidor-cli"
+rm -rf "$servidor_cli" && mkdir -p "$servidor_cli"
+conexao_pg="host=127.0.0.1 port=$porta_pg dbname=qpc80 user=qpc80 connect_timeout=10"
+verificacoes_pg=0 falhas_pg=0
+confere_pg() { # descrição, depois o comando
+  verificacoes_pg=$((verificacoes_pg + 1))
+  if "${@:2}"; then echo "ok: $1"; else falhas_pg=$((falhas_pg + 1)); echo "FALHOU: $1"; fi
+}
+"${como_postgres[@]}" /usr/lib/postgresql/15/bin/createdb -h 127.0.0.1 -p "$porta_pg" -U qpc80 qpc80
+"$LINUX/bin/criar-banco" --copiar-de "$RAIZ/examples/QPC80-exemplo.db" --postgresql "$conexao_pg" \
+  >"$servidor_cli/copia.txt"
+"$LINUX/bin/qpc80-cli" registro --banco "$conexao_pg" >"$servidor_cli/registro-linux.csv"
+WINEPATH= wine "$cli_exe" registro --banco "$conexao_pg" >"$servidor_cli/registro-windows.csv" \
+  2>"$servidor_cli/registro-windows.err" || true
+confere_pg "o registro do exemplo tem linhas no servidor" \
+  test "$(wc -l <"$servidor_cli/registro-linux.csv")" -gt 1
+confere_pg "o qpc80-cli.exe lê do servidor o mesmo registro que o do Linux" \
+  cmp -s "$servidor_cli/registro-linux.csv" "$servidor_cli/registro-windows.csv"
+# Um servidor que não responde: código diferente de 0 e a mensagem do programa,
+# em português, com o servidor e o erro da libpq.
+set +e
+WINEPATH= wine "$cli_exe" registro --banco "host=127.0.0.1 port=1 dbname=qpc80 user=qpc80" \
+  >/dev/null 2>"$servidor_cli/inalcancavel.err"
+codigo_inalcancavel=$?
+set -e
+confere_pg "um servidor inalcançável termina com código diferente de 0" test "$codigo_inalcancavel" -ne 0
+confere_pg "e diz \"Não foi possível conectar ao servidor PostgreSQL 127.0.0.1:1 (banco qpc80): ...\"" \
+  grep -q "Não foi possível conectar ao servidor PostgreSQL 127.0.0.1:1 (banco qpc80): ." \
+  "$servidor_cli/inalcancavel.err"
+cat "$servidor_cli/copia.txt" "$servidor_cli/inalcancavel.err"
+[ $falhas_pg -eq 0 ] || falhas=$((falhas + 1))
+resumos+=("servidor: $((verificacoes_pg - falhas_pg)) de $verificacoes_pg verificações do qpc80-cli.exe passaram")
+
 etapa "2. testes da porta serial sob o Wine de testes"
 rm -f "$OBRA/ponte-pty.txt"
 "$LINUX/bin/ponte-pty" "$WINEPREFIX/dosdevices" >"$OBRA/ponte-pty.txt" &

@@ -9,7 +9,7 @@ typedef struct pg_conn PGconn;
 namespace qpc {
 
 // A connection to the lab's PostgreSQL server (libpq). The schema is the
-// server's own, made whole by `criar-banco --postgresql` (esquema_servidor):
+// server's own, made by `criar-banco --postgresql` (criar_tabelas_servidor):
 // the server's unique indexes make sure that one number has one first issue
 // and each revision once, whatever the workstations do at the same time.
 class ConexaoPostgresql : public ConexaoSql {
@@ -29,9 +29,10 @@ public:
     // BEGIN ... COMMIT; run again (a few times) when the server refused it
     // for a unique rule or a serialization failure another writer caused.
     void em_transacao(const std::function<void()>& mudanca) override;
-    // The server's schema is made whole at creation: nothing to prepare.
-    bool registro_legivel() override { return true; }
-    void preparar_registro() override {}
+    // The server's tables come from criar-banco --postgresql; a database
+    // made by an earlier build is brought up to date (once per connection).
+    bool registro_legivel() override;
+    void preparar_registro() override;
 
     // Statements without parameters (several separated by ";"), as
     // criar-banco runs them.
@@ -41,16 +42,18 @@ public:
 
 private:
     PGconn* conn_ = nullptr;
+    bool esquema_conferido_ = false;
 };
 
 // The code of a FalhaBanco (abertura) when the server asked for a password
 // that neither the password file nor the caller gave.
 inline const char* const CODIGO_FALTA_SENHA = "28P01";
 
-// The statements, for an empty database on the server, that make the tables
+// Makes, inside the caller's transaction on an empty database, the tables
 // CLIENTE, IDIOMA (with its row "pt_BR") and CERTIFICADO with the states,
-// columns and unique rules the program relies on.
-const char* esquema_servidor();
+// columns and unique rules the program relies on, and VERSAO_ESQUEMA, which
+// counts the steps of the server's schema that have run.
+void criar_tabelas_servidor(ConexaoPostgresql& servidor);
 
 // "?1" as "$1", outside quoted literals: the one statement text both engines
 // read.

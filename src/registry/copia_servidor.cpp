@@ -32,7 +32,8 @@ bool coluna_inteira(int i)
 bool tem_tabelas(ConexaoSql& servidor)
 {
     bool tem = false;
-    servidor.consultar("SELECT to_regclass('certificado') IS NOT NULL OR to_regclass('cliente') IS NOT NULL",
+    servidor.consultar("SELECT to_regclass('certificado') IS NOT NULL OR to_regclass('cliente') IS NOT NULL "
+                       "OR to_regclass('versao_esquema') IS NOT NULL",
                        {}, [&](const LinhaBanco& l) { tem = l.coluna(0) == QLatin1String("t"); });
     return tem;
 }
@@ -90,7 +91,7 @@ bool criar_esquema_servidor(const QString& conexao)
     if (tem_tabelas(servidor))
         return false;
     exigir_utf8(servidor);
-    servidor.executar_script(esquema_servidor());
+    criar_tabelas_servidor(servidor);
     t.confirmar();
     return true;
 }
@@ -136,7 +137,7 @@ ContagemCopia copiar_para_servidor(const QString& arquivo, const QString& conexa
     Transacao t(servidor);
     exigir_utf8(servidor);
     if (!tem_tabelas(servidor)) {
-        servidor.executar_script(esquema_servidor());
+        criar_tabelas_servidor(servidor);
     } else {
         int linhas = 0;
         servidor.consultar("SELECT (SELECT count(*) FROM CLIENTE) + (SELECT count(*) FROM CERTIFICADO)", {},

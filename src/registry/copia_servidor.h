@@ -5,7 +5,7 @@
 namespace qpc {
 
 // The server's database made for the program, as `criar-banco --postgresql`
-// does: the tables of esquema_servidor(), in one transaction. False when
+// does: the tables of criar_tabelas_servidor(), in one transaction. False when
 // they are there already (nothing is touched). Throws FalhaBanco.
 bool criar_esquema_servidor(const QString& conexao);
 

@@ -36,31 +36,40 @@ QDateTime instante_de(const FILETIME& t)
     return QDateTime::fromMSecsSinceEpoch(unidades / 10000 - ms_1601_a_1970, Qt::UTC);
 }
 #else
-// When the process started, from its age: its start in clock ticks since
-// boot (/proc/PID/stat) against the boot-based clock now.
-std::optional<QDateTime> inicio_processo(pid_t processo)
+struct ProcessoLido {
+    bool encerrado = false; // ended, only not yet collected by its parent
+    std::optional<QDateTime> inicio;
+};
+
+// From /proc/PID/stat: whether the process has ended, and when it started,
+// from its age: its start in clock ticks since boot against the boot-based
+// clock now.
+ProcessoLido ler_processo(pid_t processo)
 {
+    ProcessoLido lido;
     QFile f(QStringLiteral("/proc/%1/stat").arg(processo));
     if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return lido;
     const QByteArray linha = f.readAll();
     // The name in parentheses may hold spaces and parentheses of its own.
     const qsizetype fim_nome = linha.lastIndexOf(')');
     if (fim_nome < 0)
-        return std::nullopt;
+        return lido;
     // After the name: state (field 3) ... starttime (field 22).
     const QList<QByteArray> campos = linha.mid(fim_nome + 2).split(' ');
     if (campos.size() < 20)
-        return std::nullopt;
+        return lido;
+    lido.encerrado = campos[0] == "Z" || campos[0] == "X";
     bool ok = false;
     const qint64 tiques = campos[19].toLongLong(&ok);
     const long por_segundo = ::sysconf(_SC_CLK_TCK);
     timespec desde_boot{};
     if (!ok || por_segundo <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &desde_boot) != 0)
-        return std::nullopt;
+        return lido;
     const qint64 agora_ms = static_cast<qint64>(desde_boot.tv_sec) * 1000 + desde_boot.tv_nsec / 1000000;
     const qint64 idade_ms = agora_ms - tiques * 1000 / por_segundo;
-    return QDateTime::currentDateTimeUtc().addMSecs(-idade_ms);
+    lido.inicio = QDateTime::currentDateTimeUtc().addMSecs(-idade_ms);
+    return lido;
 }
 #endif
 
@@ -108,7 +117,10 @@ bool processo_em_execucao(qint64 processo, const QDateTime& reservado_em)
         return false;
     if (::kill(pid, 0) != 0)
         return errno == EPERM;
-    inicio = inicio_processo(pid);
+    const ProcessoLido lido = ler_processo(pid);
+    if (lido.encerrado)
+        return false;
+    inicio = lido.inicio;
 #endif
     return !inicio || !reservado_em.isValid() || *inicio <= reservado_em.addMSecs(MARGEM_INICIO_MS);
 }

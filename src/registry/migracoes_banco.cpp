@@ -118,6 +118,27 @@ const char* const passos[] = {
     // the rows still "em emissão", so settling them does not scan the
     // register. Kept by triggers like the normalised number.
     PASSO_PARTES_DO_NUMERO,
+    // 7: what the history's search looks in (number, client, serial
+    // number), lower-cased as the search compares it, in one indexed text,
+    // so a search reads the index instead of every row. A field ends at
+    // char(1), which no search for a text without it can cross.
+    R"(ALTER TABLE CERTIFICADO ADD COLUMN texto_procura TEXT;
+       UPDATE CERTIFICADO SET texto_procura = lower(coalesce(n_certificado, '')) || char(1)
+           || lower(coalesce(nome_cliente, '')) || char(1) || lower(coalesce(n_serie, ''));
+       CREATE INDEX CERTIFICADO_texto_procura ON CERTIFICADO (texto_procura);
+       CREATE TRIGGER CERTIFICADO_procura_ao_inserir AFTER INSERT ON CERTIFICADO
+       BEGIN
+           UPDATE CERTIFICADO SET texto_procura = lower(coalesce(NEW.n_certificado, '')) || char(1)
+               || lower(coalesce(NEW.nome_cliente, '')) || char(1) || lower(coalesce(NEW.n_serie, ''))
+           WHERE id_certificado = NEW.id_certificado;
+       END;
+       CREATE TRIGGER CERTIFICADO_procura_ao_mudar
+           AFTER UPDATE OF n_certificado, nome_cliente, n_serie ON CERTIFICADO
+       BEGIN
+           UPDATE CERTIFICADO SET texto_procura = lower(coalesce(NEW.n_certificado, '')) || char(1)
+               || lower(coalesce(NEW.nome_cliente, '')) || char(1) || lower(coalesce(NEW.n_serie, ''))
+           WHERE id_certificado = NEW.id_certificado;
+       END;)",
 };
 
 void executar_passo(sqlite3* db, const char* sql)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -218,8 +219,24 @@ std::vector<qint64> RegistroCertificados::ids(const Filtro& filtro) const
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
     if (!db->registro_legivel())
         return lista;
-    db->consultar("SELECT id_certificado FROM CERTIFICADO" FILTRO, parametros_filtro(filtro),
-                  [&](const LinhaBanco& l) { lista.push_back(l.coluna(0).toLongLong()); });
+    const auto ler = [&](const LinhaBanco& l) { lista.push_back(l.coluna(0).toLongLong()); };
+    // A text without wildcards (nor the fields' end) is contained in one of
+    // the three fields exactly when it is in the text the schema keeps of
+    // them, lower-cased, read from its index alone; without an order asked
+    // for, so the engine has no reason to read the table.
+    // Every row: the ids alone, from the smallest index that has them.
+    const QString& t = filtro.texto;
+    if (filtro.cliente.isEmpty() && !filtro.desde && !t.contains(QLatin1Char('%')) &&
+        !t.contains(QLatin1Char('_')) && !t.contains(QChar(1))) {
+        if (t.isEmpty())
+            db->consultar("SELECT id_certificado FROM CERTIFICADO", {}, ler);
+        else
+            db->consultar("SELECT id_certificado FROM CERTIFICADO WHERE texto_procura LIKE ?1 ESCAPE '\\'",
+                          {padrao_contido(t)}, ler);
+        std::sort(lista.begin(), lista.end());
+        return lista;
+    }
+    db->consultar("SELECT id_certificado FROM CERTIFICADO" FILTRO, parametros_filtro(filtro), ler);
     return lista;
 }
 

@@ -4,6 +4,7 @@
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
 #include "registry/dono_emissao.h"
+#include "registry/escolha_banco.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "support/banco_bruto.h"
@@ -11,6 +12,7 @@
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
 #include "support/relogio_fixo.h"
+#include "support/servidor_postgresql.h"
 #include "widgets/util_ux.h"
 
 #include <QAction>
@@ -181,6 +183,25 @@ TEST_F(RegistroNaJanela, AnUnavailableRegisterAsksWhetherToEmitWithoutIt)
     EXPECT_EQ(dialogos.caixas[1].texto, texto);
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
+}
+
+TEST_F(RegistroNaJanela, ALabServerThatDoesNotAnswerAsksAsAnUnavailableRegisterNamingTheServer)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    definir_conexao_escolhida(servidor->conexao_inexistente());
+    dialogos.apertar("Emitir sem registrar");
+    emitir("0001", "Cliente");
+    definir_conexao_escolhida(QString());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].dono, &root);
+    const QString inicio = "O registro de certificados não está disponível: Não foi possível conectar ao "
+                           "servidor PostgreSQL " +
+                           servidor->pasta() + "/sem-servidor:5432 (banco qpc80): ";
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(inicio)) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_TRUE(dialogos.caixas[0].texto.endsWith("Emitir sem registrar?"));
+    EXPECT_EQ(pdfs().size(), 1);
+    // Nothing went to the installation's file in the server's place.
+    EXPECT_TRUE(RegistroCertificados(banco_local(instalacao.pasta())).listar().empty());
 }
 
 TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)

@@ -1,6 +1,7 @@
 // The register's schema chain, the reservation of a number before its PDF is
 // written, and the settling of reservations whose emission is gone.
 
+#include "core/windows_sem_macros.h"
 #include "registry/comando_banco.h"
 #include "registry/dono_emissao.h"
 #include "registry/emissao_registrada.h"
@@ -16,10 +17,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace qpc;
 using teste::BancoTemporario;
@@ -180,12 +187,16 @@ TEST(Migracao, TheNormalisedNumberIsFilledForOldRowsKeptForEveryWriterAndIndexed
     EXPECT_TRUE(plano.contains("USING INDEX CERTIFICADO_n_certificado_normalizado")) << plano.toStdString();
 }
 
-TEST(Migracao, TheNumbersPartsAreFilledForOldRowsKeptForEveryWriterAndIndexed)
+TEST(Migracao, TheNumbersPartsAndTheSearchTextAreFilledForOldRowsKeptForEveryWriterAndIndexed)
 {
     BancoTemporario tmp;
     tmp.copiar_de(fixture_versao_0);
     const RegistroCertificados registro(tmp.pasta());
     EXPECT_EQ(registro.proximo_numero().numero, "0043/2026");
+    // The history's search finds the earlier rows too.
+    RegistroCertificados::Filtro f;
+    f.texto = "0041";
+    EXPECT_EQ(registro.ids(f), (std::vector<qint64>{1, 3}));
     const char* partes = "SELECT id_certificado, n_certificado_prefixo, n_certificado_ano, "
                          "n_certificado_digitos, n_certificado_contador FROM CERTIFICADO "
                          "ORDER BY id_certificado";
@@ -419,6 +430,42 @@ TEST_F(Reserva, OnlyAnEmissionThatIsGoneIsSettledByWhatItLeft)
     }
     // Settled rows stay settled.
     EXPECT_EQ(registro().acertar_pendentes(), 0);
+}
+
+TEST(DonoEmissao, AnEndedProcessIsGoneWhileItsParentStillHoldsIt)
+{
+    // Ended, but not yet collected: the id still names a process object (a
+    // handle held on Windows, a zombie on Linux).
+#ifdef _WIN32
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof inicio;
+    PROCESS_INFORMATION filho{};
+    wchar_t linha[] = L"cmd.exe /c exit 0";
+    ASSERT_TRUE(CreateProcessW(nullptr, linha, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &inicio, &filho));
+    ASSERT_EQ(WaitForSingleObject(filho.hProcess, 30000), WAIT_OBJECT_0);
+    const qint64 id = filho.dwProcessId;
+#else
+    const pid_t id = ::fork();
+    ASSERT_GE(id, 0);
+    if (id == 0)
+        ::_exit(0);
+    siginfo_t fim{};
+    for (int i = 0; i < 3000 && fim.si_pid == 0; ++i) {
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(id), &fim, WEXITED | WNOHANG | WNOWAIT), 0);
+        if (fim.si_pid == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(fim.si_pid, id);
+#endif
+    EXPECT_FALSE(processo_em_execucao(id, QDateTime::currentDateTimeUtc()));
+    EXPECT_TRUE(processo_em_execucao(dono_deste_processo().processo, QDateTime::currentDateTimeUtc()));
+#ifdef _WIN32
+    CloseHandle(filho.hThread);
+    CloseHandle(filho.hProcess);
+#else
+    ::waitpid(id, nullptr, 0);
+#endif
 }
 
 TEST_F(Reserva, RenewingExtendsTheLeaseOfALiveReservationOnly)

@@ -439,3 +439,38 @@ TEST_P(RegistroNosDoisBancos, TheHistoryReadsIdsThenTheirRowsInTheOrderAsked)
     EXPECT_EQ(lidos, esperados);
     EXPECT_TRUE(r.linhas_com_ids({}).empty());
 }
+
+TEST_P(RegistroNosDoisBancos, TheHistorysSearchFindsWhatTheListingFindsAndNeverAcrossTwoFields)
+{
+    const RegistroCertificados r = registro();
+    const auto gravar = [&](const QString& numero, const QString& cliente, const QString& serie) {
+        CertificadoEmitido c = certificado(numero, cliente);
+        c.n_serie = serie;
+        r.registrar(c);
+    };
+    gravar("AB-1", "Cd Ltda", "EF_9");
+    gravar("0042/2026", "Usina São João", "X\\1");
+    gravar("", "", "");
+    gravar("Z-7", "Indústria 50% Norte", "SN-Ab");
+    // Renamed afterwards by a statement that knows nothing of the search.
+    r.registrar(certificado("T-1", "Velho"));
+    banco->conectar()->executar("UPDATE CERTIFICADO SET nome_cliente = ?1 WHERE n_certificado = ?2",
+                                {"Renovado", "T-1"});
+    const struct {
+        const char* texto;
+        int achados;
+    } casos[] = {
+        {"ab", 2},   {"AB-1", 1}, {"1cd", 0},       {"ltdaef", 0}, {"-1", 2},       {"são", 1}, {"SÃO", 0},
+        {"x\\1", 1}, {"\\", 1},   {"50%", 1},       {"ef_", 1},    {"e_", 2},       {"%", 5},   {"a%t", 1},
+        {"\x01", 0}, {"2026", 1}, {"indústria", 1}, {"velho", 0},  {"renovado", 1},
+    };
+    for (const auto& c : casos) {
+        RegistroCertificados::Filtro f;
+        f.texto = QString::fromUtf8(c.texto);
+        std::vector<qint64> pela_listagem;
+        for (const CertificadoEmitido& e : r.listar(f))
+            pela_listagem.push_back(e.id_certificado);
+        EXPECT_EQ(r.ids(f), pela_listagem) << c.texto;
+        EXPECT_EQ(pela_listagem.size(), size_t(c.achados)) << c.texto;
+    }
+}

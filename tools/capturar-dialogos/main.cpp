@@ -1,7 +1,8 @@
 // Opens the report settings dialog over a copy of the given settings file,
 // the About dialog and the history of emitted certificates over a register
 // of sample rows, lets each settle, and writes one picture of each:
-// configuracoes-relatorio.png, sobre.png and certificados-emitidos.png in the
+// configuracoes-relatorio.png, sobre.png, certificados-emitidos.png and
+// banco-dados.png (the window "Banco de dados" set to a lab's server) in the
 // output folder. Then closes a main window with a typed certificate number
 // and pictures the question about the unsaved work: pergunta-salvar.png.
 
@@ -10,16 +11,20 @@
 #include "core/campos_ficha.h"
 #include "core/dialogos.h"
 #include "registry/registro_certificados.h"
+#include "registry_ux/banco_dados_ux.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "widgets/dialogos_qt.h"
 #include "widgets/sobre_ux.h"
 #include "widgets/util_ux.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -123,7 +128,20 @@ int main(int argc, char** argv)
                 janela, [](const QString&) {}, [](const QUrl&) { return true; }, instalacao.path() + "/");
             QTimer::singleShot(800, [&, janela] {
                 capturar(janela, "certificados-emitidos.png");
-                QTimer::singleShot(0, [&] { capturar_pergunta(); });
+                QPointer<qpc::Banco_dados_ux> banco =
+                    new qpc::Banco_dados_ux(&principal, instalacao.path() + "/");
+                banco->opcao_servidor->setChecked(true);
+                banco->campo_host->setText("servidor-lab");
+                banco->campo_porta->setText("5432");
+                banco->campo_banco->setText("qpc80");
+                banco->campo_usuario->setText("tecnico");
+                if (banco->campo_ssl)
+                    banco->campo_ssl->setCurrentText("require");
+                banco->show();
+                QTimer::singleShot(800, [&, banco] {
+                    capturar(banco, "banco-dados.png");
+                    QTimer::singleShot(0, [&] { capturar_pergunta(); });
+                });
             });
         });
     });
