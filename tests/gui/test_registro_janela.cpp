@@ -564,12 +564,14 @@ TEST_F(HistoricoLongo, EveryRowShowsWhereItBelongsWhereverTheListIsScrolledTo)
 TEST_F(HistoricoLongo, ARegisterThatCannotBeReadWhileScrollingSaysSoOnceAndShowsTheRowsEmpty)
 {
     const teste::EsperaBancoCurta espera;
+    EXPECT_EQ(celula(h->lista, 3, 0), "N-3");
     {
         const teste::OutraConexao outra(banco.caminho(), "BEGIN EXCLUSIVE");
-        // Pages not read yet cannot be read now.
+        // Pages not read yet cannot be read now; the first shown is kept.
         EXPECT_EQ(celula(h->lista, 700, 0), "");
         EXPECT_EQ(celula(h->lista, 701, 0), "");
         EXPECT_EQ(celula(h->lista, 1200, 0), "");
+        EXPECT_EQ(celula(h->lista, 3, 0), "N-3");
         QTest::qWait(0);
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
