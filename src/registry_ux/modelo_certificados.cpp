@@ -2,7 +2,9 @@
 
 #include "registry/falha_banco.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace qpc {
 

@@ -593,3 +593,44 @@ TEST_F(HistoricoLongo, ARegisterThatCannotBeReadWhileScrollingSaysSoOnceAndShows
     EXPECT_EQ(celula(h->lista, 700, 0), "N-700");
     EXPECT_EQ(dialogos.caixas.size(), 3u);
 }
+
+TEST(HistoricoDcc, TheIntegrityCheckSaysHowTheDccStandsBesideThePdf)
+{
+    const teste::DialogosRoteirizados dialogos;
+    BancoTemporario banco;
+    banco.executar(BancoTemporario::esquema());
+    const QTemporaryDir pasta;
+    const auto escrever = [](const QString& caminho, const QByteArray& bytes) {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString pdf = pasta.filePath("0001.pdf");
+    const QString dcc = pasta.filePath("0001.xml");
+    escrever(pdf, "%PDF-1.3\n%%EOF\n");
+    escrever(dcc, "<dcc/>");
+    const RegistroCertificados registro(banco.pasta());
+    CertificadoEmitido c;
+    c.n_certificado = "0001";
+    c.caminho_pdf = pdf;
+    c.gravado_em = "2026-03-05T10:00:00";
+    const qint64 id = registro.reservar(c, false).linha.id_certificado;
+    registro.completar(id, pdf, sha256_arquivo(pdf), c.gravado_em, dcc, sha256_arquivo(dcc));
+
+    QWidget dono;
+    dono.show();
+    auto* janela = new QWidget(&dono, Qt::Window);
+    auto* h = new CertificadosEmitidos_ux(
+        janela, [](const QString&) {}, [](const QUrl&) { return true; }, banco.pasta());
+    escolher(h->lista, 0);
+    teste::clicar(h->btn_integridade);
+    escrever(dcc, "<dcc>mudado</dcc>");
+    teste::clicar(h->btn_integridade);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::informacao);
+    EXPECT_EQ(dialogos.caixas[0].texto, "Íntegro\n" + pdf + "\n\nDCC (XML): Íntegro\n" + dcc);
+    EXPECT_EQ(dialogos.caixas[1].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[1].texto,
+              "Íntegro\n" + pdf + "\n\nDCC (XML): Alterado desde a emissão\n" + dcc);
+    delete janela;
+}
