@@ -6,6 +6,8 @@
 // out for the whole-process runs.
 
 #include "certificate/conf_relatorio.h"
+#include "core/arquivo_calibracao.h"
+#include "core/arquivos.h"
 #include "core/celula.h"
 #include "core/ficha_calibracao.h"
 
@@ -68,6 +70,34 @@ inline void preencher_ficha(qpc::FichaCalibracao& r)
 inline QStringList linha(int i)
 {
     return {QString::number(i * 100), QString::number(i * 100.003, 'f', 3), "0.003", "0.05"};
+}
+
+// The job of `linhas` rows in `pasta` (ending in "/"): config.json with the
+// logo, logo.png for the floor program, calibracao.qpcx. Throws
+// std::runtime_error when it cannot be written.
+inline void escrever_trabalho(const QString& pasta, int linhas)
+{
+    qpc::json vars = qpc::json::object();
+    for (const qpc::ChaveConfiguracao& k : qpc::chaves_variaveis())
+        vars[k.chave.toStdString()] = k.padrao;
+    for (const char* s : secoes)
+        vars[s] = 1;
+    preencher_emissor(vars);
+    vars["pasta"] = pasta.toStdString();
+    qpc::json textos = qpc::json::object();
+    for (const QString& k : qpc::chaves_textos())
+        textos[k.toStdString()] = texto_padrao().toStdString();
+    const QByteArray logo = logo_png();
+    const qpc::json config = {
+        {"img_base64", logo.toBase64().toStdString()}, {"tk_vars", vars}, {"tk_scrolled_txts", textos}};
+    qpc::Matriz matriz;
+    for (int i = 0; i < linhas; ++i)
+        matriz.push_back(qpc::ler_linha(linha(i)));
+    qpc::FichaCalibracao ficha;
+    preencher_ficha(ficha);
+    qpc::gravar_atomico(pasta + "config.json", qpc::serializar_configuracoes(config));
+    qpc::gravar_atomico(pasta + "logo.png", logo);
+    qpc::gravar_atomico(pasta + "calibracao.qpcx", qpc::gerar_arquivo_calibracao(ficha, matriz));
 }
 
 } // namespace bench

@@ -207,6 +207,7 @@ confere_pg "e diz \"Não foi possível conectar ao servidor PostgreSQL 127.0.0.1
 cat "$servidor_cli/copia.txt" "$servidor_cli/inalcancavel.err"
 [ $falhas_pg -eq 0 ] || falhas=$((falhas + 1))
 resumos+=("servidor: $((verificacoes_pg - falhas_pg)) de $verificacoes_pg verificações do qpc80-cli.exe passaram")
+parar_servidor_pg
 
 etapa "2. testes da porta serial sob o Wine de testes"
 rm -f "$OBRA/ponte-pty.txt"

@@ -363,7 +363,8 @@ Gerar_certificado::Itens& Gerar_certificado::texto_incerteza(const QString& chav
 }
 
 Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
-                                                               const AvaliacaoConformidade* avaliacao) const
+                                                               const AvaliacaoConformidade* avaliacao,
+                                                               Matriz* soltar) const
 {
     const bool com_pc = avaliacao && configuracoes_.flag(flag_relatorio::chk_conformidade_pc);
     std::vector<const DefinicaoColuna*> colunas;
@@ -404,6 +405,10 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
                 texto += QStringLiteral(" (%1)").arg(texto_probabilidade(p.p_c));
             linha.emplace_back(texto);
         }
+        // The row's cells exist now: its values are let go, when the
+        // table is this emission's only (the rows are those of `soltar`).
+        if (soltar)
+            Linha().swap((*soltar)[i]);
         ++i;
         linhas.push_back(std::move(linha));
     }
@@ -505,7 +510,17 @@ Gerar_certificado::Itens& Gerar_certificado::assinatura(Itens& itens, Estilo& co
     return itens;
 }
 
-QByteArray Gerar_certificado::montar() const
+QByteArray Gerar_certificado::montar() const&
+{
+    return compor(nullptr);
+}
+
+QByteArray Gerar_certificado::montar() &&
+{
+    return compor(&tabela_.linhas);
+}
+
+QByteArray Gerar_certificado::compor(Matriz* soltar) const
 {
     auto [titulo, corpo] = define_estilos();
 
@@ -524,17 +539,18 @@ QByteArray Gerar_certificado::montar() const
         avaliacao =
             avaliar_conformidade(*conformidade_, tabela_.linhas, ficha_.valor(chave_ficha::faixa_indicacao),
                                  ficha_.valor(chave_ficha::unidade), fatores_k_);
-    tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr);
+    // Made before the results table, which may let the rows go.
+    Itens orcamento;
+    if (configuracoes_.flag(chk_orcamento) && orcamento_em_vigor_)
+        orcamento =
+            tabela_orcamento(incerteza_linhas_, tabela_.linhas, ficha_.valor(chave_ficha::unidade), corpo);
+    tabela_resultados(itens, avaliacao ? &*avaliacao : nullptr, soltar);
     itens.push_back(std::make_shared<Espaco>(ESPACO));
     if (avaliacao)
         declaracao_conformidade(itens, *avaliacao, corpo);
-    if (configuracoes_.flag(chk_orcamento) && orcamento_em_vigor_) {
-        auto orcamento =
-            tabela_orcamento(incerteza_linhas_, tabela_.linhas, ficha_.valor(chave_ficha::unidade), corpo);
-        if (!orcamento.empty()) {
-            itens.push_back(std::make_shared<GrupoJunto>(std::move(orcamento)));
-            itens.push_back(std::make_shared<Espaco>(ESPACO));
-        }
+    if (!orcamento.empty()) {
+        itens.push_back(std::make_shared<GrupoJunto>(std::move(orcamento)));
+        itens.push_back(std::make_shared<Espaco>(ESPACO));
     }
     if (configuracoes_.flag(chk_resul_2))
         texto_com_titulo(QString(), familia + "res2_txts", itens, corpo);

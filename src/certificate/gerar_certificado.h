@@ -57,8 +57,12 @@ public:
     // sentence each; part of `verificar`.
     QStringList avisos_pagina() const;
 
-    // The certificate's bytes; throws std::runtime_error.
-    QByteArray montar() const;
+    // The certificate's bytes; throws std::runtime_error. Made from a
+    // composer that is let go (std::move(gerar).montar()), the results
+    // table's values are let go as the page's cells are made, so a long
+    // table never lives twice; the composer then holds no rows.
+    QByteArray montar() const&;
+    QByteArray montar() &&;
 
     // A re-issue of a number says so before the client section; a first
     // issue prints nothing of it.
@@ -97,7 +101,8 @@ private:
     QString texto_local() const;
     Itens& texto_com_titulo(const QString& titulo, const QString& chave, Itens& itens,
                             const pdf::Estilo& corpo) const;
-    Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao) const;
+    Itens& tabela_resultados(Itens& itens, const AvaliacaoConformidade* avaliacao, Matriz* soltar) const;
+    QByteArray compor(Matriz* soltar) const;
     Itens& declaracao_conformidade(Itens& itens, const AvaliacaoConformidade& avaliacao,
                                    const pdf::Estilo& corpo) const;
     Itens& texto_incerteza(const QString& chave, Itens& itens, const pdf::Estilo& corpo) const;

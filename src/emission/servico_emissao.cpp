@@ -230,7 +230,9 @@ std::optional<QByteArray> ServicoEmissao::compor(Gerar_certificado& gerar, const
     else
         gerar.definir_revisao(std::nullopt);
     try {
-        return gerar.montar();
+        // One emission, one composition: the table's rows go as the page's
+        // cells are made.
+        return std::move(gerar).montar();
     } catch (const std::exception& e) {
         interlocutor_.falha(EtapaEmissao::compor, texto_erro(e));
         return std::nullopt;

@@ -2,7 +2,9 @@
 
 #include "registry/falha_banco.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace qpc {
 
@@ -56,7 +58,7 @@ void ModeloCertificados::substituir(std::vector<qint64> ids)
     beginResetModel();
     ids_ = std::move(ids);
     paginas_.clear();
-    falha_dita_ = false;
+    falhou_ = false;
     endResetModel();
 }
 
@@ -88,16 +90,16 @@ const CertificadoEmitido* ModeloCertificados::linha_mostrada(int linha) const
     auto guardada = paginas_.find(p);
     const Pagina* pagina = guardada != paginas_.end() ? &guardada->second : nullptr;
     if (!pagina) {
+        // After a failure, rows not read yet show empty until the next
+        // listing: the view asks at every paint and scroll, and a held
+        // database would make each of them wait.
+        if (falhou_)
+            return nullptr;
         try {
             pagina = &ler_pagina(p);
         } catch (const FalhaBanco& f) {
-            // Shown empty until the next listing: the view asks again at
-            // every paint, and a held database would make each wait.
-            paginas_[p] = Pagina(LINHAS_POR_PAGINA);
-            if (!falha_dita_) {
-                falha_dita_ = true;
-                emit falha_ao_ler(QString::fromUtf8(f.what()));
-            }
+            falhou_ = true;
+            emit falha_ao_ler(QString::fromUtf8(f.what()));
             return nullptr;
         }
     }
@@ -109,7 +111,7 @@ std::optional<CertificadoEmitido> ModeloCertificados::certificado(int linha) con
 {
     if (linha < 0 || static_cast<size_t>(linha) >= ids_.size())
         return std::nullopt;
-    // Read again: a page kept empty after a failure must not hide the row,
+    // Read again: a row shown empty after a failure must not stay hidden,
     // and an action on it wants the register as it is now.
     const Pagina& pagina = ler_pagina(linha / LINHAS_POR_PAGINA);
     return pagina[static_cast<size_t>(linha % LINHAS_POR_PAGINA)];

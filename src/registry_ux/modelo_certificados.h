@@ -45,8 +45,9 @@ public:
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
 
 signals:
-    // Rows for the view could not be read; they show empty. Said once per
-    // listing, with the engine's text.
+    // Rows for the view could not be read; they, and every row not read
+    // yet, show empty until the next listing. Said once per listing, with
+    // the engine's text.
     void falha_ao_ler(const QString& texto) const;
 
 private:
@@ -59,7 +60,7 @@ private:
     LerLinhas ler_;
     std::vector<qint64> ids_;
     mutable std::map<int, Pagina> paginas_;
-    mutable bool falha_dita_ = false;
+    mutable bool falhou_ = false;
 };
 
 } // namespace qpc

@@ -4,6 +4,7 @@
 #include "core/ficha_calibracao.h"
 #include "core/modelo_resultados.h"
 #include "registry/dono_emissao.h"
+#include "registry/escolha_banco.h"
 #include "registry/registro_certificados.h"
 #include "registry_ux/certificados_emitidos_ux.h"
 #include "support/banco_bruto.h"
@@ -11,6 +12,7 @@
 #include "support/dialogos_roteirizados.h"
 #include "support/interacao.h"
 #include "support/relogio_fixo.h"
+#include "support/servidor_postgresql.h"
 #include "widgets/util_ux.h"
 
 #include <QAction>
@@ -181,6 +183,25 @@ TEST_F(RegistroNaJanela, AnUnavailableRegisterAsksWhetherToEmitWithoutIt)
     EXPECT_EQ(dialogos.caixas[1].texto, texto);
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_FALSE(QFile::exists(instalacao.caminho()));
+}
+
+TEST_F(RegistroNaJanela, ALabServerThatDoesNotAnswerAsksAsAnUnavailableRegisterNamingTheServer)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    definir_conexao_escolhida(servidor->conexao_inexistente());
+    dialogos.apertar("Emitir sem registrar");
+    emitir("0001", "Cliente");
+    definir_conexao_escolhida(QString());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.caixas[0].dono, &root);
+    const QString inicio = "O registro de certificados não está disponível: Não foi possível conectar ao "
+                           "servidor PostgreSQL " +
+                           servidor->pasta() + "/sem-servidor:5432 (banco qpc80): ";
+    EXPECT_TRUE(dialogos.caixas[0].texto.startsWith(inicio)) << dialogos.caixas[0].texto.toStdString();
+    EXPECT_TRUE(dialogos.caixas[0].texto.endsWith("Emitir sem registrar?"));
+    EXPECT_EQ(pdfs().size(), 1);
+    // Nothing went to the installation's file in the server's place.
+    EXPECT_TRUE(RegistroCertificados(banco_local(instalacao.pasta())).listar().empty());
 }
 
 TEST_F(RegistroNaJanela, TheNextNumberButtonFillsTheField)
@@ -543,12 +564,14 @@ TEST_F(HistoricoLongo, EveryRowShowsWhereItBelongsWhereverTheListIsScrolledTo)
 TEST_F(HistoricoLongo, ARegisterThatCannotBeReadWhileScrollingSaysSoOnceAndShowsTheRowsEmpty)
 {
     const teste::EsperaBancoCurta espera;
+    EXPECT_EQ(celula(h->lista, 3, 0), "N-3");
     {
         const teste::OutraConexao outra(banco.caminho(), "BEGIN EXCLUSIVE");
-        // Pages not read yet cannot be read now.
+        // Pages not read yet cannot be read now; the first shown is kept.
         EXPECT_EQ(celula(h->lista, 700, 0), "");
         EXPECT_EQ(celula(h->lista, 701, 0), "");
         EXPECT_EQ(celula(h->lista, 1200, 0), "");
+        EXPECT_EQ(celula(h->lista, 3, 0), "N-3");
         QTest::qWait(0);
         ASSERT_EQ(dialogos.caixas.size(), 1u);
         EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::erro);
@@ -569,4 +592,45 @@ TEST_F(HistoricoLongo, ARegisterThatCannotBeReadWhileScrollingSaysSoOnceAndShows
     h->listar();
     EXPECT_EQ(celula(h->lista, 700, 0), "N-700");
     EXPECT_EQ(dialogos.caixas.size(), 3u);
+}
+
+TEST(HistoricoDcc, TheIntegrityCheckSaysHowTheDccStandsBesideThePdf)
+{
+    const teste::DialogosRoteirizados dialogos;
+    BancoTemporario banco;
+    banco.executar(BancoTemporario::esquema());
+    const QTemporaryDir pasta;
+    const auto escrever = [](const QString& caminho, const QByteArray& bytes) {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString pdf = pasta.filePath("0001.pdf");
+    const QString dcc = pasta.filePath("0001.xml");
+    escrever(pdf, "%PDF-1.3\n%%EOF\n");
+    escrever(dcc, "<dcc/>");
+    const RegistroCertificados registro(banco.pasta());
+    CertificadoEmitido c;
+    c.n_certificado = "0001";
+    c.caminho_pdf = pdf;
+    c.gravado_em = "2026-03-05T10:00:00";
+    const qint64 id = registro.reservar(c, false).linha.id_certificado;
+    registro.completar(id, pdf, sha256_arquivo(pdf), c.gravado_em, dcc, sha256_arquivo(dcc));
+
+    QWidget dono;
+    dono.show();
+    auto* janela = new QWidget(&dono, Qt::Window);
+    auto* h = new CertificadosEmitidos_ux(
+        janela, [](const QString&) {}, [](const QUrl&) { return true; }, banco.pasta());
+    escolher(h->lista, 0);
+    teste::clicar(h->btn_integridade);
+    escrever(dcc, "<dcc>mudado</dcc>");
+    teste::clicar(h->btn_integridade);
+    ASSERT_EQ(dialogos.caixas.size(), 2u);
+    EXPECT_EQ(dialogos.caixas[0].tipo, TipoCaixa::informacao);
+    EXPECT_EQ(dialogos.caixas[0].texto, "Íntegro\n" + pdf + "\n\nDCC (XML): Íntegro\n" + dcc);
+    EXPECT_EQ(dialogos.caixas[1].tipo, TipoCaixa::aviso);
+    EXPECT_EQ(dialogos.caixas[1].texto,
+              "Íntegro\n" + pdf + "\n\nDCC (XML): Alterado desde a emissão\n" + dcc);
+    delete janela;
 }

@@ -17,6 +17,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 using namespace qpc;
 using teste::BancoTemporario;
 using teste::ServidorPostgresql;
@@ -228,3 +235,51 @@ TEST(BancoServidorCli, AnUnreachableServerOrAPasswordInTheAddressStopsTheCommand
     // Nothing fell back to the installation's file.
     EXPECT_TRUE(RegistroCertificados(banco_local(instalacao.pasta())).listar().empty());
 }
+
+#ifndef _WIN32
+TEST(BancoServidorCli, ThePasswordTheFileLacksIsAskedOnTheTerminalWithoutEcho)
+{
+    QPC80_SERVIDOR_OU_PULAR(servidor);
+    const QString conexao = ServidorPostgresql::conexao_com_senha(servidor->banco_novo());
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    const QString terminal = QString::fromLocal8Bit(ptsname(mestre));
+    const QTemporaryDir pasta;
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("PGPASSFILE", pasta.filePath("nenhum"));
+    p.setProcessEnvironment(ambiente);
+    p.setStandardInputFile(terminal);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(QString(QPC80_BIN) + "/qpc80-cli", {"registro", "--banco", conexao});
+    QByteArray erro;
+    while (!erro.contains("Senha do servidor PostgreSQL") && p.waitForReadyRead(10000))
+        erro += p.readAllStandardError();
+    ASSERT_THAT(erro.toStdString(),
+                HasSubstr("Senha do servidor PostgreSQL " + servidor->pasta().toStdString()));
+    // The terminal does not echo while the password is typed.
+    const int escravo = open(QFile::encodeName(terminal).constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(escravo, 0);
+    termios modo{};
+    ASSERT_EQ(tcgetattr(escravo, &modo), 0);
+    EXPECT_EQ(modo.c_lflag & ECHO, 0u);
+    const QByteArray senha = teste::SENHA_DE_TESTE.toUtf8() + "\n";
+    ASSERT_EQ(write(mestre, senha.constData(), static_cast<size_t>(senha.size())), senha.size());
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_THAT(QString::fromUtf8(p.readAllStandardOutput()).toStdString(),
+                HasSubstr("N° Certificado;Revisão"));
+    // Echo back on, and nothing of the password on the screen.
+    ASSERT_EQ(tcgetattr(escravo, &modo), 0);
+    EXPECT_NE(modo.c_lflag & ECHO, 0u);
+    fcntl(mestre, F_SETFL, O_NONBLOCK);
+    char tela[256];
+    const ssize_t lidos = read(mestre, tela, sizeof tela);
+    EXPECT_FALSE(
+        QByteArray(tela, lidos > 0 ? static_cast<int>(lidos) : 0).contains(teste::SENHA_DE_TESTE.toUtf8()));
+    close(escravo);
+    close(mestre);
+}
+#endif

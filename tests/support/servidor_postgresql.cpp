@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
 #include <mutex>
 #include <stdexcept>
 
 #ifndef _WIN32
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -55,6 +57,29 @@ Execucao rodar(const QString& programa, const QStringList& args)
             QString::fromLocal8Bit(p.readAll()).trimmed()};
 }
 
+#ifndef _WIN32
+// A test program killed by its time limit leaves its server running; the
+// next one stops those whose program is gone (its id is in the folder).
+void parar_servidores_abandonados()
+{
+    const QDir temporaria(QDir::tempPath());
+    for (const QString& nome : temporaria.entryList({QStringLiteral("qpc80-servidor-teste-*")},
+                                                    QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString pasta = temporaria.filePath(nome);
+        QFile dono(pasta + "/dono");
+        if (!dono.open(QIODevice::ReadOnly))
+            continue;
+        const pid_t processo = static_cast<pid_t>(dono.readAll().trimmed().toLongLong());
+        dono.close();
+        if (processo <= 0 || kill(processo, 0) == 0 || errno != ESRCH)
+            continue;
+        if (QFileInfo::exists(pasta + "/dados/postmaster.pid"))
+            rodar("pg_ctl", {"-D", pasta + "/dados", "-m", "immediate", "-w", "stop"});
+        QDir(pasta).removeRecursively();
+    }
+}
+#endif
+
 } // namespace
 
 ServidorPostgresql* ServidorPostgresql::do_teste(QString* motivo)
@@ -84,6 +109,11 @@ QString ServidorPostgresql::iniciar()
             .arg(PROGRAMAS);
     if (!pasta_.isValid())
         return QStringLiteral("sem pasta temporária");
+    parar_servidores_abandonados();
+    QFile dono(pasta_.path() + "/dono");
+    if (!dono.open(QIODevice::WriteOnly) || dono.write(QByteArray::number(getpid())) <= 0)
+        return QStringLiteral("não foi possível marcar a pasta temporária");
+    dono.close();
     if (geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
         const group* nogroup = getgrnam("nogroup");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -45,7 +46,7 @@ private:
     QString iniciar();
     QString conexao(const QString& banco) const;
 
-    QTemporaryDir pasta_;
+    QTemporaryDir pasta_{QDir::tempPath() + QStringLiteral("/qpc80-servidor-teste-XXXXXX")};
     bool iniciado_ = false;
     int bancos_ = 0;
 };

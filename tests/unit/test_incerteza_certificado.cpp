@@ -178,6 +178,24 @@ TEST(IncertezaCertificado, TheBudgetTableOfTheLargestReadingBehindItsFlag)
     EXPECT_GT(titulo->y0, texto->y1);
 }
 
+// A composer let go of (one emission) lets the results' rows go as the
+// page's cells are made: the budget table, which reads them too, and the
+// whole certificate come out the same.
+TEST(IncertezaCertificado, AComposerLetGoPrintsTheSameCertificate)
+{
+    const Calibracao cal;
+    const OrcamentoIncerteza o = orcamento_tipo_a();
+    const ConfiguracoesCertificado c =
+        configuracoes("k = {k}", {"chk_orcamento", "chk_inctz_txt", "chk_inctz"});
+    Gerar_certificado g(cal.ficha, cal.tabela, c);
+    g.definir_orcamento(o);
+    const QByteArray guardado = g.montar();
+    const QByteArray solto = std::move(g).montar();
+    EXPECT_EQ(solto, guardado);
+    EXPECT_TRUE(teste::PdfLido(solto).paginas[0].contem("Incerteza expandida (k = 2,87) 0,060"));
+    EXPECT_TRUE(teste::PdfLido(solto).paginas[0].contem("-8,000 -8,010 -0,010 0,060"));
+}
+
 TEST(IncertezaCertificado, ChecksCompareTheTableAndTheTextWithTheBudget)
 {
     const auto linha = [](const char* u) { return ler_linha({"1.0", "1.0", "0.0", u}); };

@@ -88,6 +88,10 @@ TEST(Marcacao, ReadsRunsBreaksSizesAndEntities)
         {"&amp;&lt;&gt;&quot;&#176;&#xB5;", "10:&<>\"°µ;"},
         {"a < b & c > d", "10:a < b & c > d;"},
         {"", ""},
+        // The limits of a number's digits; a line break that ends a tag.
+        {"&#1114111;&#12345678;&#x10FFFF;&#x0000041;&#X41;",
+         "10:\xF4\x8F\xBF\xBF&#12345678;\xF4\x8F\xBF\xBF&#x0000041;A;"},
+        {"<br/\n>x<b\n>y</b><font size = \"7\"\n>z</font>", "|10:x;b10:y;7:z;"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(descrever(interpretar_marcacao(QString::fromUtf8(c.marcacao), 10)),
@@ -113,6 +117,9 @@ TEST(Marcacao, RejectsMalformedMarkupWithAPortugueseReason)
         {"<b x", "sem \">\""},
         {"&foo; bar", "entidade desconhecida &foo;"},
         {"&#0;", "caractere inválido"},
+        {"<ção>x", "<ção> não reconhecida"},
+        {"<font size=14.>x</font>", "sem um tamanho válido"},
+        {"<font size=\"14'>x</font>", "sem um tamanho válido"},
     };
     for (const auto& c : casos) {
         try {

@@ -25,6 +25,10 @@ constexpr int SAIDA_USO = 2;
 // A subcommand's usage error: the reason, a blank line and its help on
 // standard error; returns SAIDA_USO.
 int uso_invalido(const QString& motivo, const char* ajuda);
+// When standard input is a terminal: the server's password, when the
+// password file has none, is asked there without echo.
+void pedir_senha_no_terminal();
+
 // The folder of --pasta-instalacao, or the program's when none was given,
 // ending in a separator.
 QString pasta_instalacao(QString pasta);

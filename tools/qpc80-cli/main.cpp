@@ -134,6 +134,7 @@ int main(int argc, char** argv)
     qpc::marcar_instalacao_em_uso();
     qpc::saida_utf8_no_console();
     qpc::aplicar_espera_banco_preferida();
+    pedir_senha_no_terminal();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         ajuda_geral(stderr);
