@@ -64,28 +64,32 @@ TEST(ClientePostgresql, TestServerOverTcpWithAndWithoutSslAndTheCertificateCheck
     struct Caso {
         const char* modo;
         const char* autoridade;
-        bool conecta;
+        const char* host; // the server's own when empty
+        const char* erro; // connects when empty
         bool ssl;
     };
     const Caso casos[] = {
-        {"disable", "servidor.crt", true, false},
-        {"require", "servidor.crt", true, true},
-        {"verify-ca", "servidor.crt", true, true},
-        {"verify-ca", "outro.crt", false, false},
+        {"disable", "servidor.crt", "", "", false},
+        {"require", "servidor.crt", "", "", true},
+        {"verify-ca", "servidor.crt", "", "", true},
+        // The certificate names 127.0.0.1: the host the test connects to, and
+        // not "localhost", though that is the same server.
+        {"verify-full", "servidor.crt", "", "", true},
+        {"verify-full", "servidor.crt", "localhost", "does not match host name", false},
+        {"verify-ca", "outro.crt", "", "certificate verify failed", false},
     };
     for (const Caso& c : casos) {
         const std::string autoridade = std::string(certificados) + "/" + c.autoridade;
-        // Parameters apart: a Windows path needs no escaping.
-        const char* chaves[] = {"dbname", "sslmode", "sslrootcert", nullptr};
-        const char* valores[] = {servidor, c.modo, autoridade.c_str(), nullptr};
+        // Parameters apart: a Windows path needs no escaping. Those after
+        // dbname override what its connection string says.
+        const char* chaves[] = {"dbname", "sslmode", "sslrootcert", *c.host ? "host" : nullptr, nullptr};
+        const char* valores[] = {servidor, c.modo, autoridade.c_str(), c.host, nullptr};
         const Conexao conexao(PQconnectdbParams(chaves, valores, 1));
-        const std::string caso =
-            std::string(c.modo) + " " + c.autoridade + ": " + PQerrorMessage(conexao.get());
-        if (!c.conecta) {
+        const std::string erro = PQerrorMessage(conexao.get());
+        const std::string caso = std::string(c.modo) + " " + c.autoridade + " " + c.host + ": " + erro;
+        if (*c.erro) {
             EXPECT_EQ(PQstatus(conexao.get()), CONNECTION_BAD) << caso;
-            EXPECT_NE(std::string(PQerrorMessage(conexao.get())).find("certificate verify failed"),
-                      std::string::npos)
-                << caso;
+            EXPECT_NE(erro.find(c.erro), std::string::npos) << caso;
             continue;
         }
         ASSERT_EQ(PQstatus(conexao.get()), CONNECTION_OK) << caso;
