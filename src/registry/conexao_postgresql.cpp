@@ -3,7 +3,7 @@
 #include "registry/escolha_banco.h"
 #include "registry/falha_banco.h"
 
-#include <libpq-fe.h>
+#include "registry/biblioteca_libpq.h"
 
 #include <iterator>
 #include <optional>
@@ -29,17 +29,17 @@ std::string uma_linha(const char* texto)
 }
 
 struct LiberarResultado {
-    void operator()(PGresult* r) const { PQclear(r); }
+    void operator()(PGresult* r) const { libpq().PQclear(r); }
 };
 using Resultado = std::unique_ptr<PGresult, LiberarResultado>;
 
 FalhaBanco falha_do_resultado(PGconn* conn, const PGresult* r)
 {
-    const char* primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    std::string texto = uma_linha(primaria ? primaria : PQerrorMessage(conn));
-    if (const char* detalhe = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL) : nullptr)
+    const char* primaria = r ? libpq().PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string texto = uma_linha(primaria ? primaria : libpq().PQerrorMessage(conn));
+    if (const char* detalhe = r ? libpq().PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         texto += " (" + uma_linha(detalhe) + ")";
-    const char* codigo = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* codigo = r ? libpq().PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     // The tables are missing: the database on the server was never made.
     if (codigo && std::string(codigo) == "42P01")
         texto +=
@@ -79,9 +79,9 @@ public:
     explicit LinhaServidor(const PGresult* r) : r_(r) {}
     QString coluna(int i) const override
     {
-        if (PQgetisnull(r_, 0, i))
+        if (libpq().PQgetisnull(r_, 0, i))
             return QString();
-        return QString::fromUtf8(PQgetvalue(r_, 0, i), PQgetlength(r_, 0, i));
+        return QString::fromUtf8(libpq().PQgetvalue(r_, 0, i), libpq().PQgetlength(r_, 0, i));
     }
 
 private:
@@ -93,8 +93,8 @@ private:
 // caller's handling of a row threw.
 void esgotar(PGconn* conn)
 {
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
+    while (PGresult* r = libpq().PQgetResult(conn))
+        libpq().PQclear(r);
 }
 
 bool repetivel(const std::string& codigo)
@@ -135,11 +135,16 @@ ConexaoPostgresql::ConexaoPostgresql(const QString& conexao, const QString& senh
     }
     chaves.push_back(nullptr);
     valores.push_back(nullptr);
-    conn_ = PQconnectdbParams(chaves.data(), valores.data(), 1);
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const bool sem_senha = conn_ && PQconnectionNeedsPassword(conn_) && senha.isEmpty();
-        const std::string erro = uma_linha(conn_ ? PQerrorMessage(conn_) : "out of memory");
-        PQfinish(conn_);
+    // A workstation without libpq is a server that cannot be reached.
+    QString sem_biblioteca;
+    if (!libpq_carregada(&sem_biblioteca))
+        throw FalhaBanco(FalhaBanco::Etapa::abertura,
+                         texto_sem_conexao(conexao, sem_biblioteca).toStdString());
+    conn_ = libpq().PQconnectdbParams(chaves.data(), valores.data(), 1);
+    if (libpq().PQstatus(conn_) != CONNECTION_OK) {
+        const bool sem_senha = conn_ && libpq().PQconnectionNeedsPassword(conn_) && senha.isEmpty();
+        const std::string erro = uma_linha(conn_ ? libpq().PQerrorMessage(conn_) : "out of memory");
+        libpq().PQfinish(conn_);
         conn_ = nullptr;
         throw FalhaBanco(FalhaBanco::Etapa::abertura,
                          texto_sem_conexao(conexao, QString::fromStdString(erro)).toStdString(),
@@ -149,12 +154,12 @@ ConexaoPostgresql::ConexaoPostgresql(const QString& conexao, const QString& senh
 
 ConexaoPostgresql::~ConexaoPostgresql()
 {
-    PQfinish(conn_);
+    libpq().PQfinish(conn_);
 }
 
 bool ConexaoPostgresql::viva() const
 {
-    return PQstatus(conn_) == CONNECTION_OK;
+    return libpq().PQstatus(conn_) == CONNECTION_OK;
 }
 
 void ConexaoPostgresql::consultar(const char* sql, const QVariantList& parametros,
@@ -162,17 +167,17 @@ void ConexaoPostgresql::consultar(const char* sql, const QVariantList& parametro
 {
     const Parametros p(parametros);
     const QByteArray texto = parametros_numerados(sql);
-    if (!PQsendQueryParams(conn_, texto.constData(), p.quantos(), p.tipos.data(), p.valores.data(), nullptr,
-                           nullptr, 0))
+    if (!libpq().PQsendQueryParams(conn_, texto.constData(), p.quantos(), p.tipos.data(), p.valores.data(),
+                                   nullptr, nullptr, 0))
         throw falha_do_resultado(conn_, nullptr);
     // Rows are handed on as they arrive, so a long register is never held
     // whole by libpq.
-    PQsetSingleRowMode(conn_);
+    libpq().PQsetSingleRowMode(conn_);
     std::optional<FalhaBanco> falha;
     try {
-        while (PGresult* bruto = PQgetResult(conn_)) {
+        while (PGresult* bruto = libpq().PQgetResult(conn_)) {
             const Resultado r(bruto);
-            const ExecStatusType estado = PQresultStatus(bruto);
+            const ExecStatusType estado = libpq().PQresultStatus(bruto);
             if (estado == PGRES_SINGLE_TUPLE) {
                 if (!falha)
                     por_linha(LinhaServidor(bruto));
@@ -192,18 +197,18 @@ int ConexaoPostgresql::executar(const char* sql, const QVariantList& parametros)
 {
     const Parametros p(parametros);
     const QByteArray texto = parametros_numerados(sql);
-    const Resultado r(PQexecParams(conn_, texto.constData(), p.quantos(), p.tipos.data(), p.valores.data(),
-                                   nullptr, nullptr, 0));
-    const ExecStatusType estado = PQresultStatus(r.get());
+    const Resultado r(libpq().PQexecParams(conn_, texto.constData(), p.quantos(), p.tipos.data(),
+                                           p.valores.data(), nullptr, nullptr, 0));
+    const ExecStatusType estado = libpq().PQresultStatus(r.get());
     if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK)
         throw falha_do_resultado(conn_, r.get());
-    return QByteArray(PQcmdTuples(r.get())).toInt();
+    return QByteArray(libpq().PQcmdTuples(r.get())).toInt();
 }
 
 void ConexaoPostgresql::executar_script(const char* sql)
 {
-    const Resultado r(PQexec(conn_, sql));
-    const ExecStatusType estado = PQresultStatus(r.get());
+    const Resultado r(libpq().PQexec(conn_, sql));
+    const ExecStatusType estado = libpq().PQresultStatus(r.get());
     if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK)
         throw falha_do_resultado(conn_, r.get());
 }
@@ -219,7 +224,7 @@ void ConexaoPostgresql::em_transacao(const std::function<void()>& mudanca)
         } catch (...) {
             // The kept connection must leave the failed transaction; its own
             // outcome does not matter (a broken link ends it anyway).
-            PQclear(PQexec(conn_, "ROLLBACK"));
+            libpq().PQclear(libpq().PQexec(conn_, "ROLLBACK"));
             try {
                 throw;
             } catch (const FalhaBanco& f) {
@@ -387,7 +392,7 @@ void ConexaoPostgresql::preparar_registro()
                 rodar_passos(*this, versao);
             executar_script("COMMIT");
         } catch (...) {
-            PQclear(PQexec(conn_, "ROLLBACK"));
+            libpq().PQclear(libpq().PQexec(conn_, "ROLLBACK"));
             throw;
         }
     }

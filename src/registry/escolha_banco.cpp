@@ -2,7 +2,7 @@
 
 #include "core/preferencias.h"
 
-#include <libpq-fe.h>
+#include "registry/biblioteca_libpq.h"
 
 #include <memory>
 #include <mutex>
@@ -16,18 +16,21 @@ const QString GRUPO = QStringLiteral("banco_dados");
 const QString LOCAL = QStringLiteral("local");
 
 struct LiberarOpcoes {
-    void operator()(PQconninfoOption* o) const { PQconninfoFree(o); }
+    void operator()(PQconninfoOption* o) const { libpq().PQconninfoFree(o); }
 };
 using Opcoes = std::unique_ptr<PQconninfoOption, LiberarOpcoes>;
 
 Opcoes ler_opcoes(const QString& conexao, QString* erro)
 {
+    const FuncoesLibpq* pq = libpq_carregada(erro);
+    if (!pq)
+        return nullptr;
     char* bruto = nullptr;
-    Opcoes opcoes(PQconninfoParse(conexao.toUtf8().constData(), &bruto));
+    Opcoes opcoes(pq->PQconninfoParse(conexao.toUtf8().constData(), &bruto));
     if (bruto) {
         if (erro)
             *erro = QString::fromUtf8(bruto).trimmed();
-        PQfreemem(bruto);
+        pq->PQfreemem(bruto);
     }
     return opcoes;
 }
@@ -101,8 +104,12 @@ void salvar_escolha(const EscolhaBanco& e)
 
 QStringList modos_ssl()
 {
-    // A libpq without SSL lists no attribute of an SSL library.
-    const char* const* atributos = PQsslAttributeNames(nullptr);
+    // A libpq without SSL lists no attribute of an SSL library; no libpq,
+    // no server to choose a mode for.
+    const FuncoesLibpq* pq = libpq_carregada(nullptr);
+    if (!pq)
+        return {};
+    const char* const* atributos = pq->PQsslAttributeNames(nullptr);
     if (!atributos || !atributos[0])
         return {};
     return {QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
@@ -112,6 +119,8 @@ QStringList modos_ssl()
 void validar_conexao(const QString& conexao)
 {
     QString erro;
+    if (!libpq_carregada(&erro))
+        throw std::invalid_argument(erro.toStdString());
     const Opcoes opcoes = ler_opcoes(conexao, &erro);
     if (!opcoes)
         throw std::invalid_argument(QStringLiteral("Endereço do banco inválido: %1")

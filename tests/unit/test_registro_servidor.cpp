@@ -1,9 +1,11 @@
 // The certificate register on the lab's PostgreSQL server and on the local
 // file behaves the same; the server itself refuses a number issued twice;
 // one connection serves a dialog or an emission; a server that cannot be
-// reached, a password in the address and a password asked for.
+// reached, a password in the address and a password asked for; a workstation
+// whose libpq cannot be loaded.
 
 #include "registry/banco_clientes.h"
+#include "registry/biblioteca_libpq.h"
 #include "registry/conexao_postgresql.h"
 #include "registry/dono_emissao.h"
 #include "registry/escolha_banco.h"
@@ -340,6 +342,54 @@ TEST(RegistroServidor, AServerThatCannotBeReachedIsNamedAndNothingFallsBackToAFi
     // The local file was never touched in its place.
     EXPECT_TRUE(RegistroCertificados(banco_local(tmp.pasta())).listar().empty());
     EXPECT_TRUE(BancoClientes(banco_local(tmp.pasta())).conectar().listar().empty());
+    definir_conexao_escolhida(QString());
+    definir_local_instalado(QString());
+}
+
+// libpq is loaded only when a server is used; one that is missing or is not
+// libpq makes the server unreachable, named with the reason, never a crash
+// nor the local file in its place.
+TEST(RegistroServidor, ALibpqThatCannotBeLoadedIsAServerThatCannotBeReached)
+{
+    const BancoTemporario tmp;
+    tmp.executar(BancoTemporario::esquema());
+    definir_local_instalado(tmp.pasta());
+    const QString conexao = QStringLiteral("host=servidor-lab dbname=qpc80");
+    definir_conexao_escolhida(conexao);
+    struct Caso {
+        const char* biblioteca;
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"libpq-que-nao-existe.so.5", "libpq-que-nao-existe.so.5"},
+#ifndef _WIN32
+        // Loads, but has none of libpq's functions.
+        {"libsqlite3.so.0", "libsqlite3.so.0 não tem PQconnectdbParams, PQstatus,"},
+#endif
+    };
+    for (const Caso& caso : casos) {
+        trocar_biblioteca_libpq(QString::fromUtf8(caso.biblioteca));
+        try {
+            RegistroCertificados().listar();
+            ADD_FAILURE() << caso.biblioteca << ": no failure";
+        } catch (const FalhaBanco& f) {
+            EXPECT_TRUE(f.na_abertura());
+            EXPECT_THAT(f.what(), StartsWith("Não foi possível conectar ao servidor PostgreSQL " +
+                                             conexao.toStdString() +
+                                             ": A biblioteca do PostgreSQL (libpq) não pôde ser carregada: "))
+                << caso.biblioteca;
+            EXPECT_THAT(f.what(), HasSubstr(caso.motivo));
+            EXPECT_EQ(RegistroEmissao(tmp.pasta()).motivo_falha(f), QString::fromUtf8(f.what()));
+        }
+        // Choosing a server says so too; the window offers no SSL mode.
+        EXPECT_THROW(definir_conexao_escolhida(conexao), std::invalid_argument) << caso.biblioteca;
+        EXPECT_TRUE(modos_ssl().isEmpty()) << caso.biblioteca;
+    }
+    EXPECT_TRUE(RegistroCertificados(banco_local(tmp.pasta())).listar().empty());
+    // The usual library again: it loads and parses an address.
+    trocar_biblioteca_libpq(QString());
+    EXPECT_NO_THROW(definir_conexao_escolhida(conexao));
+    EXPECT_EQ(descrever_servidor(conexao), QStringLiteral("servidor-lab (banco qpc80)"));
     definir_conexao_escolhida(QString());
     definir_local_instalado(QString());
 }
