@@ -96,6 +96,21 @@ iniciar_wine() {
   wineserver --wait 2>/dev/null || true
   wineserver --persistent >/dev/null 2>&1 || true
   "${1:-wine}" cmd /c exit >/dev/null 2>&1 </dev/null || true
+  # E a mesa (explorer.exe /desktop): o primeiro programa que abre uma janela
+  # a iniciaria com a saída de erros dele, e ela vive enquanto houver
+  # programas, então o ctest esperaria pelo fim dessa saída até o prazo do
+  # teste, já passado.
+  "${1:-wine}" explorer.exe /desktop >/dev/null 2>&1 </dev/null &
+  local p
+  for _ in $(seq 50); do
+    for p in $(pgrep -f 'explorer.exe /desktop'); do
+      if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+        sleep 1
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
 }
 
 cd "$OBRA"

@@ -335,6 +335,12 @@ void Gerar_certificado::definir_orcamento(const OrcamentoIncerteza& orcamento)
     orcamento_em_vigor_ = !orcamento.componentes.empty();
     // The rows refer to the budget's contributions: it is kept with them.
     orcamento_ = orcamento;
+    // Without a budget no row is calculated, and the page and the checks
+    // read only calculated rows: no row is kept for it.
+    if (!orcamento_em_vigor_) {
+        incerteza_linhas_.clear();
+        return;
+    }
     incerteza_linhas_ = calcular_incerteza(orcamento_, tabela_.linhas, ficha_.valor(chave_ficha::resolucao),
                                            ficha_.valor(chave_ficha::unidade));
 }

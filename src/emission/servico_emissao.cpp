@@ -99,12 +99,15 @@ ResultadoEmissao ServicoEmissao::emitir_arquivo(const QString& arquivo, bool com
     try {
         // Let go of as soon as it is converted: a long table would otherwise
         // live twice until the end.
-        const ConteudoCalibracao conteudo = ler_arquivo_calibracao(arquivo);
+        ConteudoCalibracao conteudo = ler_arquivo_calibracao(arquivo);
         for (const auto& [chave, valor] : conteudo.ficha)
             ficha.definir(chave, valor);
         tabela.linhas.reserve(conteudo.linhas.size());
-        for (const QStringList& linha : conteudo.linhas)
+        // Each row's texts go once it is converted.
+        for (QStringList& linha : conteudo.linhas) {
             tabela.linhas.push_back(ler_linha(linha));
+            linha = QStringList();
+        }
         objetos = conteudo.objetos;
         if (!com_conformidade)
             objetos.conformidade.reset();

@@ -45,12 +45,14 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
         l.celulas.resize(colunas_);
         for (size_t c = 0; c < linhas[r].size(); ++c) {
             Celula& cel = l.celulas[c];
-            if (auto* t = std::get_if<QString>(&linhas[r][c]))
-                cel.texto = para_winansi(*t);
-            else if (auto* w = std::get_if<TextoWinAnsi>(&linhas[r][c]))
-                cel.texto = std::move(w->bytes);
-            else
+            if (auto* t = std::get_if<QString>(&linhas[r][c])) {
+                const QByteArray b = para_winansi(*t);
+                cel.texto.assign(b.constData(), static_cast<size_t>(b.size()));
+            } else if (auto* w = std::get_if<TextoWinAnsi>(&linhas[r][c])) {
+                cel.texto.assign(w->bytes.constData(), static_cast<size_t>(w->bytes.size()));
+            } else {
                 cel.conteudo = std::move(std::get<ElementoPtr>(linhas[r][c]));
+            }
         }
         linhas[r] = {};
     }
@@ -171,7 +173,7 @@ double Tabela::largura_minima(Documento& doc, const Celula& c, double disponivel
     const Formato& f = formato(c);
     const double esp = f.esp[0] + f.esp[1];
     if (!c.conteudo)
-        return Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->largura_minima(doc) + esp;
+        return Paragrafo::texto_simples(de_winansi(c.bytes()), estilo_celula(c))->largura_minima(doc) + esp;
     if (const auto p = std::dynamic_pointer_cast<Paragrafo>(c.conteudo))
         return p->largura_minima(doc) + esp;
     return c.conteudo->dispor(doc, disponivel).largura + esp;
@@ -187,10 +189,10 @@ double Tabela::altura_conteudo(Documento& doc, Celula& c, double largura) const
     // layout per cell. An empty text cell still takes one line, as a row of
     // text would.
     const double w = std::max(0.0, largura);
-    const auto unica = Paragrafo::linha_unica(doc, c.texto, estilo_texto_, w);
+    const auto unica = Paragrafo::linha_unica(doc, c.bytes(), estilo_texto_, w);
     c.largura_texto = unica ? unica->largura : -1;
     c.tamanho = unica ? Tamanho{w, unica->altura}
-                      : Paragrafo::texto_simples(de_winansi(c.texto), estilo_celula(c))->dispor(doc, w);
+                      : Paragrafo::texto_simples(de_winansi(c.bytes()), estilo_celula(c))->dispor(doc, w);
     c.tamanho.altura = std::max(c.tamanho.altura, estilo_texto_.entrelinha);
     return c.tamanho.altura;
 }
@@ -410,9 +412,9 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
                 if (cel.largura_texto >= 0)
                     unica = Paragrafo::linha_unica_medida(estilo_texto_, cel.largura_texto);
                 else
-                    unica = Paragrafo::linha_unica(doc, cel.texto, estilo_texto_, w);
+                    unica = Paragrafo::linha_unica(doc, cel.bytes(), estilo_texto_, w);
                 if (!unica) {
-                    paragrafo = Paragrafo::texto_simples(de_winansi(cel.texto), estilo_celula(cel));
+                    paragrafo = Paragrafo::texto_simples(de_winansi(cel.bytes()), estilo_celula(cel));
                     paragrafo->dispor(doc, w);
                 }
             }
@@ -429,7 +431,7 @@ void Tabela::desenhar(Tela& tela, double x, double y_topo) const
             if (cel.conteudo)
                 cel.conteudo->desenhar(tela, esq + dx, topo - dy);
             else if (unica)
-                Paragrafo::desenhar_linha_unica(tela, cel.texto, *unica, estilo_texto_, f.horizontal, w,
+                Paragrafo::desenhar_linha_unica(tela, cel.bytes(), *unica, estilo_texto_, f.horizontal, w,
                                                 esq + dx, topo - dy);
             else
                 paragrafo->desenhar(tela, esq + dx, topo - dy);

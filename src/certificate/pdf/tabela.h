@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -78,7 +79,13 @@ private:
         bool operator==(const Formato& o) const;
     };
     struct Celula {
-        QByteArray texto;          // Windows-1252, converted once
+        // Windows-1252, converted once; a short text (a result's number)
+        // is kept inside the cell, with no allocation of its own.
+        std::string texto;
+        QByteArray bytes() const
+        {
+            return QByteArray::fromRawData(texto.data(), static_cast<qsizetype>(texto.size()));
+        }
         ElementoPtr conteudo;      // an element; null for text, which is laid out when needed
         Tamanho tamanho;           // content, from the last layout
         double largura_texto = -1; // text measured as one line at the last layout; -1: not one line
