@@ -62,11 +62,11 @@ std::optional<QString> InterlocutorDialogos::outro_destino(const QString& caminh
 
 void InterlocutorDialogos::falha(EtapaEmissao etapa, const QString& texto)
 {
-    const QString titulo = etapa == EtapaEmissao::configuracoes
-                               ? QStringLiteral("Erro ao ler as configurações de relatório")
-                           : etapa == EtapaEmissao::completar ? QStringLiteral("Registro de certificados")
-                                                              : QString();
-    dialogos().erro(dono_, titulo, texto);
+    dialogos().erro(dono_,
+                    etapa == EtapaEmissao::configuracoes
+                        ? QStringLiteral("Erro ao ler as configurações de relatório")
+                        : QString(),
+                    texto);
 }
 
 void InterlocutorDialogos::gravado(const QString& caminho)
