@@ -13,6 +13,7 @@
 #include "core/relogio.h"
 #include "registry/registro_emissao.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,6 +26,32 @@ namespace {
 QString texto_erro(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// The PDF at `caminho` was written for the reserved row `nossa`, but
+// `outra` issued its number (or its revision) meanwhile.
+QString texto_emitido_por_outra(const QString& caminho, const CertificadoEmitido& nossa,
+                                const CertificadoEmitido& outra)
+{
+    const QString numero = nossa.n_certificado.trimmed();
+    QString quando_onde;
+    if (const QDateTime quando = QDateTime::fromString(outra.gravado_em, Qt::ISODate); quando.isValid())
+        quando_onde = QStringLiteral("em %1 às %2")
+                          .arg(formatar_data(quando.date()), quando.time().toString(QStringLiteral("HH:mm")));
+    if (!outra.emissor_maquina.isEmpty())
+        quando_onde += (quando_onde.isEmpty() ? QString() : QStringLiteral(", ")) +
+                       QStringLiteral("no computador %1").arg(outra.emissor_maquina);
+    if (!quando_onde.isEmpty())
+        quando_onde = QStringLiteral(" (") + quando_onde + QLatin1Char(')');
+    const QString o_que =
+        nossa.revisao > 0 ? QStringLiteral("a revisão %1 do N° %2 foi emitida").arg(nossa.revisao).arg(numero)
+                          : QStringLiteral("o seu número, N° %1, foi emitido").arg(numero);
+    return QStringLiteral(
+               "O certificado foi gravado em %1, mas %2 nesse meio-tempo por outra emissão%3. "
+               "Este PDF repete um número já emitido e não deve ser entregue: a sua linha no registro "
+               "fica \"falhou\". Descarte o arquivo e emita o certificado de novo (como revisão "
+               "ou com outro número).")
+        .arg(QDir::toNativeSeparators(caminho), o_que, quando_onde);
 }
 
 // A thread joined on every way out of the step that started it.
@@ -136,7 +163,9 @@ ResultadoEmissao ServicoEmissao::emitir(const FichaCalibracao& ficha, DadosTabel
         return parar(EtapaEmissao::gravar);
     const std::optional<DccGravado> dcc =
         com_dcc ? gravar_dcc(ficha, linhas_dcc, lidas, objetos, reserva, gravado->first) : std::nullopt;
-    completar_registro(reserva, ficha, gravado->first, calibracao, gravado->second, dcc);
+    if (const std::optional<QString> repetido =
+            completar_registro(reserva, ficha, gravado->first, calibracao, gravado->second, dcc))
+        return parar(EtapaEmissao::completar, *repetido);
     try {
         interlocutor_.gravado(gravado->first);
     } catch (const std::exception& e) {
@@ -316,12 +345,14 @@ ServicoEmissao::gravar_dcc(const FichaCalibracao& ficha, const Matriz& linhas,
     }
 }
 
-void ServicoEmissao::completar_registro(const Reserva& reserva, const FichaCalibracao& ficha,
-                                        const QString& caminho, const QString& calibracao,
-                                        const QString& sha256, const std::optional<DccGravado>& dcc)
+std::optional<QString> ServicoEmissao::completar_registro(const Reserva& reserva,
+                                                          const FichaCalibracao& ficha,
+                                                          const QString& caminho, const QString& calibracao,
+                                                          const QString& sha256,
+                                                          const std::optional<DccGravado>& dcc)
 {
     if (!reserva.registro)
-        return;
+        return std::nullopt;
     parada_de_teste("antes_de_completar");
     const CertificadoEmitido linha = RegistroEmissao::linha(ficha, caminho, calibracao, sha256);
     try {
@@ -329,6 +360,10 @@ void ServicoEmissao::completar_registro(const Reserva& reserva, const FichaCalib
                                     dcc ? QDir::toNativeSeparators(QFileInfo(dcc->caminho).absoluteFilePath())
                                         : QString(),
                                     dcc ? dcc->sha256 : QString());
+    } catch (const NumeroEmitidoPorOutra& e) {
+        // The file is the user's output and stays; only the register can
+        // tell it must not go out.
+        return texto_emitido_por_outra(linha.caminho_pdf, reserva.registro->reserva().linha, e.outra());
     } catch (const std::exception& e) {
         // The certificate stands, and so does its reserved row: the next
         // emission or opening of the history completes it from the PDF.
@@ -339,6 +374,7 @@ void ServicoEmissao::completar_registro(const Reserva& reserva, const FichaCalib
                            "partir do PDF na próxima emissão.")
                 .arg(RegistroEmissao(banco_, dono_).motivo_falha(e)));
     }
+    return std::nullopt;
 }
 
 } // namespace qpc

@@ -35,11 +35,14 @@ enum class EtapaEmissao {
     reservar,        // the number in the register
     compor,          // the PDF's bytes
     gravar,          // the file
-    completar,       // the register's row, then the caller is told
+    completar,       // the register's row, then the caller is told; a number
+                     // issued meanwhile by another emission stops here, with
+                     // the PDF left on disk (said in the failure's text)
 };
 
 struct ResultadoEmissao {
-    // The PDF written; empty when the emission stopped.
+    // The PDF written; empty when the emission stopped (at `completar`, a PDF
+    // that repeats a number is on disk, not to be delivered).
     QString caminho;
     // Where it stopped (quietly or with a failure told); meaningless once
     // written.
@@ -140,9 +143,12 @@ private:
                                          const ConfiguracoesCertificado& configuracoes,
                                          const ObjetosCalibracao& objetos, const Reserva& reserva,
                                          const QString& caminho_pdf);
-    void completar_registro(const Reserva& reserva, const FichaCalibracao& ficha, const QString& caminho,
-                            const QString& calibracao, const QString& sha256,
-                            const std::optional<DccGravado>& dcc);
+    // None once the row is complete, or left reserved to be completed later
+    // (said now); the failure's text when the number was issued meanwhile
+    // by another emission.
+    std::optional<QString> completar_registro(const Reserva& reserva, const FichaCalibracao& ficha,
+                                              const QString& caminho, const QString& calibracao,
+                                              const QString& sha256, const std::optional<DccGravado>& dcc);
 
     QString pasta_;
     // The database of this emission: one connection to a server for all its

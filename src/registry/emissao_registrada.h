@@ -51,7 +51,9 @@ public:
     void mudar_destino(const QString& caminho_pdf);
     // The PDF is whole at `caminho_pdf`. Throws FalhaBanco when the register
     // cannot be written now; the row then stays reserved and is completed
-    // from the file by a later emission.
+    // from the file by a later emission. Throws NumeroEmitidoPorOutra when
+    // the row was settled as failed meanwhile and another emission issued the
+    // number since: the PDF repeats a number and the row stays "falhou".
     void completar(const QString& caminho_pdf, const QString& sha256_pdf, const QString& gravado_em,
                    const QString& caminho_dcc = {}, const QString& sha256_dcc = {});
     // The emission ended without a PDF: the row becomes "falhou" (best

@@ -66,6 +66,28 @@ std::optional<CertificadoEmitido> primeira_de(ConexaoSql& db, const QString& n_c
     return std::move(achados.front());
 }
 
+// Another row that counts as issued where the failed row `falhou` would
+// stand: the same number's first issue, or for a revision the same revision
+// of the same first issue. A blank number is never repeated.
+std::optional<CertificadoEmitido> emitida_no_lugar(ConexaoSql& db, const CertificadoEmitido& falhou)
+{
+    std::vector<CertificadoEmitido> achadas;
+    if (falhou.revisao_de)
+        achadas = consultar(db,
+                            "SELECT " COLUNAS " FROM CERTIFICADO WHERE revisao_de = ?1 AND revisao = ?2 "
+                            "AND estado <> 'falhou' AND id_certificado <> ?3 ORDER BY id_certificado LIMIT 1",
+                            {*falhou.revisao_de, falhou.revisao, falhou.id_certificado});
+    else if (!falhou.n_certificado.trimmed().isEmpty())
+        achadas = consultar(db,
+                            "SELECT " COLUNAS " FROM CERTIFICADO WHERE n_certificado_normalizado = trim(?1) "
+                            "AND revisao_de IS NULL AND estado <> 'falhou' AND id_certificado <> ?2 "
+                            "ORDER BY id_certificado LIMIT 1",
+                            {falhou.n_certificado, falhou.id_certificado});
+    if (achadas.empty())
+        return std::nullopt;
+    return std::move(achadas.front());
+}
+
 QVariant ou_nulo(const QString& texto)
 {
     return texto.isEmpty() ? QVariant() : QVariant(texto);
@@ -155,6 +177,13 @@ std::optional<std::pair<QString, QString>> pdf_deixado(const QString& caminho, c
 }
 
 } // namespace
+
+NumeroEmitidoPorOutra::NumeroEmitidoPorOutra(CertificadoEmitido outra)
+    : std::runtime_error("number issued meanwhile by another emission (row " +
+                         std::to_string(outra.id_certificado) + ")"),
+      outra_(std::move(outra))
+{
+}
 
 RegistroCertificados::RegistroCertificados(const QString& pasta) : banco_(banco_escolhido(pasta)) {}
 
@@ -424,15 +453,33 @@ void RegistroCertificados::completar(qint64 id_certificado, const QString& camin
                                      const QString& caminho_dcc, const QString& sha256_dcc) const
 {
     const std::unique_ptr<ConexaoSql> db = banco_->conectar();
-    // Also over a row settled as failed meanwhile: the PDF is there.
-    if (mudar(
-            *db,
+    bool achada = false;
+    std::optional<CertificadoEmitido> outra;
+    db->em_transacao([&] {
+        achada = false;
+        outra.reset();
+        const std::vector<CertificadoEmitido> linha =
+            consultar(*db, "SELECT " COLUNAS " FROM CERTIFICADO WHERE id_certificado = ?1", {id_certificado});
+        if (linha.empty())
+            return;
+        achada = true;
+        // Settled as failed while the PDF was still being written: its number
+        // was free meanwhile, and another emission may have taken it.
+        if (linha.front().estado == estado_certificado::falhou) {
+            outra = emitida_no_lugar(*db, linha.front());
+            if (outra)
+                return;
+        }
+        db->executar(
             "UPDATE CERTIFICADO SET estado = 'emitido', caminho_pdf = ?1, sha256_pdf = ?2, gravado_em = ?3, "
             "reserva_ate = NULL, caminho_dcc = ?5, sha256_dcc = ?6 WHERE id_certificado = ?4",
-            {caminho_pdf, sha256_pdf, gravado_em, id_certificado, ou_nulo(caminho_dcc),
-             ou_nulo(sha256_dcc)}) == 0)
+            {caminho_pdf, sha256_pdf, gravado_em, id_certificado, ou_nulo(caminho_dcc), ou_nulo(sha256_dcc)});
+    });
+    if (!achada)
         throw FalhaBanco(FalhaBanco::Etapa::registro_ausente,
                          "no such row: " + std::to_string(id_certificado));
+    if (outra)
+        throw NumeroEmitidoPorOutra(std::move(*outra));
 }
 
 void RegistroCertificados::marcar_falhou(qint64 id_certificado) const

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace qpc {
@@ -35,6 +36,19 @@ struct ReservaNumero {
     // For a revision: the latest earlier row of the number, the one the new
     // certificate replaces.
     std::optional<CertificadoEmitido> anterior;
+};
+
+// A row settled as "falhou" while its emission was still writing (stalled
+// past its lease, or taken for gone) cannot be completed once another
+// emission has issued the same number, or the same revision of it, since:
+// the row stays "falhou" and `outra` is that emission's row.
+class NumeroEmitidoPorOutra : public std::runtime_error {
+public:
+    explicit NumeroEmitidoPorOutra(CertificadoEmitido outra);
+    const CertificadoEmitido& outra() const { return outra_; }
+
+private:
+    CertificadoEmitido outra_;
 };
 
 // The certificate register: the table CERTIFICADO of the database the
@@ -113,7 +127,11 @@ public:
     void renovar_reserva(qint64 id_certificado) const;
     // The PDF is complete: the row becomes "emitido" with its path, hash and
     // time. Throws FalhaBanco (registro_ausente) when the row is gone.
-    // With a DCC written beside it, its path and hash too.
+    // With a DCC written beside it, its path and hash too. A row settled as
+    // "falhou" meanwhile is completed too, unless its number (or revision) was
+    // issued by another emission since: then it stays "falhou" and
+    // NumeroEmitidoPorOutra is thrown. The look and the change are one write
+    // transaction.
     void completar(qint64 id_certificado, const QString& caminho_pdf, const QString& sha256_pdf,
                    const QString& gravado_em, const QString& caminho_dcc = {},
                    const QString& sha256_dcc = {}) const;

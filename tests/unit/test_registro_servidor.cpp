@@ -173,6 +173,73 @@ TEST_P(RegistroNosDoisBancos, FiltersFoldAToZOnlyAndReservationsOfGoneEmissionsA
     (void)viva;
 }
 
+TEST_P(RegistroNosDoisBancos, ALateCompletionOfARowSettledAsFailedNeverIssuesItsNumberTwice)
+{
+    const RegistroCertificados r = registro();
+    // What another emission did with the number while the first one stalled.
+    enum class Outra { nenhuma, reservou, emitiu, falhou };
+    const struct {
+        const char* nome;
+        bool revisao; // the stalled emission is a revision of an issued number
+        Outra outra;
+        bool repetido; // the late completion is refused
+    } casos[] = {
+        {"ninguém emitiu o número", false, Outra::nenhuma, false},
+        {"a outra emissão também falhou", false, Outra::falhou, false},
+        {"outra emissão emitiu o número", false, Outra::emitiu, true},
+        {"outra emissão ainda grava o número", false, Outra::reservou, true},
+        {"ninguém emitiu a revisão", true, Outra::nenhuma, false},
+        {"outra emissão emitiu a mesma revisão", true, Outra::emitiu, true},
+    };
+    DonoEmissao morto = dono_deste_processo();
+    morto.processo = processo_inexistente;
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString numero = QString("T-%1/2026").arg(++n);
+        if (c.revisao)
+            r.registrar(certificado(numero));
+        // Taken for gone while still writing its PDF: settled as failed, the
+        // number free again.
+        const ReservaNumero parada = r.reservar(certificado(numero), c.revisao, morto);
+        ASSERT_TRUE(parada.reservado);
+        ASSERT_EQ(r.acertar_pendentes(), 1);
+        std::optional<qint64> outra;
+        if (c.outra != Outra::nenhuma) {
+            const ReservaNumero b = r.reservar(certificado(" " + numero), c.revisao);
+            ASSERT_TRUE(b.reservado);
+            EXPECT_EQ(b.linha.revisao, parada.linha.revisao);
+            outra = b.linha.id_certificado;
+            if (c.outra == Outra::emitiu)
+                r.completar(*outra, "/c/b.pdf", "bb", "2026-03-05T10:03:00");
+            if (c.outra == Outra::falhou)
+                r.marcar_falhou(*outra);
+        }
+
+        try {
+            r.completar(parada.linha.id_certificado, "/c/a.pdf", "aa", "2026-03-05T10:04:00");
+            EXPECT_FALSE(c.repetido) << "completed over another issue of the number";
+        } catch (const NumeroEmitidoPorOutra& e) {
+            EXPECT_TRUE(c.repetido);
+            ASSERT_TRUE(outra);
+            EXPECT_EQ(e.outra().id_certificado, *outra);
+            EXPECT_EQ(e.outra().n_certificado.trimmed(), numero);
+            EXPECT_EQ(e.outra().revisao, parada.linha.revisao);
+        }
+        const std::vector<CertificadoEmitido> depois = r.linhas_com_ids({parada.linha.id_certificado});
+        ASSERT_EQ(depois.size(), 1u);
+        EXPECT_EQ(depois[0].estado, c.repetido ? estado_certificado::falhou : estado_certificado::emitido);
+        EXPECT_EQ(depois[0].sha256_pdf, c.repetido ? "" : "aa");
+        // Whatever happened, the number (or the revision) is issued once.
+        int emitidas = 0;
+        RegistroCertificados::Filtro f;
+        f.texto = numero;
+        for (const CertificadoEmitido& l : r.listar(f))
+            emitidas += l.revisao == parada.linha.revisao && l.estado != estado_certificado::falhou;
+        EXPECT_EQ(emitidas, 1);
+    }
+}
+
 TEST_P(RegistroNosDoisBancos, NextNumberFromTheStoredPartsFollowsTheRuleOnTheNumbers)
 {
     // Each list is written to a register of its own; "+1" read through the

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qpc;
 
 namespace {
@@ -30,6 +32,8 @@ public:
     bool sem_registro = false;
     std::optional<QString> alvo;
     std::optional<QString> outro;
+    // What happens elsewhere while the user is asked for another place.
+    std::function<void()> enquanto_pede_outro;
     QStringList anotado;
     QStringList textos; // of the failures
 
@@ -58,6 +62,8 @@ public:
     std::optional<QString> outro_destino(const QString&, const QString&) override
     {
         anotado << "outro destino";
+        if (enquanto_pede_outro)
+            enquanto_pede_outro();
         std::optional<QString> r = outro;
         outro.reset();
         return r;
@@ -248,4 +254,50 @@ TEST(ServicoEmissao, AnUnavailableRegisterAsksAndOnlyYesWritesTheCertificate)
         EXPECT_TRUE(dialogos.caixas.empty());
         EXPECT_FALSE(QFile::exists(banco.caminho()));
     }
+}
+
+TEST(ServicoEmissao, ANumberIssuedByAnotherEmissionWhileThisOneStalledIsToldAndItsPdfKept)
+{
+    using E = EtapaEmissao;
+    QTemporaryDir saida;
+    const QString bom = saida.filePath("c.pdf");
+    teste::DialogosRoteirizados dialogos;
+    teste::BancoTemporario banco;
+    banco.executar(teste::BancoTemporario::esquema());
+    gravar_atomico(banco.pasta() + "config.json", "{}");
+    const RegistroCertificados registro(banco.pasta());
+    InterlocutorAnotado interlocutor;
+    interlocutor.alvo = saida.filePath("nao/existe/c.pdf");
+    interlocutor.outro = bom;
+    // The user takes longer than the lease to answer: the reservation is
+    // settled as failed, and another workstation issues the number.
+    interlocutor.enquanto_pede_outro = [&] {
+        banco.executar("UPDATE CERTIFICADO SET reserva_ate = '2020-01-01T00:00:00.000Z'");
+        ASSERT_EQ(registro.acertar_pendentes(), 1);
+        CertificadoEmitido outra;
+        outra.n_certificado = "0427/2026";
+        outra.gravado_em = "2026-03-05T10:07:00";
+        registro.registrar(outra);
+    };
+    FichaCalibracao ficha;
+    ficha.definir("n_certificado", "0427/2026");
+
+    const ResultadoEmissao r = ServicoEmissao(banco.pasta(), interlocutor).emitir(ficha, {}, QString());
+
+    EXPECT_EQ(interlocutor.anotado,
+              QStringList({"avisos", "destino", "outro destino", falha_em(E::completar)}));
+    EXPECT_FALSE(r.gravado());
+    EXPECT_EQ(r.etapa, E::completar);
+    ASSERT_EQ(interlocutor.textos.size(), 1);
+    const QString& texto = interlocutor.textos[0];
+    for (const QString& parte : {QDir::toNativeSeparators(bom), QString("N° 0427/2026"),
+                                 QString("em 05/03/2026 às 10:07"), QString("não deve ser entregue")})
+        EXPECT_TRUE(texto.contains(parte)) << texto.toStdString() << "\n  lacks: " << parte.toStdString();
+    // The user's output stays; the register keeps one issue of the number.
+    EXPECT_TRUE(QFile::exists(bom));
+    const std::vector<CertificadoEmitido> linhas = registro.listar();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].estado, estado_certificado::falhou);
+    EXPECT_EQ(linhas[1].estado, estado_certificado::emitido);
+    EXPECT_EQ(registro.primeira_emissao("0427/2026")->id_certificado, linhas[1].id_certificado);
 }

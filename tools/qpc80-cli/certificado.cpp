@@ -24,6 +24,10 @@ constexpr int SAIDA_REGISTRO_INDISPONIVEL = 8;
 constexpr int SAIDA_CONFIGURACOES = 9;
 // --revisao without its reason (--motivo TEXTO).
 constexpr int SAIDA_REVISAO_SEM_MOTIVO = 10;
+// The PDF was written, but its number was issued meanwhile by another
+// emission (this one had been settled as failed): the file is left, not to
+// be delivered.
+constexpr int SAIDA_NUMERO_EMITIDO_POR_OUTRA = 11;
 
 const char* const ajuda =
     "Uso: qpc80-cli certificado ARQUIVO.qpcx --saida CERTIFICADO.pdf [--pasta-instalacao PASTA]\n"
@@ -68,7 +72,10 @@ const char* const ajuda =
     "concluída depois; um registro que não pode ser lido nem gravado (ocupado além da\n"
     "espera, somente leitura, danificado, ausente) recusa a emissão com o código 8,\n"
     "a menos que --sem-registro seja dado. Um config.json que não pode ser usado\n"
-    "(maior que 16 MB, por exemplo) termina com o código 9.\n"
+    "(maior que 16 MB, por exemplo) termina com o código 9. Uma emissão parada\n"
+    "tanto tempo que o registro a deu por falha, enquanto outra emitia o mesmo\n"
+    "número, termina com o código 11: o PDF fica gravado, mas repete um número e\n"
+    "não deve ser entregue.\n"
     "Imprime o caminho do certificado gravado; em caso de falha, o motivo vai para\n"
     "a saída de erro e o código de saída é diferente de zero.\n";
 
@@ -217,6 +224,8 @@ int rodar(const QStringList& args)
             return SAIDA_REGISTRO_INDISPONIVEL;
         case qpc::EtapaEmissao::configuracoes:
             return SAIDA_CONFIGURACOES;
+        case qpc::EtapaEmissao::completar:
+            return SAIDA_NUMERO_EMITIDO_POR_OUTRA;
         default:
             return 1;
         }
