@@ -179,10 +179,7 @@ TEST(BancoServidorCli, CreatingTheTablesTwiceKeepsTheFirstAndTheCommandsWorkOnTh
     // QPC80.db stays without a register.
     BancoTemporario instalacao;
     instalacao.executar(BancoTemporario::esquema());
-    QFile config(instalacao.pasta() + "config.json");
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("{}");
-    config.close();
+    instalacao.configurar_sem_ajustes();
     const QTemporaryDir saidas;
     const teste::SaidaCli emitido =
         teste::rodar_cli({"certificado", exemplo_calibracao, "--saida", saidas.filePath("c.pdf"),
@@ -199,10 +196,7 @@ TEST(BancoServidorCli, AnUnreachableServerOrAPasswordInTheAddressStopsTheCommand
     QPC80_SERVIDOR_OU_PULAR(servidor);
     BancoTemporario instalacao;
     instalacao.executar(BancoTemporario::esquema());
-    QFile config(instalacao.pasta() + "config.json");
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("{}");
-    config.close();
+    instalacao.configurar_sem_ajustes();
     const QTemporaryDir saidas;
     const QString ausente = servidor->conexao_inexistente();
     const std::string sem_servidor = "Não foi possível conectar ao servidor PostgreSQL " +

@@ -51,9 +51,7 @@ protected:
     void SetUp() override
     {
         instalacao.executar(BancoTemporario::esquema());
-        QFile config(instalacao.pasta() + "config.json");
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("{}");
+        instalacao.configurar_sem_ajustes();
         if (std::string(GetParam()) == "servidor") {
             QPC80_SERVIDOR_OU_PULAR(servidor);
             conexao_servidor = servidor->banco_novo();

@@ -62,4 +62,9 @@ void BancoTemporario::configurar_pasta_certificados(const QString& destino) cons
     gravar_atomico(pasta() + QStringLiteral("config.json"), QByteArray::fromStdString(config.dump()));
 }
 
+void BancoTemporario::configurar_sem_ajustes() const
+{
+    gravar_atomico(pasta() + QStringLiteral("config.json"), QByteArrayLiteral("{}"));
+}
+
 } // namespace qpc::teste

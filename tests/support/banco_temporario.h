@@ -26,6 +26,8 @@ public:
     void copiar_de(const QString& arquivo) const;
     // A config.json beside the database that sends certificates to `pasta`.
     void configurar_pasta_certificados(const QString& pasta) const;
+    // A config.json of no settings beside the database: the defaults hold.
+    void configurar_sem_ajustes() const;
 
 private:
     QTemporaryDir dir_;
