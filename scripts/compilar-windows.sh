@@ -331,6 +331,13 @@ compilar_programa() {
   cmake --build "$OBRA/anfitriao" --target criar-banco >/dev/null
   # O banco ao lado dos executáveis, como na compilação do Linux (os testes o abrem).
   "$OBRA/anfitriao/bin/criar-banco" "$OBRA/bin/QPC80.db" >/dev/null
+  # E a libpq com as DLLs do OpenSSL: o programa a carrega da própria pasta
+  # (nunca pelo caminho de busca), e os testes rodam desta.
+  local libpq="$PREFIXO_LIBPQ/bin/libpq.dll" f
+  copiar "$libpq" "$OBRA/bin"
+  while read -r f; do
+    case "$f" in "$PREFIXO_LIBPQ"/*) copiar "$f" "$OBRA/bin" ;; esac
+  done < <(dlls_necessarias "$libpq")
 }
 
 # As DLLs de que um executável depende, procuradas nas pastas dadas, e as
