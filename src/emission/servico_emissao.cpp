@@ -223,23 +223,6 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
     case EmissaoRegistrada::Resultado::indisponivel:
         break;
     }
-    // Without the register a revision has no number: it is refused, never
-    // emitted as a first issue.
-    if (motivo_revisao_) {
-        QString motivo;
-        try {
-            std::rethrow_exception(r.registro->falha());
-        } catch (const std::exception& e) {
-            motivo = RegistroEmissao(banco_, dono_).motivo_falha(e);
-        }
-        r.registro.reset();
-        interlocutor_.falha(EtapaEmissao::reservar,
-                            RegistroEmissao::texto_registro_indisponivel(motivo) +
-                                QStringLiteral(" Uma revisão precisa dele para saber o seu número: a "
-                                               "emissão foi cancelada."));
-        r.parada = EtapaEmissao::reservar;
-        return r;
-    }
     QString motivo;
     try {
         std::rethrow_exception(r.registro->falha());
@@ -247,6 +230,16 @@ ServicoEmissao::Reserva ServicoEmissao::reservar_numero(const FichaCalibracao& f
         motivo = RegistroEmissao(banco_, dono_).motivo_falha(e);
     }
     r.registro.reset();
+    // Without the register a revision has no number: it is refused, never
+    // emitted as a first issue.
+    if (motivo_revisao_) {
+        interlocutor_.falha(EtapaEmissao::reservar,
+                            RegistroEmissao::texto_registro_indisponivel(motivo) +
+                                QStringLiteral(" Uma revisão precisa dele para saber o seu número: a "
+                                               "emissão foi cancelada."));
+        r.parada = EtapaEmissao::reservar;
+        return r;
+    }
     if (!interlocutor_.emitir_sem_registro(motivo))
         r.parada = EtapaEmissao::reservar;
     return r;
