@@ -58,10 +58,12 @@ struct Pagina {
         const auto* a = static_cast<HPDF_PageAttr>(pagina->attr);
         char s[512];
         std::snprintf(
-            s, sizeof s, "modo %u texto %a %a matriz %a %a %a %a %a %a atual %a %a inicio %a %a erro %#x",
+            s, sizeof s,
+            "modo %u texto %a %a matriz %a %a %a %a %a %a atual %a %a inicio %a %a erro %#x bytes %u",
             static_cast<unsigned>(a->gmode), a->text_pos.x, a->text_pos.y, a->text_matrix.a, a->text_matrix.b,
             a->text_matrix.c, a->text_matrix.d, a->text_matrix.x, a->text_matrix.y, a->cur_pos.x,
-            a->cur_pos.y, a->str_pos.x, a->str_pos.y, static_cast<unsigned>(erro));
+            a->cur_pos.y, a->str_pos.x, a->str_pos.y, static_cast<unsigned>(erro),
+            static_cast<unsigned>(HPDF_Stream_Size(a->stream)));
         return s;
     }
     std::string arquivo()
@@ -150,7 +152,24 @@ TEST(ConteudoPagina, TextsAndLinesWriteWhatLibharuWritesAndLeaveItsState)
         libharu("straight again",
                 [](Pagina& p) { return HPDF_Page_SetTextMatrix(p.pagina, 1, 0, 0, 1, 0, 0); }),
         texto("straight", 50, 50, "reto"),
+        {"texts over several of the stream's blocks",
+         [](Pagina& p) {
+             HPDF_STATUS e = HPDF_OK;
+             for (int i = 0; i < 400 && e == HPDF_OK; ++i)
+                 e = p.texto(36 + static_cast<float>(i % 7) * 70.3f, 800 - static_cast<float>(i) * 1.7f,
+                             "linha " + std::to_string(i * 1009));
+             return e;
+         }},
         libharu("end of text", [](Pagina& p) { return HPDF_Page_EndText(p.pagina); }),
+        {"segments over several of the stream's blocks",
+         [](Pagina& p) {
+             HPDF_STATUS e = HPDF_OK;
+             for (int i = 0; i < 300 && e == HPDF_OK; ++i)
+                 e = p.segmento(139.24f, 719.09f - static_cast<float>(i) * 18, 456.04f,
+                                719.09f - static_cast<float>(i) * 18);
+             return e;
+         }},
+        libharu("stroke them", [](Pagina& p) { return HPDF_Page_Stroke(p.pagina); }),
         segmento("a segment after text", -1.5f, 0, 32767.5f, -0.000001f),
         libharu("stroke", [](Pagina& p) { return HPDF_Page_Stroke(p.pagina); }),
     });

@@ -36,6 +36,23 @@ HPDF_PageAttr atributos(HPDF_Page pagina)
     return static_cast<HPDF_PageAttr>(pagina->attr);
 }
 
+// As HPDF_Stream_Write; bytes that fit in the memory stream's current
+// block are copied there at once, as libharu would copy them byte by byte.
+HPDF_STATUS escrever(HPDF_Stream s, const char* bytes, std::size_t n)
+{
+    if (s->type == HPDF_STREAM_MEMORY && s->error->error_no == HPDF_OK) {
+        const auto a = static_cast<HPDF_MemStreamAttr>(s->attr);
+        if (a->w_ptr && a->w_pos <= a->buf_siz && a->buf_siz - a->w_pos >= n) {
+            std::memcpy(a->w_ptr, bytes, n);
+            a->w_ptr += n;
+            a->w_pos += static_cast<HPDF_UINT>(n);
+            s->size += static_cast<HPDF_UINT>(n);
+            return HPDF_OK;
+        }
+    }
+    return HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(bytes), static_cast<HPDF_UINT>(n));
+}
+
 } // namespace
 
 HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto, std::size_t tamanho)
@@ -77,8 +94,7 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
         std::memcpy(s, ") Tj\012", 5);
         s += 5;
     }
-    if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes),
-                          static_cast<HPDF_UINT>(s - bytes)) != HPDF_OK)
+    if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
 
     // The state libharu's move and show leave, in its own terms.
@@ -110,8 +126,7 @@ HPDF_STATUS segmento(HPDF_Page pagina, HPDF_REAL x1, HPDF_REAL y1, HPDF_REAL x2,
     char* const fim = bytes + sizeof bytes - 1;
     char* s = posicao(bytes, fim, x1, y1, "m");
     s = posicao(s, fim, x2, y2, "l");
-    if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes),
-                          static_cast<HPDF_UINT>(s - bytes)) != HPDF_OK)
+    if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
     attr->str_pos.x = x1;
     attr->str_pos.y = y1;
