@@ -5,8 +5,13 @@
 
 #include "certificate/pdf/conteudo_pagina.h"
 
+#include <hpdf_utils.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,5 +205,36 @@ TEST(ConteudoPagina, CallsOutOfPlaceFailAsLibharusDo)
     for (const auto& [nome, passos] : casos) {
         SCOPED_TRACE(nome);
         comparar(passos, false);
+    }
+}
+
+TEST(ConteudoPagina, NumbersAreWrittenAsLibharuWritesThem)
+{
+    const auto comparar_numero = [](float v) {
+        char nosso[32], deles[32] = {};
+        const std::string n(nosso, conteudo::numero(nosso, v));
+        HPDF_FToA(deles, v, deles + sizeof deles - 1);
+        if (n != deles)
+            ADD_FAILURE() << std::hexfloat << v << ": " << n << " against " << deles;
+        return n == deles;
+    };
+    // Page coordinates and sizes, the rounding at the sixth decimal and the
+    // fractions that round up, the range's limits and beyond.
+    for (const float v :
+         {0.0f,      -0.0f,      1.0f,       -1.0f,     0.5f,       743.89f,   559.28003f,   0.000004f,
+          0.000005f, 0.0000049f, -0.000001f, 0.999995f, 0.9999951f, 9.999995f, 32766.99999f, 32767.0f,
+          32767.5f,  -32767.5f,  1e9f,       -1e9f,     1e-30f,     1e-45f})
+        comparar_numero(v);
+    // Every float near the sixth-decimal boundaries of small values, and
+    // a spread over the whole range of finite floats.
+    int falhas = 0;
+    for (int k = 0; k < 2000000 && falhas < 5; ++k) {
+        const float v = static_cast<float>(k) / 100000.0f + (k % 2 ? 0.000005f : -0.000005f);
+        falhas += !comparar_numero(v) + !comparar_numero(std::nextafter(v, 0.0f)) + !comparar_numero(-v);
+    }
+    for (std::uint32_t bits = 0; bits < 0x7f800000u && falhas < 5; bits += 997) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        falhas += !comparar_numero(v) + !comparar_numero(-v);
     }
 }

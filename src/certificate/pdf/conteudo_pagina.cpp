@@ -14,11 +14,11 @@ namespace {
 constexpr std::size_t maior_texto = 240;
 
 // Two numbers and an operator, as libharu writes a position: "x y op\n".
-char* posicao(char* s, char* fim, HPDF_REAL x, HPDF_REAL y, const char* operador)
+char* posicao(char* s, HPDF_REAL x, HPDF_REAL y, const char* operador)
 {
-    s = HPDF_FToA(s, x, fim);
+    s = numero(s, x);
     *s++ = ' ';
-    s = HPDF_FToA(s, y, fim);
+    s = numero(s, y);
     *s++ = ' ';
     while (*operador)
         *s++ = *operador++;
@@ -55,6 +55,45 @@ HPDF_STATUS escrever(HPDF_Stream s, const char* bytes, std::size_t n)
 
 } // namespace
 
+char* numero(char* s, HPDF_REAL valor)
+{
+    // libharu's own steps and types, to the same digits: the range clamped,
+    // the parts rounded at the sixth decimal, five decimals kept (a fraction
+    // that rounds up to a whole one shows as none, as there).
+    if (valor > HPDF_LIMIT_MAX_REAL)
+        valor = HPDF_LIMIT_MAX_REAL;
+    else if (valor < HPDF_LIMIT_MIN_REAL)
+        valor = HPDF_LIMIT_MIN_REAL;
+    if (valor < 0) {
+        *s++ = '-';
+        valor = -valor;
+    }
+    auto inteiro = static_cast<HPDF_INT32>(valor + 0.000005);
+    auto fracao = static_cast<HPDF_INT32>(static_cast<HPDF_REAL>(valor - inteiro + 0.000005) * 100000);
+    char digitos[5];
+    for (int i = 4; i >= 0; --i) {
+        digitos[i] = static_cast<char>(static_cast<char>(fracao % 10) + '0');
+        fracao /= 10;
+    }
+    char inteiros[10];
+    int n = 0;
+    do {
+        inteiros[n++] = static_cast<char>('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro > 0);
+    while (n > 0)
+        *s++ = inteiros[--n];
+    int casas = 5;
+    while (casas > 0 && digitos[casas - 1] == '0')
+        --casas;
+    if (casas > 0) {
+        *s++ = '.';
+        std::memcpy(s, digitos, static_cast<std::size_t>(casas));
+        s += casas;
+    }
+    return s;
+}
+
 HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto, std::size_t tamanho)
 {
     if (!HPDF_Page_Validate(pagina) || tamanho > maior_texto || !finitos(x, y) ||
@@ -77,7 +116,7 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
     const HPDF_REAL largura = tamanho == 0 ? 0 : HPDF_Page_TextWidth(pagina, texto);
 
     char bytes[4 * maior_texto + 64];
-    char* s = posicao(bytes, bytes + sizeof bytes - 1, dx, dy, "Td");
+    char* s = posicao(bytes, dx, dy, "Td");
     if (largura != 0) {
         *s++ = '(';
         for (std::size_t i = 0; i < tamanho; ++i) {
@@ -116,16 +155,15 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
 
 HPDF_STATUS segmento(HPDF_Page pagina, HPDF_REAL x1, HPDF_REAL y1, HPDF_REAL x2, HPDF_REAL y2)
 {
-    if (!HPDF_Page_Validate(pagina) ||
+    if (!HPDF_Page_Validate(pagina) || !finitos(x1, y1) || !finitos(x2, y2) ||
         !(atributos(pagina)->gmode & (HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT))) {
         const HPDF_STATUS e = HPDF_Page_MoveTo(pagina, x1, y1);
         return e != HPDF_OK ? e : HPDF_Page_LineTo(pagina, x2, y2);
     }
     const HPDF_PageAttr attr = atributos(pagina);
-    char bytes[96];
-    char* const fim = bytes + sizeof bytes - 1;
-    char* s = posicao(bytes, fim, x1, y1, "m");
-    s = posicao(s, fim, x2, y2, "l");
+    char bytes[64];
+    char* s = posicao(bytes, x1, y1, "m");
+    s = posicao(s, x2, y2, "l");
     if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
     attr->str_pos.x = x1;
