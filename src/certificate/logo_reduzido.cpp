@@ -6,13 +6,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include <zlib.h>
 
 namespace qpc {
 
@@ -28,9 +29,15 @@ const QString PREFIXO = QStringLiteral("logo-");
 const QString SUFIXO = QStringLiteral(".img");
 const QByteArray CABECALHO = QByteArrayLiteral("QPC80 logo 1\n");
 
+// The same digest in every run, since the cache outlives the process (Qt's
+// own hash is seeded anew in each): zlib's two checksums side by side.
 QString hash_texto(QByteArrayView bytes)
 {
-    return QString::number(static_cast<qulonglong>(qHash(bytes, size_t(0x51c80))), 16);
+    const auto* dados = reinterpret_cast<const Bytef*>(bytes.data());
+    const auto n = static_cast<z_size_t>(bytes.size());
+    const uLong crc = crc32_z(crc32_z(0, Z_NULL, 0), dados, n);
+    const uLong adler = adler32_z(adler32_z(0, Z_NULL, 0), dados, n);
+    return QString::number((static_cast<qulonglong>(crc) << 32) | (adler & 0xffffffffUL), 16);
 }
 
 // The page's pixels for a logo with more than it needs: the same
@@ -46,6 +53,13 @@ std::optional<std::pair<int, int>> tamanho_reduzido(const LogoCertificado& logo)
         return std::nullopt;
     return std::pair{std::max(1, static_cast<int>(std::lround(logo.largura_px * escala))),
                      std::max(1, static_cast<int>(std::lround(logo.altura_px * escala)))};
+}
+
+// The page's pixels for any logo: resampled when it has more than the page
+// needs, its own otherwise.
+std::pair<int, int> tamanho_pagina(const LogoCertificado& logo)
+{
+    return tamanho_reduzido(logo).value_or(std::pair{logo.largura_px, logo.altura_px});
 }
 
 std::filesystem::path caminho_nativo(const QString& caminho)
@@ -220,8 +234,7 @@ std::optional<LogoCertificado> logo_guardado(const QString& chave, const QString
     const auto [altura, largura] = maniplogo(logo.altura_px, logo.largura_px);
     logo.altura = altura;
     logo.largura = largura;
-    const std::optional<std::pair<int, int>> tamanho = tamanho_reduzido(logo);
-    if (!tamanho || !serve(*e, logo, *tamanho))
+    if (!serve(*e, logo, tamanho_pagina(logo)))
         return std::nullopt;
     logo.chave_cache = chave;
     logo.pagina = e->imagem;
@@ -232,32 +245,37 @@ LogoPagina logo_para_pagina(const LogoCertificado& logo)
 {
     if (logo.pagina)
         return {{}, logo.pagina};
-    const std::optional<std::pair<int, int>> tamanho =
-        logo.png.isEmpty() ? std::nullopt : tamanho_reduzido(logo);
-    if (!tamanho)
-        return {logo.png, nullptr};
-
     const QString pasta = pasta_cache_logo();
+    const std::optional<std::pair<int, int>> reduzido =
+        logo.png.isEmpty() ? std::nullopt : tamanho_reduzido(logo);
+    // A logo the page shows at its own pixels, with no cache to keep it in,
+    // goes as its PNG bytes: compressing it here would gain nothing.
+    if (logo.png.isEmpty() || (!reduzido && pasta.isEmpty()))
+        return {logo.png, nullptr};
+    const std::pair<int, int> tamanho = reduzido.value_or(std::pair{logo.largura_px, logo.altura_px});
+
     const QString chave = logo.chave_cache.isEmpty() ? chave_bytes_logo(logo.png) : logo.chave_cache;
     // Only an entry made from config.json's text may stand for logo.png later.
     const QByteArray identidade =
         logo.chave_cache.startsWith(QLatin1Char('t')) ? identidade_arquivo(logo.caminho) : QByteArray("-");
     if (!pasta.isEmpty()) {
-        if (const std::optional<Entrada> e = ler_entrada(pasta, chave); e && serve(*e, logo, *tamanho)) {
+        if (const std::optional<Entrada> e = ler_entrada(pasta, chave); e && serve(*e, logo, tamanho)) {
             if (e->identidade != identidade)
                 gravar_entrada(pasta, chave, conteudo_entrada(logo, *e->imagem, identidade));
             return {{}, e->imagem};
         }
     }
-    auto reduzido = std::make_shared<pdf::ImagemComprimida>();
+    auto imagem = std::make_shared<pdf::ImagemComprimida>();
     try {
-        *reduzido = pdf::reduzir_para_pdf(logo.png, tamanho->first, tamanho->second);
+        *imagem = reduzido ? pdf::reduzir_para_pdf(logo.png, tamanho.first, tamanho.second)
+                           : pdf::comprimir_para_pdf(pdf::decodificar_para_pdf(logo.png));
     } catch (const std::runtime_error&) {
+        // Bytes that do not decode: the page writer reports them as always.
         return {logo.png, nullptr};
     }
     if (!pasta.isEmpty())
-        gravar_entrada(pasta, chave, conteudo_entrada(logo, *reduzido, identidade));
-    return {{}, reduzido};
+        gravar_entrada(pasta, chave, conteudo_entrada(logo, *imagem, identidade));
+    return {{}, imagem};
 }
 
 } // namespace qpc

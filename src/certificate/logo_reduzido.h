@@ -1,12 +1,12 @@
 #pragma once
 
 // The logo as the page embeds it: never more pixels than 300 dpi at its
-// drawn size. A big logo is resampled once, compressed as the page embeds
-// it, and kept in the user's cache folder under its key (one entry, the
-// last logo), so later certificates neither decode the big logo nor
-// compress its pixels again. The stored logo (config.json, logo.png) is
-// never touched, and a cache that cannot be read or written only costs
-// the resampling.
+// drawn size. A logo is decoded once (a big one resampled), compressed as
+// the page embeds it, and kept in the user's cache folder under its key
+// (one entry, the last logo), so later certificates neither decode the
+// logo nor compress its pixels again: the same logo goes on every
+// certificate. The stored logo (config.json, logo.png) is never touched,
+// and a cache that cannot be read or written only costs the decoding.
 
 #include <QByteArray>
 #include <QString>
@@ -32,10 +32,11 @@ int pixels_maximos_logo(double pontos);
 void definir_pasta_cache_logo(const QString& pasta);
 QString pasta_cache_logo();
 
-// What the page embeds for the logo: its own PNG bytes when it has no more
-// pixels than the page needs (or is empty, or cannot be decoded: the page
-// writer then reports it as it always has), otherwise the resampled image
-// compressed for the page, from the cache or made now.
+// What the page embeds for the logo: its image compressed for the page
+// (resampled when it has more pixels than the page needs), from the cache
+// or made now; its own PNG bytes when it is empty or cannot be decoded
+// (the page writer then reports it as it always has), or when there is no
+// cache folder and it needs no resampling.
 struct LogoPagina {
     QByteArray png;
     std::shared_ptr<const pdf::ImagemComprimida> comprimida;

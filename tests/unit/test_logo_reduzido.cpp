@@ -5,6 +5,9 @@
 #include "certificate/conf_relatorio.h"
 #include "certificate/gerar_certificado.h"
 #include "certificate/logo_reduzido.h"
+#include "certificate/pdf/documento.h"
+#include "certificate/pdf/imagem.h"
+#include "certificate/pdf/montador.h"
 #include "certificate/pdf/png.h"
 #include "core/arquivos.h"
 #include "core/ficha_calibracao.h"
@@ -195,17 +198,64 @@ TEST(LogoReduzido, AWarmCacheNeverPrintsAnOldLogoAndKeepsLogoPngRight)
     EXPECT_EQ(inst.entradas().size(), 1);
 }
 
-TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsGoesAsItIs)
+// A logo with no more pixels than the page needs keeps its own pixels, of
+// any kind of PNG: embedded compressed from the cache, it is the same
+// picture as its PNG bytes embedded as they are, and it is decoded once.
+TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsKeepsItsPixelsAndIsDecodedOnce)
 {
     Instalacao inst;
-    // 375 x 125 px is exactly 300 dpi at 90 x 30 pt, 100 x 250 px at
-    // 24 x 60 pt.
-    for (const QSize tamanho : {QSize(375, 125), QSize(100, 250), QSize(300, 100)}) {
-        LogoCertificado logo =
-            logo_certificado("logo.png", png_de(logo_grande(tamanho.width(), tamanho.height())));
-        EXPECT_EQ(logo_para_pagina(logo).png, logo.png) << tamanho.width() << "x" << tamanho.height();
+    const QString fixturas = QString(QPC80_FIXTURES) + "/certificado/";
+    const struct {
+        const char* nome;
+        QByteArray png;
+    } casos[] = {
+        // 375 x 125 px is exactly 300 dpi at 90 x 30 pt, 100 x 250 px at
+        // 24 x 60 pt.
+        {"375 x 125", png_de(logo_grande(375, 125))},
+        {"100 x 250", png_de(logo_grande(100, 250))},
+        {"grey", png_de(logo_grande(300, 100).convertToFormat(QImage::Format_Grayscale8))},
+        {"palette", png_de(logo_grande(300, 100).convertToFormat(QImage::Format_Indexed8))},
+        {"16 bits", ler_arquivo(fixturas + "logo_16bits.png")},
+        {"interlaced", ler_arquivo(fixturas + "logo_entrelacado.png")},
+        {"RGB with a transparent colour", ler_arquivo(fixturas + "logo_rgb_cor_transparente.png")},
+    };
+    const auto pagina_com = [](const std::shared_ptr<pdf::Imagem>& imagem) {
+        pdf::Documento doc;
+        return PdfLido(pdf::Montador().montar(doc, {imagem})).imagem(0, 144);
+    };
+    for (const auto& c : casos) {
+        const LogoCertificado logo = logo_certificado("logo.png", c.png);
+        const LogoPagina pagina = logo_para_pagina(logo);
+        ASSERT_TRUE(pagina.comprimida) << c.nome;
+        EXPECT_EQ(pagina.comprimida->largura, logo.largura_px) << c.nome;
+        EXPECT_EQ(pagina.comprimida->altura, logo.altura_px) << c.nome;
+        const QImage como_png =
+            pagina_com(std::make_shared<pdf::Imagem>("logo.png", c.png, logo.largura, logo.altura));
+        EXPECT_EQ(pagina_com(std::make_shared<pdf::Imagem>("logo.png", pagina.comprimida, logo.largura,
+                                                           logo.altura)),
+                  como_png)
+            << c.nome;
     }
-    EXPECT_TRUE(inst.entradas().isEmpty());
+
+    // Once emitted, the next certificate neither decodes config.json's text
+    // nor the PNG: it reads the kept image, and prints the same page.
+    inst.usar_logo(png_de(logo_grande(300, 100)));
+    const QImage primeira = PdfLido(inst.montar()).imagem(0, 144);
+    const ConfiguracoesCertificado lidas = ler_configuracoes_certificado(inst.pasta(), nullptr);
+    ASSERT_TRUE(lidas.logo);
+    EXPECT_TRUE(lidas.logo->png.isEmpty());
+    ASSERT_TRUE(lidas.logo->pagina);
+    EXPECT_EQ(lidas.logo->pagina->largura, 300);
+    EXPECT_EQ(PdfLido(inst.montar()).imagem(0, 144), primeira);
+    EXPECT_EQ(inst.entradas().size(), 1);
+}
+
+// The cache outlives the program: a logo's key is the same in every run
+// (zlib's CRC-32 and Adler-32 of "abc" are 352441c2 and 024d0127).
+TEST(LogoReduzido, ALogosKeyIsTheSameInEveryRun)
+{
+    EXPECT_EQ(chave_bytes_logo("abc"), "p352441c2024d0127-3");
+    EXPECT_EQ(chave_texto_logo("abc"), "t352441c2024d0127-3");
 }
 
 // However the cache folder fails, the certificate comes out with the small

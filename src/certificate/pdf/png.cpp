@@ -281,6 +281,26 @@ ImagemComprimida comprimir_para_pdf(const Pixels& pixels)
     return c;
 }
 
+ImagemComprimida comprimir_para_pdf(const ImagemPdf& imagem)
+{
+    const auto plano = [&imagem](const std::vector<std::uint8_t>& amostras, int canais) {
+        Pixels p;
+        p.largura = imagem.largura;
+        p.altura = imagem.altura;
+        p.canais = canais;
+        p.dados = amostras;
+        return dados_idat(codificar(p));
+    };
+    ImagemComprimida c;
+    c.largura = imagem.largura;
+    c.altura = imagem.altura;
+    c.cinza = imagem.cinza;
+    c.cor = plano(imagem.cor, imagem.cinza ? 1 : 3);
+    if (!imagem.alfa.empty())
+        c.alfa = plano(imagem.alfa, 1);
+    return c;
+}
+
 ImagemComprimida reduzir_para_pdf(const QByteArray& bytes, int largura, int altura)
 {
     return comprimir_para_pdf(reduzir(bytes, largura, altura));

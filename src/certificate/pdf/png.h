@@ -54,6 +54,10 @@ struct ImagemComprimida {
 // compressed for the page.
 ImagemComprimida comprimir_para_pdf(const Pixels& pixels);
 
+// Decoded pixels (decodificar_para_pdf) compressed for the page: the same
+// pixels, so the same picture as the decoded image embedded as it is.
+ImagemComprimida comprimir_para_pdf(const ImagemPdf& imagem);
+
 // The image of PNG bytes resampled to `largura` x `altura` pixels and
 // compressed for the page; throws as reduzir_png.
 ImagemComprimida reduzir_para_pdf(const QByteArray& bytes, int largura, int altura);

@@ -1,5 +1,6 @@
 #include "certificate/pdf/tela.h"
 
+#include "certificate/pdf/conteudo_pagina.h"
 #include "certificate/pdf/documento.h"
 #include "certificate/pdf/winansi.h"
 
@@ -50,7 +51,8 @@ void Tela::texto(double x, double y, const QString& fonte, double tamanho, const
         doc_.verificar(HPDF_Page_SetFontAndSize(pagina_, f, r(tamanho)), "texto");
         fonte_ = {f, r(tamanho)};
     }
-    doc_.verificar(HPDF_Page_TextOut(pagina_, r(x), r(y), limpo.constData()), "texto");
+    doc_.verificar(conteudo::texto(pagina_, r(x), r(y), limpo.constData(), static_cast<size_t>(limpo.size())),
+                   "texto");
 }
 
 void Tela::texto_esquerda(double x, double y, const QString& fonte, double tamanho, const QString& t)
@@ -84,8 +86,7 @@ void Tela::abrir_caminho(double espessura)
 void Tela::linha(double x1, double y1, double x2, double y2, double espessura)
 {
     abrir_caminho(espessura);
-    doc_.verificar(HPDF_Page_MoveTo(pagina_, r(x1), r(y1)), "linha");
-    doc_.verificar(HPDF_Page_LineTo(pagina_, r(x2), r(y2)), "linha");
+    doc_.verificar(conteudo::segmento(pagina_, r(x1), r(y1), r(x2), r(y2)), "linha");
 }
 
 void Tela::retangulo(double x, double y, double largura, double altura, double espessura)

@@ -1,0 +1,124 @@
+#include "certificate/pdf/conteudo_pagina.h"
+
+#include <hpdf_utils.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace qpc::pdf::conteudo {
+
+namespace {
+
+// Texts up to this many bytes are written here (escaped, four bytes each at
+// most); longer ones, rare in a certificate, go through libharu.
+constexpr std::size_t maior_texto = 240;
+
+// Two numbers and an operator, as libharu writes a position: "x y op\n".
+char* posicao(char* s, char* fim, HPDF_REAL x, HPDF_REAL y, const char* operador)
+{
+    s = HPDF_FToA(s, x, fim);
+    *s++ = ' ';
+    s = HPDF_FToA(s, y, fim);
+    *s++ = ' ';
+    while (*operador)
+        *s++ = *operador++;
+    *s++ = '\012';
+    return s;
+}
+
+bool finitos(HPDF_REAL a, HPDF_REAL b)
+{
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+HPDF_PageAttr atributos(HPDF_Page pagina)
+{
+    return static_cast<HPDF_PageAttr>(pagina->attr);
+}
+
+} // namespace
+
+HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto, std::size_t tamanho)
+{
+    if (!HPDF_Page_Validate(pagina) || tamanho > maior_texto || !finitos(x, y) ||
+        std::memchr(texto, 0, tamanho))
+        return HPDF_Page_TextOut(pagina, x, y, texto);
+    const HPDF_PageAttr attr = atributos(pagina);
+    HPDF_TransMatrix& m = attr->text_matrix;
+    const HPDF_Font fonte = attr->gstate->font;
+    if (attr->gmode != HPDF_GMODE_TEXT_OBJECT || !fonte || m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1)
+        return HPDF_Page_TextOut(pagina, x, y, texto);
+    const HPDF_FontType tipo = static_cast<HPDF_FontAttr>(fonte->attr)->type;
+    if (tipo == HPDF_FONT_TYPE0_TT || tipo == HPDF_FONT_TYPE0_CID)
+        return HPDF_Page_TextOut(pagina, x, y, texto);
+
+    // The move from the line's start; with this matrix libharu's conversion
+    // from page to text space is these two differences.
+    const HPDF_REAL dx = x - m.x;
+    const HPDF_REAL dy = y - m.y;
+    // A text of no width shows nothing: libharu then writes the move alone.
+    const HPDF_REAL largura = tamanho == 0 ? 0 : HPDF_Page_TextWidth(pagina, texto);
+
+    char bytes[4 * maior_texto + 64];
+    char* s = posicao(bytes, bytes + sizeof bytes - 1, dx, dy, "Td");
+    if (largura != 0) {
+        *s++ = '(';
+        for (std::size_t i = 0; i < tamanho; ++i) {
+            const auto c = static_cast<HPDF_BYTE>(texto[i]);
+            if (HPDF_NEEDS_ESCAPE(c)) {
+                *s++ = '\\';
+                *s++ = static_cast<char>('0' + (c >> 6));
+                *s++ = static_cast<char>('0' + ((c & 0x38) >> 3));
+                *s++ = static_cast<char>('0' + (c & 0x07));
+            } else {
+                *s++ = static_cast<char>(c);
+            }
+        }
+        std::memcpy(s, ") Tj\012", 5);
+        s += 5;
+    }
+    if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes),
+                          static_cast<HPDF_UINT>(s - bytes)) != HPDF_OK)
+        return HPDF_CheckError(pagina->error);
+
+    // The state libharu's move and show leave, in its own terms.
+    m.x += dx * m.a + dy * m.c;
+    m.y += dy * m.d + dx * m.b;
+    attr->text_pos.x = m.x;
+    attr->text_pos.y = m.y;
+    if (largura != 0) {
+        if (attr->gstate->writing_mode == HPDF_WMODE_HORIZONTAL) {
+            attr->text_pos.x += largura * m.a;
+            attr->text_pos.y += largura * m.b;
+        } else {
+            attr->text_pos.x -= largura * m.b;
+            attr->text_pos.y -= largura * m.a;
+        }
+    }
+    return HPDF_OK;
+}
+
+HPDF_STATUS segmento(HPDF_Page pagina, HPDF_REAL x1, HPDF_REAL y1, HPDF_REAL x2, HPDF_REAL y2)
+{
+    if (!HPDF_Page_Validate(pagina) ||
+        !(atributos(pagina)->gmode & (HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT))) {
+        const HPDF_STATUS e = HPDF_Page_MoveTo(pagina, x1, y1);
+        return e != HPDF_OK ? e : HPDF_Page_LineTo(pagina, x2, y2);
+    }
+    const HPDF_PageAttr attr = atributos(pagina);
+    char bytes[96];
+    char* const fim = bytes + sizeof bytes - 1;
+    char* s = posicao(bytes, fim, x1, y1, "m");
+    s = posicao(s, fim, x2, y2, "l");
+    if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes),
+                          static_cast<HPDF_UINT>(s - bytes)) != HPDF_OK)
+        return HPDF_CheckError(pagina->error);
+    attr->str_pos.x = x1;
+    attr->str_pos.y = y1;
+    attr->cur_pos.x = x2;
+    attr->cur_pos.y = y2;
+    attr->gmode = HPDF_GMODE_PATH_OBJECT;
+    return HPDF_OK;
+}
+
+} // namespace qpc::pdf::conteudo
