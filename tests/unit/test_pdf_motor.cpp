@@ -325,6 +325,23 @@ TEST(Documento, ReportsAFailureStatusThatWasReturnedWithoutBeingRaised)
     }
 }
 
+TEST(Documento, WritesTheWholeFileAgainAfterMoreIsDrawn)
+{
+    Documento doc;
+    Tela tela(doc, doc.nova_pagina(595.28, 841.89));
+    tela.texto_esquerda(36, 700, "Helvetica", 10, "primeiro");
+    tela.concluir();
+    PdfLido antes(doc.gravar());
+    tela.texto_esquerda(36, 600, "Helvetica", 10, "segundo");
+    tela.linha(36, 590, 200, 590, 0.5);
+    tela.concluir();
+    PdfLido depois(doc.gravar());
+    ASSERT_TRUE(antes.valido());
+    ASSERT_TRUE(depois.valido());
+    EXPECT_EQ(antes.paginas.at(0).texto(), "primeiro");
+    EXPECT_EQ(depois.paginas.at(0).texto(), "primeiro segundo");
+}
+
 TEST(Montador, CallsThePageCallbacksWithTheNumberAndTheTotal)
 {
     std::vector<ElementoPtr> fluxo;

@@ -1,5 +1,6 @@
 #include "certificate/pdf/documento.h"
 
+#include "certificate/pdf/compressao.h"
 #include "certificate/pdf/png.h"
 
 #include <QFile>
@@ -238,7 +239,13 @@ HPDF_Page Documento::nova_pagina(double largura, double altura)
 
 QByteArray Documento::gravar()
 {
-    verificar(HPDF_SaveToStream(doc_), "gravação");
+    {
+        const CompressaoAntecipada compressao(doc_);
+        verificar(HPDF_SaveToStream(doc_), "gravação");
+    }
+    // From the file's first byte, also when the document was written before
+    // (libharu leaves its reading where the last reading ended).
+    verificar(HPDF_ResetStream(doc_), "gravação");
     const HPDF_UINT32 total = HPDF_GetStreamSize(doc_);
     QByteArray dados(static_cast<int>(total), Qt::Uninitialized);
     HPDF_UINT32 lidos = total;
