@@ -5,6 +5,7 @@
 #include "core/arquivos.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -147,13 +148,26 @@ std::optional<Entrada> interpretar_entrada(const QByteArray& bytes)
     return e;
 }
 
+// The names of the files in `pasta` that start with `prefixo`: compared as
+// they are, since a name filter costs a pattern compiled for every listing.
+QStringList nomes_com_prefixo(const QString& pasta, const QString& prefixo)
+{
+    QStringList nomes;
+    for (QDirIterator it(pasta, QDir::Files); it.hasNext();) {
+        it.next();
+        if (it.fileName().startsWith(prefixo))
+            nomes << it.fileName();
+    }
+    return nomes;
+}
+
 // The entry of `chave`. Its own hash ends the name, so an entry read back
 // is known to be the very bytes written.
 std::optional<Entrada> ler_entrada(const QString& pasta, const QString& chave)
 {
     const QDir dir(pasta);
     const QString prefixo = PREFIXO + chave + QLatin1Char('-');
-    for (const QString& nome : dir.entryList({prefixo + QLatin1Char('*') + SUFIXO}, QDir::Files)) {
+    for (const QString& nome : nomes_com_prefixo(pasta, prefixo)) {
         QFile arquivo(dir.filePath(nome));
         if (!arquivo.open(QIODevice::ReadOnly))
             continue;
@@ -173,7 +187,7 @@ void gravar_entrada(const QString& pasta, const QString& chave, const QByteArray
     const QString nome = PREFIXO + chave + QLatin1Char('-') + hash_texto(bytes) + SUFIXO;
     // One entry: the logo before this one (or a damaged copy, or one kept by
     // an earlier version) is let go.
-    for (const QString& antigo : dir.entryList({PREFIXO + QLatin1Char('*')}, QDir::Files))
+    for (const QString& antigo : nomes_com_prefixo(pasta, PREFIXO))
         if (antigo != nome)
             dir.remove(antigo);
     try {

@@ -5,6 +5,7 @@
 #include "certificate/pdf/winansi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qpc::pdf {
@@ -105,21 +106,31 @@ void Paragrafo::medir(Documento& doc)
             espaco = 0;
             continue;
         }
-        const QString f = fonte(t.negrito);
+        // The font's widths once per run of text, and a word's bytes added
+        // at once: the standard texts are long. Each width is still added
+        // byte by byte, so the sums are those of the page as ever.
+        const std::array<double, 256>& larguras = doc.larguras(fonte(t.negrito));
         const QByteArray bytes = para_winansi(t.texto);
-        for (const char c : bytes) {
-            if (e_branco(c)) {
+        const char* c = bytes.constData();
+        const char* const fim = c + bytes.size();
+        while (c != fim) {
+            if (e_branco(*c)) {
                 fechar();
-                espaco = doc.largura(' ', f, t.tamanho);
+                espaco = larguras[static_cast<unsigned char>(' ')] * t.tamanho;
+                ++c;
                 continue;
             }
             if (atual.partes.empty() || atual.partes.back().negrito != t.negrito ||
                 atual.partes.back().tamanho != t.tamanho)
                 atual.partes.push_back({QByteArray(), t.negrito, t.tamanho, 0});
-            const double w = doc.largura(c, f, t.tamanho);
-            atual.partes.back().texto += c;
-            atual.partes.back().largura += w;
-            atual.largura += w;
+            Fragmento& parte = atual.partes.back();
+            const char* const inicio = c;
+            for (; c != fim && !e_branco(*c); ++c) {
+                const double w = larguras[static_cast<unsigned char>(*c)] * t.tamanho;
+                parte.largura += w;
+                atual.largura += w;
+            }
+            parte.texto.append(inicio, c - inicio);
         }
     }
     fechar();
