@@ -331,12 +331,15 @@ void Principal_ux::ux()
     // At its natural width the groups stand as two rows; narrower, they wrap
     // and only the height scrolls.
     auto* grupos = new LayoutGrupos(conteudo);
+    // In place before the groups, which are built in it: a widget moved to
+    // another parent is styled again with all its children, and the scroll
+    // area would measure the whole content at once on taking it.
+    area_rolagem_->setWidget(conteudo);
     ux_dados_certificado(grupos);
     ux_dados_obtidos(grupos);
     ux_cliente(grupos);
     ux_instrumento(grupos);
     ux_tabela(grupos);
-    area_rolagem_->setWidget(conteudo);
     principal->addWidget(area_rolagem_, 1);
 
     auto* faixa = new QWidget(root_);
@@ -453,7 +456,7 @@ QGroupBox* Principal_ux::grupo(const QString& titulo, int espacamento, QGridLayo
 {
     // Every label and field keeps 10 px on each side; the grid sits at the
     // group's top left however much the group grows.
-    auto* g = new QGroupBox(titulo, this);
+    auto* g = new QGroupBox(titulo, area_rolagem_->widget());
     grade = new QGridLayout(g);
     grade->setContentsMargins(folga_campo, espacamento, folga_campo, espacamento);
     grade->setHorizontalSpacing(folga_campo);
@@ -652,7 +655,7 @@ void Principal_ux::ux_condicoes(LayoutGrupos* grupos)
 
 void Principal_ux::ux_padrao_utilizado(LayoutGrupos* grupos)
 {
-    auto* caixa = new QGroupBox(QStringLiteral("Padrão Utilizado"), this);
+    auto* caixa = new QGroupBox(QStringLiteral("Padrão Utilizado"), area_rolagem_->widget());
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(5, 5, 5, 5);
     auto* foto = new QLabel(caixa);
@@ -666,7 +669,7 @@ void Principal_ux::ux_padrao_utilizado(LayoutGrupos* grupos)
 
 void Principal_ux::ux_tabela(LayoutGrupos* grupos)
 {
-    auto* caixa = new QGroupBox(QStringLiteral("Resultados"), this);
+    auto* caixa = new QGroupBox(QStringLiteral("Resultados"), area_rolagem_->widget());
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(5, 5, 5, 5);
     OpcoesTabela opcoes;

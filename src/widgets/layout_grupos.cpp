@@ -158,19 +158,26 @@ const LayoutGrupos::Grupo* LayoutGrupos::principal() const
     return p.isEmpty() ? nullptr : p.first();
 }
 
+const LayoutGrupos::Medidas& LayoutGrupos::medidas(const Grupo& grupo)
+{
+    if (!grupo.medidas)
+        grupo.medidas = Medidas{grupo.item->sizeHint(), grupo.item->minimumSize(), grupo.item->maximumSize()};
+    return *grupo.medidas;
+}
+
 int LayoutGrupos::largura_natural() const
 {
     int superior = 0;
     const QList<const Grupo*> superiores = de(Lugar::superior);
     for (const Grupo* g : superiores)
-        superior += g->item->sizeHint().width();
+        superior += medidas(*g).dica.width();
     superior += spacing() * std::max<int>(0, superiores.size() - 1);
     int coluna = 0;
     for (const Grupo* g : de(Lugar::lateral))
-        coluna = std::max(coluna, g->item->sizeHint().width());
+        coluna = std::max(coluna, medidas(*g).dica.width());
     int inferior = coluna > 0 ? coluna + spacing() : 0;
     if (const Grupo* p = principal())
-        inferior += p->item->sizeHint().width();
+        inferior += medidas(*p).dica.width();
     return std::max(superior, inferior);
 }
 
@@ -188,8 +195,8 @@ int LayoutGrupos::dispor_largo(const QRect& area, bool aplicar) const
         int altura = 0;
         QList<Parte> partes;
         for (const Grupo* g : superiores) {
-            altura = std::max(altura, g->item->sizeHint().height());
-            partes << Parte{g->item->sizeHint().width(), g->item->maximumSize().width(), g->esticar};
+            altura = std::max(altura, medidas(*g).dica.height());
+            partes << Parte{medidas(*g).dica.width(), medidas(*g).maximo.width(), g->esticar};
         }
         const int espaco = area.width() - spacing() * static_cast<int>(superiores.size() - 1);
         const QList<int> larguras = repartir(partes, espaco);
@@ -207,12 +214,12 @@ int LayoutGrupos::dispor_largo(const QRect& area, bool aplicar) const
     int altura_coluna = 0;
     int preenchem = 0;
     for (const Grupo* g : laterais) {
-        coluna = std::max(coluna, g->item->sizeHint().width());
-        altura_coluna += g->item->sizeHint().height() + spacing();
+        coluna = std::max(coluna, medidas(*g).dica.width());
+        altura_coluna += medidas(*g).dica.height() + spacing();
         preenchem += g->preencher ? 1 : 0;
     }
     const Grupo* p = principal();
-    const int altura_principal = p ? p->item->sizeHint().height() : 0;
+    const int altura_principal = p ? medidas(*p).dica.height() : 0;
     const int altura_natural =
         std::max(altura_coluna - (laterais.isEmpty() ? 0 : spacing()), altura_principal);
     const int altura = std::max(area.bottom() + 1 - y, altura_natural);
@@ -220,7 +227,7 @@ int LayoutGrupos::dispor_largo(const QRect& area, bool aplicar) const
         int sobra = altura - (altura_coluna - spacing());
         int yc = y;
         for (const Grupo* g : laterais) {
-            int h = g->item->sizeHint().height();
+            int h = medidas(*g).dica.height();
             if (g->preencher && sobra > 0) {
                 const int parte = sobra / preenchem--;
                 h += parte;
@@ -245,35 +252,33 @@ int LayoutGrupos::dispor_em_linhas(const QRect& area, bool aplicar) const
     for (qsizetype inicio = 0; inicio < grupos.size();) {
         // As many as fit side by side, one at least.
         qsizetype fim = inicio + 1;
-        int ocupado = grupos[inicio]->item->sizeHint().width();
+        int ocupado = medidas(*grupos[inicio]).dica.width();
         while (fim < grupos.size() &&
-               ocupado + spacing() + grupos[fim]->item->sizeHint().width() <= area.width()) {
-            ocupado += spacing() + grupos[fim]->item->sizeHint().width();
+               ocupado + spacing() + medidas(*grupos[fim]).dica.width() <= area.width()) {
+            ocupado += spacing() + medidas(*grupos[fim]).dica.width();
             ++fim;
         }
         int altura = 0;
         QList<Parte> partes;
         for (qsizetype i = inicio; i < fim; ++i) {
-            const QLayoutItem* item = grupos[i]->item;
-            altura = std::max(altura, item->sizeHint().height());
-            partes << Parte{std::min(item->sizeHint().width(), area.width()), item->maximumSize().width(),
-                            grupos[i]->esticar};
+            const Medidas& m = medidas(*grupos[i]);
+            altura = std::max(altura, m.dica.height());
+            partes << Parte{std::min(m.dica.width(), area.width()), m.maximo.width(), grupos[i]->esticar};
         }
         const QList<int> larguras =
             repartir(partes, area.width() - spacing() * static_cast<int>(fim - inicio - 1));
         int x = area.left();
         for (qsizetype i = inicio; aplicar && i < fim; ++i) {
-            QLayoutItem* item = grupos[i]->item;
             // At the row's top, as tall as the row when it can be.
-            item->setGeometry(
-                QRect(x, y, larguras[i - inicio], std::min(altura, item->maximumSize().height())));
+            grupos[i]->item->setGeometry(
+                QRect(x, y, larguras[i - inicio], std::min(altura, medidas(*grupos[i]).maximo.height())));
             x += larguras[i - inicio] + spacing();
         }
         y += altura + spacing();
         inicio = fim;
     }
     if (const Grupo* p = principal()) {
-        const int altura = std::max(p->item->sizeHint().height(), area.bottom() + 1 - y);
+        const int altura = std::max(medidas(*p).dica.height(), area.bottom() + 1 - y);
         if (aplicar)
             p->item->setGeometry(QRect(area.left(), y, area.width(), altura));
         y += altura;
@@ -296,7 +301,7 @@ QSize LayoutGrupos::minimumSize() const
     QSize s(0, 0);
     for (const Grupo& g : grupos_)
         if (!g.item->isEmpty())
-            s = s.expandedTo(g.item->minimumSize());
+            s = s.expandedTo(medidas(g).minimo);
     const QMargins m = contentsMargins();
     return s + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -317,6 +322,13 @@ int LayoutGrupos::heightForWidth(int largura) const
     const QRect area(0, 0, largura - m.left() - m.right(), 0);
     const int altura = em_linhas(largura) ? dispor_em_linhas(area, false) : dispor_largo(area, false);
     return altura + m.top() + m.bottom();
+}
+
+void LayoutGrupos::invalidate()
+{
+    for (const Grupo& g : grupos_)
+        g.medidas.reset();
+    QLayout::invalidate();
 }
 
 void LayoutGrupos::setGeometry(const QRect& area)

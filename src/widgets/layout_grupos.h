@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QList>
 
+#include <optional>
+
 namespace qpc {
 
 // The main window's groups, arranged by the width they get. At their
@@ -36,19 +38,30 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int largura) const override;
     void setGeometry(const QRect& area) override;
+    void invalidate() override;
 
 private:
     enum class Lugar { superior, lateral, principal };
+    // A group's sizes, asked of it once until something invalidates the
+    // layout: a group box works its title out again at every question, and
+    // the layout asks many times while the window is put together.
+    struct Medidas {
+        QSize dica;
+        QSize minimo;
+        QSize maximo;
+    };
     struct Grupo {
         QLayoutItem* item;
         Lugar lugar;
         int esticar;
         bool preencher;
+        mutable std::optional<Medidas> medidas = {};
     };
 
     void adicionar(QWidget* grupo, Lugar lugar, int esticar, bool preencher);
     QList<const Grupo*> de(Lugar lugar) const;
     const Grupo* principal() const;
+    static const Medidas& medidas(const Grupo& grupo);
     // The natural width of the upper row and of the lower area.
     int largura_natural() const;
     // Lays the groups out in `area` (content, without the margins) and

@@ -86,7 +86,9 @@ TabelaEditavel::TabelaEditavel(QWidget* pai, ModeloResultados& resultados, Opcoe
 
     rotulo_verificacao_ = new QLabel(moldura_);
     rotulo_verificacao_->setProperty("papel", "danger");
-    rotulo_verificacao_->setContentsMargins(10, 10, 10, 10);
+    // The label's own margin: a frame restyled while squeezed (as a window's
+    // groups are while being built) resets its contents margins to none.
+    rotulo_verificacao_->setMargin(10);
     vertical->addWidget(rotulo_verificacao_, 0, Qt::AlignLeft);
 
     modelo_ = new ModeloTabela(resultados, this);

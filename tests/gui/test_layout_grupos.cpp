@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -21,6 +22,12 @@ public:
     }
     QSize sizeHint() const override { return dica_; }
     QSize minimumSizeHint() const override { return dica_; }
+    // As a group does when its contents or its title change.
+    void mudar(QSize dica)
+    {
+        dica_ = dica;
+        updateGeometry();
+    }
 
 private:
     QSize dica_;
@@ -33,7 +40,7 @@ struct Janela {
     QList<QWidget*> laterais;
     QWidget* principal = nullptr;
 
-    QWidget* bloco(int largura, int altura, bool cresce = true)
+    Bloco* bloco(int largura, int altura, bool cresce = true)
     {
         return new Bloco(QSize(largura, altura), cresce);
     }
@@ -120,4 +127,38 @@ TEST(LayoutGrupos, AGroupAddedLaterTakesItsPlace)
     j.superiores.removeAll(novo);
     delete novo;
     EXPECT_EQ(j.grupos->sizeHint().width(), 770);
+}
+
+TEST(LayoutGrupos, AGroupThatChangesSizeOrIsHiddenIsMeasuredAgain)
+{
+    Janela j;
+    j.raiz->show();
+    ASSERT_EQ(j.grupos->sizeHint().width(), 770);
+    auto* primeiro = static_cast<Bloco*>(j.superiores[0]);
+    struct Caso {
+        const char* passo;
+        std::function<void()> fazer;
+        int largura;
+        int largura_minima;
+    };
+    const Caso casos[] = {
+        {"grows", [&] { primeiro->mudar(QSize(500, 400)); }, 970, 500},
+        {"hidden", [&] { primeiro->hide(); }, 460, 250},
+        {"shown again", [&] { primeiro->show(); }, 970, 500},
+        {"shrinks", [&] { primeiro->mudar(QSize(100, 50)); }, 570, 250},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.passo);
+        c.fazer();
+        // As the event loop would: the window's minimum follows the groups.
+        j.grupos->activate();
+        EXPECT_EQ(j.grupos->sizeHint().width(), c.largura);
+        EXPECT_EQ(j.grupos->minimumSize().width(), c.largura_minima);
+        j.dispor(c.largura);
+        EXPECT_FALSE(j.grupos->em_linhas(c.largura));
+        if (primeiro->isVisible()) {
+            EXPECT_EQ(primeiro->width(), primeiro->sizeHint().width());
+        }
+        EXPECT_EQ(j.superiores[2]->geometry().right(), c.largura - 1);
+    }
 }

@@ -24,6 +24,10 @@ void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << " x " << s.height();
+}
 
 namespace qpc {
 void PrintTo(const ValorCelula& c, std::ostream* os)
@@ -556,4 +560,30 @@ TEST_F(Tabela, ATypedReadingBringsItsRowsErrorAndANewRowGetsOne)
     digitar("997");
     tecla(Qt::Key_Return);
     EXPECT_EQ(modelo.textos_linha(1), (QStringList{"1000", "997", "-3", ""}));
+}
+
+TEST(TabelaVerificacao, TheLineKeepsTenPixelsAroundItsTextWhenRestyledOrMoved)
+{
+    ModeloResultados modelo;
+    // Built before its window is laid out, as a window's groups are: its
+    // lines are squeezed into a frame of the default size at first.
+    QWidget dono;
+    auto* tabela = new TabelaEditavel(&dono, modelo, opcoes_validando());
+    QLabel* linha = tabela->rotulo_verificacao();
+    linha->setText(opcoes_validando().texto_erro);
+    const auto com_margens = [linha] {
+        QLabel so_texto(linha->text());
+        so_texto.setFont(linha->font());
+        return so_texto.sizeHint() + QSize(20, 20);
+    };
+    // Moved under a frame of its own style, then restyled there.
+    QWidget janela;
+    janela.setStyleSheet("QLabel { color: red; }");
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(tabela->moldura());
+    EXPECT_EQ(linha->sizeHint(), com_margens());
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.setStyleSheet("QLabel { color: blue; }");
+    EXPECT_EQ(linha->sizeHint(), com_margens());
 }

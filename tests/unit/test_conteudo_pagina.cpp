@@ -5,8 +5,13 @@
 
 #include "certificate/pdf/conteudo_pagina.h"
 
+#include <hpdf_utils.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,10 +63,12 @@ struct Pagina {
         const auto* a = static_cast<HPDF_PageAttr>(pagina->attr);
         char s[512];
         std::snprintf(
-            s, sizeof s, "modo %u texto %a %a matriz %a %a %a %a %a %a atual %a %a inicio %a %a erro %#x",
+            s, sizeof s,
+            "modo %u texto %a %a matriz %a %a %a %a %a %a atual %a %a inicio %a %a erro %#x bytes %u",
             static_cast<unsigned>(a->gmode), a->text_pos.x, a->text_pos.y, a->text_matrix.a, a->text_matrix.b,
             a->text_matrix.c, a->text_matrix.d, a->text_matrix.x, a->text_matrix.y, a->cur_pos.x,
-            a->cur_pos.y, a->str_pos.x, a->str_pos.y, static_cast<unsigned>(erro));
+            a->cur_pos.y, a->str_pos.x, a->str_pos.y, static_cast<unsigned>(erro),
+            static_cast<unsigned>(HPDF_Stream_Size(a->stream)));
         return s;
     }
     std::string arquivo()
@@ -150,7 +157,24 @@ TEST(ConteudoPagina, TextsAndLinesWriteWhatLibharuWritesAndLeaveItsState)
         libharu("straight again",
                 [](Pagina& p) { return HPDF_Page_SetTextMatrix(p.pagina, 1, 0, 0, 1, 0, 0); }),
         texto("straight", 50, 50, "reto"),
+        {"texts over several of the stream's blocks",
+         [](Pagina& p) {
+             HPDF_STATUS e = HPDF_OK;
+             for (int i = 0; i < 400 && e == HPDF_OK; ++i)
+                 e = p.texto(36 + static_cast<float>(i % 7) * 70.3f, 800 - static_cast<float>(i) * 1.7f,
+                             "linha " + std::to_string(i * 1009));
+             return e;
+         }},
         libharu("end of text", [](Pagina& p) { return HPDF_Page_EndText(p.pagina); }),
+        {"segments over several of the stream's blocks",
+         [](Pagina& p) {
+             HPDF_STATUS e = HPDF_OK;
+             for (int i = 0; i < 300 && e == HPDF_OK; ++i)
+                 e = p.segmento(139.24f, 719.09f - static_cast<float>(i) * 18, 456.04f,
+                                719.09f - static_cast<float>(i) * 18);
+             return e;
+         }},
+        libharu("stroke them", [](Pagina& p) { return HPDF_Page_Stroke(p.pagina); }),
         segmento("a segment after text", -1.5f, 0, 32767.5f, -0.000001f),
         libharu("stroke", [](Pagina& p) { return HPDF_Page_Stroke(p.pagina); }),
     });
@@ -181,5 +205,36 @@ TEST(ConteudoPagina, CallsOutOfPlaceFailAsLibharusDo)
     for (const auto& [nome, passos] : casos) {
         SCOPED_TRACE(nome);
         comparar(passos, false);
+    }
+}
+
+TEST(ConteudoPagina, NumbersAreWrittenAsLibharuWritesThem)
+{
+    const auto comparar_numero = [](float v) {
+        char nosso[32], deles[32] = {};
+        const std::string n(nosso, conteudo::numero(nosso, v));
+        HPDF_FToA(deles, v, deles + sizeof deles - 1);
+        if (n != deles)
+            ADD_FAILURE() << std::hexfloat << v << ": " << n << " against " << deles;
+        return n == deles;
+    };
+    // Page coordinates and sizes, the rounding at the sixth decimal and the
+    // fractions that round up, the range's limits and beyond.
+    for (const float v :
+         {0.0f,      -0.0f,      1.0f,       -1.0f,     0.5f,       743.89f,   559.28003f,   0.000004f,
+          0.000005f, 0.0000049f, -0.000001f, 0.999995f, 0.9999951f, 9.999995f, 32766.99999f, 32767.0f,
+          32767.5f,  -32767.5f,  1e9f,       -1e9f,     1e-30f,     1e-45f})
+        comparar_numero(v);
+    // Every float near the sixth-decimal boundaries of small values, and
+    // a spread over the whole range of finite floats.
+    int falhas = 0;
+    for (int k = 0; k < 2000000 && falhas < 5; ++k) {
+        const float v = static_cast<float>(k) / 100000.0f + (k % 2 ? 0.000005f : -0.000005f);
+        falhas += !comparar_numero(v) + !comparar_numero(std::nextafter(v, 0.0f)) + !comparar_numero(-v);
+    }
+    for (std::uint32_t bits = 0; bits < 0x7f800000u && falhas < 5; bits += 997) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        falhas += !comparar_numero(v) + !comparar_numero(-v);
     }
 }

@@ -8,11 +8,19 @@ namespace qpc::pdf {
 
 namespace {
 
+// How a compressor works: level, window (bits) and memory for matches.
+struct Ajuste {
+    int nivel;
+    int janela;
+    int memoria;
+};
 // The pages' operators compress nearly as well at a fast level (a tenth
-// larger) in half the time; images, which are few and compress much worse
-// fast, keep libharu's level.
-constexpr int nivel_paginas = 2;
-constexpr int nivel_imagens = Z_DEFAULT_COMPRESSION;
+// larger) in half the time, and their repeats are near each other: a small
+// window and match memory (32 KB in all rather than 256) lose nothing and
+// leave less to clear between pages. Images, which are few and compress much
+// worse so, keep libharu's settings.
+constexpr Ajuste ajuste_paginas{2, 12, 5};
+constexpr Ajuste ajuste_imagens{Z_DEFAULT_COMPRESSION, MAX_WBITS, 8};
 
 // What libharu writes into the dictionary of a stream it compressed.
 HPDF_STATUS escrever_filtro_flate(HPDF_Dict, HPDF_Stream stream)
@@ -31,13 +39,13 @@ bool comprimivel(const HPDF_Dict d)
 
 // Set up when first used, and then used again for every stream.
 struct Compressor {
-    int nivel;
+    Ajuste ajuste;
     z_stream z{};
     bool pronto = false;
     bool falhou = false;
     std::vector<Bytef> saida;
 
-    explicit Compressor(int nivel) : nivel(nivel) {}
+    explicit Compressor(Ajuste a) : ajuste(a) {}
     ~Compressor()
     {
         if (pronto)
@@ -50,7 +58,8 @@ struct Compressor {
     bool comprimir(HPDF_Stream s)
     {
         if (!pronto && !falhou) {
-            pronto = deflateInit(&z, nivel) == Z_OK;
+            pronto = deflateInit2(&z, ajuste.nivel, Z_DEFLATED, ajuste.janela, ajuste.memoria,
+                                  Z_DEFAULT_STRATEGY) == Z_OK;
             falhou = !pronto;
         } else if (pronto && deflateReset(&z) != Z_OK) {
             return false;
@@ -111,7 +120,7 @@ CompressaoAntecipada::CompressaoAntecipada(HPDF_Doc doc)
 void CompressaoAntecipada::trocar(HPDF_Doc doc, const std::vector<HPDF_Dict>& objetos,
                                   const std::vector<HPDF_Dict>& conteudos)
 {
-    Compressor paginas(nivel_paginas), imagens(nivel_imagens);
+    Compressor paginas(ajuste_paginas), imagens(ajuste_imagens);
     for (HPDF_Dict d : objetos) {
         if (!comprimivel(d))
             continue;

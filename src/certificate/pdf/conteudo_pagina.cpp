@@ -14,11 +14,11 @@ namespace {
 constexpr std::size_t maior_texto = 240;
 
 // Two numbers and an operator, as libharu writes a position: "x y op\n".
-char* posicao(char* s, char* fim, HPDF_REAL x, HPDF_REAL y, const char* operador)
+char* posicao(char* s, HPDF_REAL x, HPDF_REAL y, const char* operador)
 {
-    s = HPDF_FToA(s, x, fim);
+    s = numero(s, x);
     *s++ = ' ';
-    s = HPDF_FToA(s, y, fim);
+    s = numero(s, y);
     *s++ = ' ';
     while (*operador)
         *s++ = *operador++;
@@ -36,7 +36,63 @@ HPDF_PageAttr atributos(HPDF_Page pagina)
     return static_cast<HPDF_PageAttr>(pagina->attr);
 }
 
+// As HPDF_Stream_Write; bytes that fit in the memory stream's current
+// block are copied there at once, as libharu would copy them byte by byte.
+HPDF_STATUS escrever(HPDF_Stream s, const char* bytes, std::size_t n)
+{
+    if (s->type == HPDF_STREAM_MEMORY && s->error->error_no == HPDF_OK) {
+        const auto a = static_cast<HPDF_MemStreamAttr>(s->attr);
+        if (a->w_ptr && a->w_pos <= a->buf_siz && a->buf_siz - a->w_pos >= n) {
+            std::memcpy(a->w_ptr, bytes, n);
+            a->w_ptr += n;
+            a->w_pos += static_cast<HPDF_UINT>(n);
+            s->size += static_cast<HPDF_UINT>(n);
+            return HPDF_OK;
+        }
+    }
+    return HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(bytes), static_cast<HPDF_UINT>(n));
+}
+
 } // namespace
+
+char* numero(char* s, HPDF_REAL valor)
+{
+    // libharu's own steps and types, to the same digits: the range clamped,
+    // the parts rounded at the sixth decimal, five decimals kept (a fraction
+    // that rounds up to a whole one shows as none, as there).
+    if (valor > HPDF_LIMIT_MAX_REAL)
+        valor = HPDF_LIMIT_MAX_REAL;
+    else if (valor < HPDF_LIMIT_MIN_REAL)
+        valor = HPDF_LIMIT_MIN_REAL;
+    if (valor < 0) {
+        *s++ = '-';
+        valor = -valor;
+    }
+    auto inteiro = static_cast<HPDF_INT32>(valor + 0.000005);
+    auto fracao = static_cast<HPDF_INT32>(static_cast<HPDF_REAL>(valor - inteiro + 0.000005) * 100000);
+    char digitos[5];
+    for (int i = 4; i >= 0; --i) {
+        digitos[i] = static_cast<char>(static_cast<char>(fracao % 10) + '0');
+        fracao /= 10;
+    }
+    char inteiros[10];
+    int n = 0;
+    do {
+        inteiros[n++] = static_cast<char>('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro > 0);
+    while (n > 0)
+        *s++ = inteiros[--n];
+    int casas = 5;
+    while (casas > 0 && digitos[casas - 1] == '0')
+        --casas;
+    if (casas > 0) {
+        *s++ = '.';
+        std::memcpy(s, digitos, static_cast<std::size_t>(casas));
+        s += casas;
+    }
+    return s;
+}
 
 HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto, std::size_t tamanho)
 {
@@ -60,7 +116,7 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
     const HPDF_REAL largura = tamanho == 0 ? 0 : HPDF_Page_TextWidth(pagina, texto);
 
     char bytes[4 * maior_texto + 64];
-    char* s = posicao(bytes, bytes + sizeof bytes - 1, dx, dy, "Td");
+    char* s = posicao(bytes, dx, dy, "Td");
     if (largura != 0) {
         *s++ = '(';
         for (std::size_t i = 0; i < tamanho; ++i) {
@@ -77,8 +133,7 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
         std::memcpy(s, ") Tj\012", 5);
         s += 5;
     }
-    if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes),
-                          static_cast<HPDF_UINT>(s - bytes)) != HPDF_OK)
+    if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
 
     // The state libharu's move and show leave, in its own terms.
@@ -100,18 +155,16 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
 
 HPDF_STATUS segmento(HPDF_Page pagina, HPDF_REAL x1, HPDF_REAL y1, HPDF_REAL x2, HPDF_REAL y2)
 {
-    if (!HPDF_Page_Validate(pagina) ||
+    if (!HPDF_Page_Validate(pagina) || !finitos(x1, y1) || !finitos(x2, y2) ||
         !(atributos(pagina)->gmode & (HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT))) {
         const HPDF_STATUS e = HPDF_Page_MoveTo(pagina, x1, y1);
         return e != HPDF_OK ? e : HPDF_Page_LineTo(pagina, x2, y2);
     }
     const HPDF_PageAttr attr = atributos(pagina);
-    char bytes[96];
-    char* const fim = bytes + sizeof bytes - 1;
-    char* s = posicao(bytes, fim, x1, y1, "m");
-    s = posicao(s, fim, x2, y2, "l");
-    if (HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes),
-                          static_cast<HPDF_UINT>(s - bytes)) != HPDF_OK)
+    char bytes[64];
+    char* s = posicao(bytes, x1, y1, "m");
+    s = posicao(s, x2, y2, "l");
+    if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
     attr->str_pos.x = x1;
     attr->str_pos.y = y1;

@@ -22,4 +22,9 @@ HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto,
 // As HPDF_Page_MoveTo(pagina, x1, y1) and then HPDF_Page_LineTo(pagina, x2, y2).
 HPDF_STATUS segmento(HPDF_Page pagina, HPDF_REAL x1, HPDF_REAL y1, HPDF_REAL x2, HPDF_REAL y2);
 
+// A finite number as libharu writes it in a page (HPDF_FToA: at most five
+// decimals, none that end in zero), at `s`; returns the end, writing no NUL.
+// At most 12 characters.
+char* numero(char* s, HPDF_REAL valor);
+
 } // namespace qpc::pdf::conteudo
