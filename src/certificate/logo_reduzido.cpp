@@ -11,10 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
-
-#include <zlib.h>
 
 namespace qpc {
 
@@ -31,14 +30,39 @@ const QString SUFIXO = QStringLiteral(".img");
 const QByteArray CABECALHO = QByteArrayLiteral("QPC80 logo 1\n");
 
 // The same digest in every run, since the cache outlives the process (Qt's
-// own hash is seeded anew in each): zlib's two checksums side by side.
+// own hash is seeded anew in each), and fast enough for a logo of several
+// megabytes at every emission: MurmurHash64A, its words read little-endian
+// on every machine.
 QString hash_texto(QByteArrayView bytes)
 {
-    const auto* dados = reinterpret_cast<const Bytef*>(bytes.data());
-    const auto n = static_cast<z_size_t>(bytes.size());
-    const uLong crc = crc32_z(crc32_z(0, Z_NULL, 0), dados, n);
-    const uLong adler = adler32_z(adler32_z(0, Z_NULL, 0), dados, n);
-    return QString::number((static_cast<qulonglong>(crc) << 32) | (adler & 0xffffffffUL), 16);
+    constexpr std::uint64_t m = 0xc6a4a7935bd1e995ULL;
+    constexpr int r = 47;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto n = static_cast<std::uint64_t>(bytes.size());
+    std::uint64_t h = 0x51c80 ^ (n * m);
+    const auto palavra = [](const unsigned char* b, int quantos) {
+        std::uint64_t k = 0;
+        for (int i = quantos - 1; i >= 0; --i)
+            k = (k << 8) | b[i];
+        return k;
+    };
+    const unsigned char* const fim = p + (n & ~std::uint64_t(7));
+    for (; p != fim; p += 8) {
+        std::uint64_t k = palavra(p, 8);
+        k *= m;
+        k ^= k >> r;
+        k *= m;
+        h ^= k;
+        h *= m;
+    }
+    if (const int resto = static_cast<int>(n & 7); resto > 0) {
+        h ^= palavra(p, resto);
+        h *= m;
+    }
+    h ^= h >> r;
+    h *= m;
+    h ^= h >> r;
+    return QString::number(static_cast<qulonglong>(h), 16);
 }
 
 // The page's pixels for a logo with more than it needs: the same

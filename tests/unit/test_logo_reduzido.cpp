@@ -251,11 +251,13 @@ TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsKeepsItsPixelsAndIsDecod
 }
 
 // The cache outlives the program: a logo's key is the same in every run
-// (zlib's CRC-32 and Adler-32 of "abc" are 352441c2 and 024d0127).
+// (MurmurHash64A with the seed 0x51c80, worked out apart from this code),
+// over whole words and a tail alike.
 TEST(LogoReduzido, ALogosKeyIsTheSameInEveryRun)
 {
-    EXPECT_EQ(chave_bytes_logo("abc"), "p352441c2024d0127-3");
-    EXPECT_EQ(chave_texto_logo("abc"), "t352441c2024d0127-3");
+    EXPECT_EQ(chave_bytes_logo("abc"), "p8bc4b4ef7c3e18f5-3");
+    EXPECT_EQ(chave_texto_logo("abc"), "t8bc4b4ef7c3e18f5-3");
+    EXPECT_EQ(chave_bytes_logo("0123456789abcdef!"), "pa569d65440679f39-17");
 }
 
 // However the cache folder fails, the certificate comes out with the small
