@@ -59,6 +59,10 @@ struct Compressor {
     z_stream z{};
     bool pronto = false;
     bool falhou = false;
+    // Room for the largest result, used again for every stream: each result
+    // is then kept at its own size, so that a long document's results, all
+    // alive until they are handed to libharu, take no more than they are.
+    std::vector<Bytef> rascunho;
 
     explicit Compressor(const Ajuste& a) : ajuste(a) {}
     ~Compressor()
@@ -81,9 +85,9 @@ struct Compressor {
         }
         if (!pronto)
             return false;
-        t.saida.resize(deflateBound(&z, t.tamanho));
-        z.next_out = t.saida.data();
-        z.avail_out = static_cast<uInt>(t.saida.size());
+        rascunho.resize(std::max<size_t>(rascunho.size(), deflateBound(&z, t.tamanho)));
+        z.next_out = rascunho.data();
+        z.avail_out = static_cast<uInt>(rascunho.size());
         int estado = Z_OK;
         for (size_t i = 0; i < t.pedacos.size(); ++i) {
             z.next_in = const_cast<Bytef*>(t.pedacos[i].first);
@@ -94,7 +98,7 @@ struct Compressor {
         }
         if (estado != Z_STREAM_END || z.total_in != t.tamanho)
             return false;
-        t.saida.resize(t.saida.size() - z.avail_out);
+        t.saida.assign(rascunho.begin(), rascunho.end() - z.avail_out);
         return true;
     }
 };
