@@ -36,6 +36,9 @@ Opener::~Opener()
 
 QWidget* Opener::construir()
 {
+    // Decoded while the theme and the window are built, which need them
+    // only at their end.
+    decodificar_adiante({imgs::img_qpc, imgs::ico_qpc});
     // Top level: owned by itself through delete-on-close, or by this object
     // if the loop ends otherwise.
     auto* root = new QWidget;

@@ -17,7 +17,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
+#include <map>
 #include <stdexcept>
+#include <system_error>
 
 #ifdef _WIN32
 #include "core/windows_sem_macros.h"
@@ -209,17 +212,38 @@ void desbloquear(QWidget* recipiente)
     }
 }
 
-QPixmap carregar_imagem(const char* caminho)
+// Null when the image cannot be read.
+QImage ler_imagem(const QString& caminho)
 {
     // The built-in images are PNG, read by the toolkit's own PNG reader:
     // left to guess, it would first load every image-format plugin to ask
     // each whether it reads the file (a good part of the start-up).
-    QImageReader leitor(caminho ? QString::fromUtf8(caminho) : QString(), "png");
+    QImageReader leitor(caminho, "png");
     leitor.setAutoDetectImageFormat(false);
     QImage imagem;
-    if (!caminho || !leitor.read(&imagem))
-        throw std::runtime_error("Imagem inválida: " + std::string(caminho ? caminho : ""));
-    return QPixmap::fromImage(std::move(imagem));
+    if (!leitor.read(&imagem))
+        return {};
+    return imagem;
+}
+
+// The images being decoded ahead, by path; only the UI thread touches the
+// table, the decoding runs on threads of their own.
+std::map<QString, std::shared_future<QImage>>& imagens_adiante()
+{
+    static std::map<QString, std::shared_future<QImage>> imagens;
+    return imagens;
+}
+
+QPixmap carregar_imagem(const char* caminho)
+{
+    if (!caminho)
+        throw std::runtime_error("Imagem inválida: ");
+    const QString nome = QString::fromUtf8(caminho);
+    const auto adiante = imagens_adiante().find(nome);
+    const QImage imagem = adiante != imagens_adiante().end() ? adiante->second.get() : ler_imagem(nome);
+    if (imagem.isNull())
+        throw std::runtime_error("Imagem inválida: " + std::string(caminho));
+    return QPixmap::fromImage(imagem);
 }
 
 } // namespace
@@ -280,6 +304,20 @@ void barra_titulo_escura(QWidget* janela)
 #else
     (void)janela;
 #endif
+}
+
+void decodificar_adiante(std::initializer_list<const char*> caminhos)
+{
+    for (const char* caminho : caminhos) {
+        const QString nome = QString::fromUtf8(caminho);
+        if (imagens_adiante().count(nome))
+            continue;
+        try {
+            imagens_adiante().emplace(nome, std::async(std::launch::async, ler_imagem, nome).share());
+        } catch (const std::system_error&) {
+            // No thread to spare: the image is decoded when it is shown.
+        }
+    }
 }
 
 void mostrar_imagem(QLabel* rotulo, const char* caminho)

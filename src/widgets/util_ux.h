@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QLabel;
 class QWidget;
@@ -44,6 +46,10 @@ DefinicaoTema aplicar_tema(const QString& tema = QStringLiteral("dark"), QWidget
 // Best effort: a dark native title bar where the platform offers one.
 void barra_titulo_escura(QWidget* janela);
 
+// Starts decoding these images (files or resources, as in imgs) on threads
+// of their own, for a window built meanwhile; the two calls below then take
+// them decoded, and so does every later call with the same path.
+void decodificar_adiante(std::initializer_list<const char*> caminhos);
 // Shows the image at `caminho` (a file or a resource, as in imgs); throws
 // std::runtime_error when it cannot be read.
 void mostrar_imagem(QLabel* rotulo, const char* caminho);

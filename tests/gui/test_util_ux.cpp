@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -148,6 +149,33 @@ TEST(Imagens, BothDecodeAtTheirSizesWithAlpha)
     for (const QString& caminho : {QString(":/imagens/nao_existe.png"), nao_png})
         EXPECT_THROW(mostrar_imagem(&foto, caminho.toUtf8().constData()), std::runtime_error)
             << caminho.toStdString();
+}
+
+TEST(Imagens, DecodedAheadEachPathShowsItsOwnImageAndABadOneStillThrows)
+{
+    QTemporaryDir pasta;
+    const QString nao_png = pasta.filePath("nao_png.png");
+    QFile arquivo(nao_png);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly) && arquivo.write("not a png") == 9);
+    arquivo.close();
+    const QByteArray nao_png_utf8 = nao_png.toUtf8();
+    const QByteArray ausente = ":/imagens/nao_existe_adiante.png";
+    // Started together, as the window does, and taken in another order.
+    decodificar_adiante({imgs::ico_qpc, ausente.constData(), imgs::img_qpc, nao_png_utf8.constData()});
+    for (const char* caminho : {imgs::img_qpc, imgs::ico_qpc}) {
+        SCOPED_TRACE(caminho);
+        QLabel foto;
+        mostrar_imagem(&foto, caminho);
+        const QImage esperada = QImageReader(QString::fromUtf8(caminho)).read();
+        ASSERT_FALSE(esperada.isNull());
+        EXPECT_EQ(foto.pixmap().toImage().convertToFormat(esperada.format()), esperada);
+    }
+    QWidget janela;
+    definir_icone(&janela, imgs::ico_qpc);
+    EXPECT_TRUE(janela.windowIcon().availableSizes().contains(QSize(256, 256)));
+    QLabel foto;
+    for (const char* caminho : {ausente.constData(), nao_png_utf8.constData()})
+        EXPECT_THROW(mostrar_imagem(&foto, caminho), std::runtime_error) << caminho;
 }
 
 TEST(Vinculo, FieldsAndValueFollowEachOtherBothWays)
