@@ -19,6 +19,7 @@
 #include "core/colunas_resultados.h"
 #include "core/ficha_calibracao.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qpc {
@@ -399,10 +400,12 @@ Gerar_certificado::Itens& Gerar_certificado::tabela_resultados(Itens& itens,
         std::vector<Tabela::Conteudo> linha;
         linha.reserve(n);
         for (const DefinicaoColuna* c : colunas) {
-            QByteArray bytes;
-            if (c->posicao < 0 || c->posicao < static_cast<int>(l.size()))
-                bytes = pdf::para_winansi(texto_coluna(*c, l)).replace('.', ',');
-            linha.emplace_back(Tabela::TextoWinAnsi{std::move(bytes)});
+            Tabela::TextoWinAnsi celula;
+            if (c->posicao < 0 || c->posicao < static_cast<int>(l.size())) {
+                pdf::para_winansi(texto_coluna(*c, l), celula.bytes);
+                std::replace(celula.bytes.begin(), celula.bytes.end(), '.', ',');
+            }
+            linha.emplace_back(std::move(celula));
         }
         if (avaliacao) {
             const AvaliacaoPonto& p = avaliacao->pontos[i];

@@ -17,7 +17,7 @@ namespace {
 
 // Pages with texts and lines, an image with a soft mask, and a page with
 // nothing drawn (an empty stream).
-HPDF_Doc documento()
+HPDF_Doc documento(int paginas)
 {
     HPDF_Doc doc = HPDF_New(nullptr, nullptr);
     HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
@@ -31,7 +31,7 @@ HPDF_Doc documento()
                                               HPDF_CS_DEVICE_RGB, 8);
     HPDF_Image_AddSMask(img, HPDF_LoadRawImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(alfa.data()),
                                                       40, 30, HPDF_CS_DEVICE_GRAY, 8));
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < paginas; ++p) {
         HPDF_Page pg = HPDF_AddPage(doc);
         HPDF_Page_DrawImage(pg, img, 40, 700, 80, 60);
         HPDF_Page_BeginText(pg);
@@ -127,30 +127,35 @@ std::map<int, Objeto> objetos(const std::string& pdf)
 
 TEST(CompressaoAntecipada, TheFileHoldsTheSameObjectsAndTheDocumentIsLeftAsDrawn)
 {
-    HPDF_Doc sozinho = documento();
-    const std::string libharu = gravar(sozinho);
-    HPDF_Free(sozinho);
+    // A short document, compressed by this thread alone, and a long one,
+    // whose pages are shared among threads.
+    for (const int paginas : {2, 40}) {
+        SCOPED_TRACE(std::to_string(paginas) + " pages");
+        HPDF_Doc sozinho = documento(paginas);
+        const std::string libharu = gravar(sozinho);
+        HPDF_Free(sozinho);
 
-    HPDF_Doc doc = documento();
-    std::string antecipado;
-    {
-        const CompressaoAntecipada compressao(doc);
-        antecipado = gravar(doc);
-    }
-    const std::string de_novo = gravar(doc);
-    HPDF_Free(doc);
+        HPDF_Doc doc = documento(paginas);
+        std::string antecipado;
+        {
+            const CompressaoAntecipada compressao(doc);
+            antecipado = gravar(doc);
+        }
+        const std::string de_novo = gravar(doc);
+        HPDF_Free(doc);
 
-    const auto esperados = objetos(libharu);
-    const auto lidos = objetos(antecipado);
-    // Pages, contents, images, fonts and the catalogue.
-    ASSERT_GT(esperados.size(), 10u);
-    EXPECT_EQ(lidos.size(), esperados.size());
-    for (const auto& [numero, o] : esperados) {
-        SCOPED_TRACE("objeto " + std::to_string(numero));
-        ASSERT_TRUE(lidos.count(numero));
-        EXPECT_EQ(lidos.at(numero).dicionario, o.dicionario);
-        EXPECT_TRUE(lidos.at(numero).dados == o.dados);
+        const auto esperados = objetos(libharu);
+        const auto lidos = objetos(antecipado);
+        // Pages, contents, images, fonts and the catalogue.
+        ASSERT_GT(esperados.size(), 10u);
+        EXPECT_EQ(lidos.size(), esperados.size());
+        for (const auto& [numero, o] : esperados) {
+            SCOPED_TRACE("objeto " + std::to_string(numero));
+            ASSERT_TRUE(lidos.count(numero));
+            EXPECT_EQ(lidos.at(numero).dicionario, o.dicionario);
+            EXPECT_TRUE(lidos.at(numero).dados == o.dados);
+        }
+        EXPECT_NE(antecipado, libharu) << "nothing was compressed beforehand";
+        EXPECT_TRUE(de_novo == libharu) << "the document was not left as drawn";
     }
-    EXPECT_NE(antecipado, libharu) << "nothing was compressed beforehand";
-    EXPECT_TRUE(de_novo == libharu) << "the document was not left as drawn";
 }

@@ -70,9 +70,15 @@ TEST(WinAnsi, MapsToTheCodePageWithTheMicroSignAndQuestionMarks)
         {QString::fromUtf8("\u03BCm \u00B5m"), QByteArray("\xB5m \xB5m")},
         {QString::fromUtf8("\u20AC \u2013 \u201Cx\u201D"), QByteArray("\x80 \x96 \x93x\x94")},
         {QString::fromUtf8("\u65E5\u672C \U0001F600 \u0394"), QByteArray("?? ? ?")},
+        {QString(), QByteArray()},
     };
-    for (const auto& c : casos)
+    // Into a string that held a longer text before, as a table's cells are.
+    std::string curto = "um texto anterior, mais longo que qualquer caso";
+    for (const auto& c : casos) {
         EXPECT_EQ(para_winansi(c.texto), c.esperado) << c.texto.toStdString();
+        para_winansi(c.texto, curto);
+        EXPECT_EQ(curto, c.esperado.toStdString()) << c.texto.toStdString();
+    }
 }
 
 TEST(Marcacao, ReadsRunsBreaksSizesAndEntities)

@@ -3,6 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace qpc::pdf {
 
@@ -37,15 +42,25 @@ bool comprimivel(const HPDF_Dict d)
            !d->filterParams && !d->write_fn && d->stream->size > 0;
 }
 
+// One stream to compress: its bytes as libharu holds them, read before any
+// compressing starts, and what they become.
+struct Trabalho {
+    HPDF_Dict dict;
+    const Ajuste* ajuste;
+    std::vector<std::pair<const Bytef*, uInt>> pedacos;
+    uLong tamanho = 0;
+    std::vector<Bytef> saida;
+    bool feito = false;
+};
+
 // Set up when first used, and then used again for every stream.
 struct Compressor {
-    Ajuste ajuste;
+    const Ajuste& ajuste;
     z_stream z{};
     bool pronto = false;
     bool falhou = false;
-    std::vector<Bytef> saida;
 
-    explicit Compressor(Ajuste a) : ajuste(a) {}
+    explicit Compressor(const Ajuste& a) : ajuste(a) {}
     ~Compressor()
     {
         if (pronto)
@@ -54,8 +69,8 @@ struct Compressor {
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
 
-    // The stream's bytes compressed into `saida`; false when zlib failed.
-    bool comprimir(HPDF_Stream s)
+    // The work's bytes compressed into its `saida`; false when zlib failed.
+    bool comprimir(Trabalho& t)
     {
         if (!pronto && !falhou) {
             pronto = deflateInit2(&z, ajuste.nivel, Z_DEFLATED, ajuste.janela, ajuste.memoria,
@@ -66,28 +81,52 @@ struct Compressor {
         }
         if (!pronto)
             return false;
-        saida.resize(deflateBound(&z, s->size));
-        z.next_out = saida.data();
-        z.avail_out = static_cast<uInt>(saida.size());
-        const HPDF_UINT pedacos = HPDF_MemStream_GetBufCount(s);
+        t.saida.resize(deflateBound(&z, t.tamanho));
+        z.next_out = t.saida.data();
+        z.avail_out = static_cast<uInt>(t.saida.size());
         int estado = Z_OK;
-        for (HPDF_UINT i = 0; i < pedacos; ++i) {
-            HPDF_UINT tamanho = 0;
-            HPDF_BYTE* bytes = HPDF_MemStream_GetBufPtr(s, i, &tamanho);
-            if (!bytes)
-                return false;
-            z.next_in = bytes;
-            z.avail_in = tamanho;
-            estado = deflate(&z, i + 1 == pedacos ? Z_FINISH : Z_NO_FLUSH);
+        for (size_t i = 0; i < t.pedacos.size(); ++i) {
+            z.next_in = const_cast<Bytef*>(t.pedacos[i].first);
+            z.avail_in = t.pedacos[i].second;
+            estado = deflate(&z, i + 1 == t.pedacos.size() ? Z_FINISH : Z_NO_FLUSH);
             if (estado < Z_OK || z.avail_in != 0)
                 return false;
         }
-        if (estado != Z_STREAM_END || z.total_in != s->size)
+        if (estado != Z_STREAM_END || z.total_in != t.tamanho)
             return false;
-        saida.resize(saida.size() - z.avail_out);
+        t.saida.resize(t.saida.size() - z.avail_out);
         return true;
     }
 };
+
+// Compresses the works not yet taken, one after another, until none is
+// left; several of these run at once on a long document.
+void trabalhar(std::vector<Trabalho>& trabalhos, std::atomic<size_t>& proximo) noexcept
+{
+    Compressor paginas(ajuste_paginas), imagens(ajuste_imagens);
+    for (size_t i; (i = proximo.fetch_add(1)) < trabalhos.size();) {
+        Trabalho& t = trabalhos[i];
+        try {
+            t.feito = (t.ajuste == &ajuste_paginas ? paginas : imagens).comprimir(t);
+        } catch (const std::bad_alloc&) {
+            // Left to libharu, which will say what is short.
+            t.feito = false;
+        }
+    }
+}
+
+// Helpers beside the calling thread: none for a short document, where
+// starting a thread costs more than it saves.
+unsigned ajudantes(const std::vector<Trabalho>& trabalhos)
+{
+    uLong total = 0;
+    for (const Trabalho& t : trabalhos)
+        total += t.tamanho;
+    if (trabalhos.size() < 8 || total < 128 * 1024)
+        return 0;
+    const unsigned nucleos = std::thread::hardware_concurrency();
+    return std::min(3u, nucleos > 1 ? nucleos - 1 : 0u);
+}
 
 } // namespace
 
@@ -120,27 +159,60 @@ CompressaoAntecipada::CompressaoAntecipada(HPDF_Doc doc)
 void CompressaoAntecipada::trocar(HPDF_Doc doc, const std::vector<HPDF_Dict>& objetos,
                                   const std::vector<HPDF_Dict>& conteudos)
 {
-    Compressor paginas(ajuste_paginas), imagens(ajuste_imagens);
+    // libharu is touched by this thread only: the bytes to compress are
+    // found first, the compressed streams are made last.
+    std::vector<Trabalho> trabalhos;
     for (HPDF_Dict d : objetos) {
         if (!comprimivel(d))
             continue;
-        Compressor& compressor =
-            std::binary_search(conteudos.begin(), conteudos.end(), d) ? paginas : imagens;
-        if (!compressor.comprimir(d->stream))
+        Trabalho t;
+        t.dict = d;
+        t.ajuste =
+            std::binary_search(conteudos.begin(), conteudos.end(), d) ? &ajuste_paginas : &ajuste_imagens;
+        const HPDF_UINT pedacos = HPDF_MemStream_GetBufCount(d->stream);
+        for (HPDF_UINT i = 0; i < pedacos; ++i) {
+            HPDF_UINT tamanho = 0;
+            const HPDF_BYTE* bytes = HPDF_MemStream_GetBufPtr(d->stream, i, &tamanho);
+            if (bytes && tamanho > 0)
+                t.pedacos.emplace_back(bytes, tamanho);
+            t.tamanho += tamanho;
+        }
+        if (t.tamanho == d->stream->size)
+            trabalhos.push_back(std::move(t));
+    }
+
+    std::atomic<size_t> proximo{0};
+    std::vector<std::thread> outros;
+    for (unsigned k = ajudantes(trabalhos); k > 0; --k) {
+        try {
+            outros.emplace_back(trabalhar, std::ref(trabalhos), std::ref(proximo));
+        } catch (const std::system_error&) {
+            break; // no more threads: the ones there do the rest
+        }
+    }
+    trabalhar(trabalhos, proximo);
+    for (std::thread& t : outros)
+        t.join();
+
+    for (Trabalho& t : trabalhos) {
+        if (!t.feito)
             continue;
-        HPDF_Stream comprimido = HPDF_MemStream_New(
-            doc->mmgr, static_cast<HPDF_UINT>(std::max<size_t>(compressor.saida.size(), 1)));
+        HPDF_Stream comprimido =
+            HPDF_MemStream_New(doc->mmgr, static_cast<HPDF_UINT>(std::max<size_t>(t.saida.size(), 1)));
         if (!comprimido)
             continue;
-        if (HPDF_Stream_Write(comprimido, compressor.saida.data(),
-                              static_cast<HPDF_UINT>(compressor.saida.size())) != HPDF_OK) {
+        if (HPDF_Stream_Write(comprimido, t.saida.data(), static_cast<HPDF_UINT>(t.saida.size())) !=
+            HPDF_OK) {
             HPDF_Stream_Free(comprimido);
             continue;
         }
+        HPDF_Dict d = t.dict;
         trocas_.push_back({d, d->stream, d->filter, d->write_fn});
         d->stream = comprimido;
         d->filter = HPDF_STREAM_FILTER_NONE;
         d->write_fn = escrever_filtro_flate;
+        // Each compressed stream goes as soon as libharu holds its copy.
+        std::vector<Bytef>().swap(t.saida);
     }
 }
 

@@ -49,7 +49,7 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
                 const QByteArray b = para_winansi(*t);
                 cel.texto.assign(b.constData(), static_cast<size_t>(b.size()));
             } else if (auto* w = std::get_if<TextoWinAnsi>(&linhas[r][c])) {
-                cel.texto.assign(w->bytes.constData(), static_cast<size_t>(w->bytes.size()));
+                cel.texto = std::move(w->bytes);
             } else {
                 cel.conteudo = std::move(std::get<ElementoPtr>(linhas[r][c]));
             }

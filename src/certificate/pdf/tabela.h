@@ -34,7 +34,7 @@ public:
     // A cell holds plain text (set in the table's text style, aligned as the
     // cell), the same already in Windows-1252, or any element.
     struct TextoWinAnsi {
-        QByteArray bytes;
+        std::string bytes;
     };
     using Conteudo = std::variant<QString, ElementoPtr, TextoWinAnsi>;
 

@@ -27,14 +27,10 @@ char byte_de(char32_t c)
     return '?';
 }
 
-} // namespace
-
-QByteArray para_winansi(const QString& texto)
+// Writes one byte per character at `saida`; returns how many. A surrogate
+// pair is one character, a lone surrogate none that the code page has.
+qsizetype converter(const QString& texto, char* saida)
 {
-    // One byte per character: a surrogate pair is one character, a lone
-    // surrogate none that the code page has.
-    QByteArray r(texto.size(), Qt::Uninitialized);
-    char* saida = r.data();
     qsizetype n = 0;
     const QChar* p = texto.constData();
     const QChar* fim = p + texto.size();
@@ -51,8 +47,22 @@ QByteArray para_winansi(const QString& texto)
         }
         saida[n++] = byte_de(c);
     }
-    r.truncate(n);
+    return n;
+}
+
+} // namespace
+
+QByteArray para_winansi(const QString& texto)
+{
+    QByteArray r(texto.size(), Qt::Uninitialized);
+    r.truncate(converter(texto, r.data()));
     return r;
+}
+
+void para_winansi(const QString& texto, std::string& destino)
+{
+    destino.resize(static_cast<size_t>(texto.size()));
+    destino.resize(static_cast<size_t>(converter(texto, destino.data())));
 }
 
 QString de_winansi(const QByteArray& bytes)
