@@ -151,6 +151,8 @@ TEST(ConteudoPagina, TextsAndLinesWriteWhatLibharuWritesAndLeaveItsState)
         texto("and the next after it", 101, 690, "depois"),
         libharu("spacing", [](Pagina& p) { return HPDF_Page_SetCharSpace(p.pagina, 0.5f); }),
         texto("with character spacing", 80, 600, "a b"),
+        libharu("word spacing", [](Pagina& p) { return HPDF_Page_SetWordSpace(p.pagina, 1.25f); }),
+        texto("with both spacings", 81, 590, "a b\tc"),
         libharu("a turned text matrix",
                 [](Pagina& p) { return HPDF_Page_SetTextMatrix(p.pagina, 0, 1, -1, 0, 200, 200); }),
         texto("turned", 210, 220, "girado"),

@@ -97,42 +97,58 @@ char* numero(char* s, HPDF_REAL valor)
 HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto, std::size_t tamanho)
 {
     if (!HPDF_Page_Validate(pagina) || tamanho > maior_texto || !finitos(x, y) ||
-        std::memchr(texto, 0, tamanho))
+        pagina->error->error_no != HPDF_OK)
         return HPDF_Page_TextOut(pagina, x, y, texto);
     const HPDF_PageAttr attr = atributos(pagina);
     HPDF_TransMatrix& m = attr->text_matrix;
     const HPDF_Font fonte = attr->gstate->font;
     if (attr->gmode != HPDF_GMODE_TEXT_OBJECT || !fonte || m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1)
         return HPDF_Page_TextOut(pagina, x, y, texto);
-    const HPDF_FontType tipo = static_cast<HPDF_FontAttr>(fonte->attr)->type;
-    if (tipo == HPDF_FONT_TYPE0_TT || tipo == HPDF_FONT_TYPE0_CID)
+    // A base-14 font measures its bytes with its table of widths, as here.
+    const auto* atributos_fonte = static_cast<HPDF_FontAttr>(fonte->attr);
+    if (atributos_fonte->type != HPDF_FONT_TYPE1 || !atributos_fonte->widths)
         return HPDF_Page_TextOut(pagina, x, y, texto);
 
     // The move from the line's start; with this matrix libharu's conversion
     // from page to text space is these two differences.
     const HPDF_REAL dx = x - m.x;
     const HPDF_REAL dy = y - m.y;
-    // A text of no width shows nothing: libharu then writes the move alone.
-    const HPDF_REAL largura = tamanho == 0 ? 0 : HPDF_Page_TextWidth(pagina, texto);
 
     char bytes[4 * maior_texto + 64];
     char* s = posicao(bytes, dx, dy, "Td");
-    if (largura != 0) {
-        *s++ = '(';
-        for (std::size_t i = 0; i < tamanho; ++i) {
-            const auto c = static_cast<HPDF_BYTE>(texto[i]);
-            if (HPDF_NEEDS_ESCAPE(c)) {
-                *s++ = '\\';
-                *s++ = static_cast<char>('0' + (c >> 6));
-                *s++ = static_cast<char>('0' + ((c & 0x38) >> 3));
-                *s++ = static_cast<char>('0' + (c & 0x07));
-            } else {
-                *s++ = static_cast<char>(c);
-            }
+    char* const depois_do_movimento = s;
+    // The text escaped and measured in one pass, as libharu measures it.
+    HPDF_UINT soma = 0;
+    HPDF_UINT brancos = 0;
+    *s++ = '(';
+    for (std::size_t i = 0; i < tamanho; ++i) {
+        const auto c = static_cast<HPDF_BYTE>(texto[i]);
+        if (c == 0)
+            return HPDF_Page_TextOut(pagina, x, y, texto);
+        soma += static_cast<HPDF_UINT>(atributos_fonte->widths[c]);
+        if (HPDF_IS_WHITE_SPACE(c))
+            ++brancos;
+        if (HPDF_NEEDS_ESCAPE(c)) {
+            *s++ = '\\';
+            *s++ = static_cast<char>('0' + (c >> 6));
+            *s++ = static_cast<char>('0' + ((c & 0x38) >> 3));
+            *s++ = static_cast<char>('0' + (c & 0x07));
+        } else {
+            *s++ = static_cast<char>(c);
         }
-        std::memcpy(s, ") Tj\012", 5);
-        s += 5;
     }
+    std::memcpy(s, ") Tj\012", 5);
+    s += 5;
+    const HPDF_GState g = attr->gstate;
+    HPDF_REAL largura = 0;
+    if (tamanho > 0) {
+        largura += g->word_space * brancos;
+        largura += soma * g->font_size / 1000;
+        largura += g->char_space * static_cast<HPDF_UINT>(tamanho);
+    }
+    // A text of no width shows nothing: libharu then writes the move alone.
+    if (largura == 0)
+        s = depois_do_movimento;
     if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
 
