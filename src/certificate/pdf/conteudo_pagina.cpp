@@ -26,6 +26,11 @@ char* posicao(char* s, HPDF_REAL x, HPDF_REAL y, const char* operador)
     return s;
 }
 
+// "00" to "99", for writing numbers two digits at a time.
+constexpr char pares[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                         "8081828384858687888990919293949596979899";
+
 bool finitos(HPDF_REAL a, HPDF_REAL b)
 {
     return std::isfinite(a) && std::isfinite(b);
@@ -68,21 +73,42 @@ char* numero(char* s, HPDF_REAL valor)
         *s++ = '-';
         valor = -valor;
     }
-    auto inteiro = static_cast<HPDF_INT32>(valor + 0.000005);
+    const auto inteiro = static_cast<HPDF_INT32>(valor + 0.000005);
     auto fracao = static_cast<HPDF_INT32>(static_cast<HPDF_REAL>(valor - inteiro + 0.000005) * 100000);
-    char digitos[5];
-    for (int i = 4; i >= 0; --i) {
-        digitos[i] = static_cast<char>(static_cast<char>(fracao % 10) + '0');
-        fracao /= 10;
+
+    // The whole part (0 to 32767), two digits at a time.
+    if (inteiro < 10) {
+        *s++ = static_cast<char>('0' + inteiro);
+    } else {
+        char* fim = s + (inteiro < 100 ? 2 : inteiro < 1000 ? 3 : inteiro < 10000 ? 4 : 5);
+        char* p = fim;
+        for (HPDF_INT32 v = inteiro; v > 0;) {
+            if (v >= 10) {
+                p -= 2;
+                std::memcpy(p, pares + 2 * (v % 100), 2);
+                v /= 100;
+            } else {
+                *--p = static_cast<char>('0' + v);
+                v = 0;
+            }
+        }
+        s = fim;
     }
-    char inteiros[10];
-    int n = 0;
-    do {
-        inteiros[n++] = static_cast<char>('0' + inteiro % 10);
-        inteiro /= 10;
-    } while (inteiro > 0);
-    while (n > 0)
-        *s++ = inteiros[--n];
+    // libharu keeps the five lowest digits of the fraction, whatever it is.
+    char digitos[5];
+    if (fracao >= 0) {
+        fracao %= 100000;
+        if (fracao == 0)
+            return s;
+        digitos[0] = static_cast<char>('0' + fracao / 10000);
+        std::memcpy(digitos + 1, pares + 2 * (fracao / 100 % 100), 2);
+        std::memcpy(digitos + 3, pares + 2 * (fracao % 100), 2);
+    } else {
+        for (int i = 4; i >= 0; --i) {
+            digitos[i] = static_cast<char>(static_cast<char>(fracao % 10) + '0');
+            fracao /= 10;
+        }
+    }
     int casas = 5;
     while (casas > 0 && digitos[casas - 1] == '0')
         --casas;
