@@ -167,3 +167,27 @@ TEST_F(Cli, HelpTextsAreInPortuguese)
     EXPECT_EQ(sim.codigo, 0);
     EXPECT_TRUE(sim.out.contains("pseudo-terminal")) << sim.out.toStdString();
 }
+
+#ifndef _WIN32
+TEST_F(Cli, WithoutItsSerialModuleOnlyTheDownloadFailsAndSaysWhatIsMissing)
+{
+    // The program copied alone, without libqpc80-serial.so beside it.
+    const QString copia = pasta.filePath("qpc80-cli");
+    ASSERT_TRUE(QFile::copy(bin + "/qpc80-cli", copia));
+    const auto rodar_copia = [&copia](const QStringList& args) {
+        QProcess p;
+        p.start(copia, args);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return Saida{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                     p.readAllStandardError()};
+    };
+    const Saida s = rodar_copia({"descarregar", "--porta", porta, "--memoria", "MEM1"});
+    EXPECT_EQ(s.codigo, 5) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains("O módulo da porta serial (" + pasta.filePath("libqpc80-serial.so").toUtf8() +
+                               ") não pôde ser carregado"))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+    const Saida ajuda = rodar_copia({"--help"});
+    EXPECT_EQ(ajuda.codigo, 0) << ajuda.err.toStdString();
+}
+#endif

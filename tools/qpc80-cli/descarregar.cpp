@@ -3,6 +3,7 @@
 #include "comandos.h"
 #include "core/campos_ficha.h"
 #include "core/console.h"
+#include "link_serial_modulo.h"
 
 #include "core/arquivo_calibracao.h"
 #include "core/arquivos.h"
@@ -11,7 +12,6 @@
 
 #include "instrument/driver_calibrador.h"
 #include "instrument/falhas_qpc80.h"
-#include "instrument/link_serial_qt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -138,9 +138,8 @@ int descarregar(const QStringList& argumentos)
             QString("Memória inválida: '%1' (use MEM1, MEM2, MEM3 ou MEM4)").arg(opcoes.memoria));
 
     try {
-        const qpc::DescargaMemoria descarga = driver.descarregar(
-            {opcoes.porta, opcoes.memoria}, [] { return std::make_unique<qpc::LinkSerialQt>(); }, {},
-            std::cerr);
+        const qpc::DescargaMemoria descarga =
+            driver.descarregar({opcoes.porta, opcoes.memoria}, link_serial_do_modulo, {}, std::cerr);
         qpc::escrever_saida(stdout,
                             QByteArray::fromStdString(
                                 para_json(descarga.dados, descarga.linhas).dump(-1, ' ', false) + '\n'));
