@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include <iostream>
 #include <memory>
+#include <ostream>
 
 namespace qpc {
 
@@ -19,7 +19,7 @@ namespace qpc {
 class CalibradorQPC80 {
 public:
     // Takes the open port; `despejo` receives the console dump of `dados`.
-    explicit CalibradorQPC80(std::unique_ptr<LinkSerial> link, std::ostream& despejo = std::cout);
+    explicit CalibradorQPC80(std::unique_ptr<LinkSerial> link, std::ostream& despejo);
     ~CalibradorQPC80();
     CalibradorQPC80(const CalibradorQPC80&) = delete;
     CalibradorQPC80& operator=(const CalibradorQPC80&) = delete;

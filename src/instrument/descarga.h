@@ -6,9 +6,9 @@
 #include <QString>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace qpc {
 
@@ -34,6 +34,6 @@ constexpr int TENTATIVAS_DESCARGA = 3;
 // arrives, and std::runtime_error with its own description for any other
 // failure (the port does not open, the answer does not decode, ...).
 DadosQPC80 descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,
-                       const PerguntaRepetir& repetir = {}, std::ostream& despejo = std::cout);
+                       const PerguntaRepetir& repetir, std::ostream& despejo);
 
 } // namespace qpc

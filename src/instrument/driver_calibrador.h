@@ -10,9 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -44,8 +44,7 @@ public:
     // One download of `alvo.memoria` over links from `criar_link`, the
     // attempts and failures as descarregar (descarga.h) has them.
     virtual DescargaMemoria descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,
-                                        const PerguntaRepetir& repetir = {},
-                                        std::ostream& despejo = std::cout) const = 0;
+                                        const PerguntaRepetir& repetir, std::ostream& despejo) const = 0;
 };
 
 // Every model the program knows; the first is the one it uses.

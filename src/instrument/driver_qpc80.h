@@ -12,8 +12,7 @@ public:
     std::optional<QString> porta(const std::vector<PortaListada>& portas) const override;
     std::vector<MemoriaCalibrador> memorias() const override;
     DescargaMemoria descarregar(const AlvoDescarga& alvo, const FabricaLink& criar_link,
-                                const PerguntaRepetir& repetir = {},
-                                std::ostream& despejo = std::cout) const override;
+                                const PerguntaRepetir& repetir, std::ostream& despejo) const override;
 };
 
 } // namespace qpc

@@ -199,7 +199,7 @@ TEST(Simulador, PortMustExistAndOpenOnlyOnce)
 {
     Bancada b(com_mem1(memoria_mbar()));
     try {
-        descarregar({"COM9", "MEM1"}, b.fabrica());
+        descarregar({"COM9", "MEM1"}, b.fabrica(), {}, b.despejo);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Não foi possível abrir a porta COM9"), std::string::npos)

@@ -17,7 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 namespace {
@@ -107,6 +108,22 @@ json para_json(const qpc::DadosQPC80& dados, const std::vector<QStringList>& lin
     return json{{"dados", d}, {"linhas", l}};
 }
 
+// The download's dump, on standard error through stdio as every other
+// message of the command. <iostream> would set its eight streams up at every
+// start of the command, whichever command it is (0.1 million instructions).
+class ErroPadrao : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c)
+                                                               : std::fputc(c, stderr);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<size_t>(n), stderr));
+    }
+};
+
 int descarregar(const QStringList& argumentos)
 {
     OpcoesDescarga opcoes;
@@ -137,9 +154,11 @@ int descarregar(const QStringList& argumentos)
         return erro_de_uso(
             QString("Memória inválida: '%1' (use MEM1, MEM2, MEM3 ou MEM4)").arg(opcoes.memoria));
 
+    ErroPadrao erro_padrao;
+    std::ostream despejo(&erro_padrao);
     try {
         const qpc::DescargaMemoria descarga =
-            driver.descarregar({opcoes.porta, opcoes.memoria}, link_serial_do_modulo, {}, std::cerr);
+            driver.descarregar({opcoes.porta, opcoes.memoria}, link_serial_do_modulo, {}, despejo);
         qpc::escrever_saida(stdout,
                             QByteArray::fromStdString(
                                 para_json(descarga.dados, descarga.linhas).dump(-1, ' ', false) + '\n'));
