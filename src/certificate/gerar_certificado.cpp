@@ -591,15 +591,29 @@ QByteArray Gerar_certificado::compor(Matriz* soltar) const
     const Cabecalho cab = cabecalho_ajustado(doc, titulo, logo);
     const double h = cab.altura;
     const std::vector<TamanhoAjustado> rodape = rodape_ajustado(doc);
+    // The footer is the same on every page: its lines converted and centred
+    // once.
+    struct TextoRodape {
+        QByteArray bytes;
+        QString fonte;
+        double tamanho;
+        double x;
+        double y;
+    };
+    std::vector<TextoRodape> textos_rodape;
+    for (size_t i = 0; i < rodape.size(); ++i) {
+        const LinhaRodape& l = linhas_rodape[i];
+        TextoRodape t{pdf::para_winansi(configuracoes_.texto(l.chave)), QString::fromUtf8(l.fonte),
+                      rodape[i].impresso, 0, h - l.abaixo};
+        t.x = LARGURA_A4 / 2 - doc.largura(t.bytes, t.fonte, t.tamanho) / 2;
+        textos_rodape.push_back(std::move(t));
+    }
     Montador m(g);
     m.ao_iniciar_pagina([&](Tela& tela, int) {
         pdf::EstadoSalvo estado(tela);
         cab.tabela->desenhar(tela, MARGEM_LADO, ALTURA_UTIL + MARGEM_TOPO - h + TOPO_CABECALHO_PT + h);
-        const double meio = LARGURA_A4 / 2;
-        for (size_t i = 0; i < rodape.size(); ++i) {
-            const LinhaRodape& l = linhas_rodape[i];
-            tela.texto_centro(meio, h - l.abaixo, l.fonte, rodape[i].impresso, configuracoes_.texto(l.chave));
-        }
+        for (const TextoRodape& t : textos_rodape)
+            tela.texto(t.x, t.y, t.fonte, t.tamanho, t.bytes);
         tela.linha(MARGEM_LADO, h + 14, LARGURA_A4 - MARGEM_LADO, h + 14, 0.5);
         estado.restaurar();
     });

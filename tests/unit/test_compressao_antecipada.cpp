@@ -52,7 +52,7 @@ HPDF_Doc documento(int paginas)
 
 std::string gravar(HPDF_Doc doc)
 {
-    EXPECT_EQ(HPDF_SaveToStream(doc), HPDF_OK);
+    EXPECT_EQ(HPDF_SaveToStream(doc), HPDF_STATUS{HPDF_OK});
     // Read from the start, also when the document was written before.
     HPDF_ResetStream(doc);
     std::string bytes(HPDF_GetStreamSize(doc), '\0');

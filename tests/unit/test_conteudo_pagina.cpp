@@ -151,6 +151,8 @@ TEST(ConteudoPagina, TextsAndLinesWriteWhatLibharuWritesAndLeaveItsState)
         texto("and the next after it", 101, 690, "depois"),
         libharu("spacing", [](Pagina& p) { return HPDF_Page_SetCharSpace(p.pagina, 0.5f); }),
         texto("with character spacing", 80, 600, "a b"),
+        libharu("word spacing", [](Pagina& p) { return HPDF_Page_SetWordSpace(p.pagina, 1.25f); }),
+        texto("with both spacings", 81, 590, "a b\tc"),
         libharu("a turned text matrix",
                 [](Pagina& p) { return HPDF_Page_SetTextMatrix(p.pagina, 0, 1, -1, 0, 200, 200); }),
         texto("turned", 210, 220, "girado"),
@@ -232,6 +234,10 @@ TEST(ConteudoPagina, NumbersAreWrittenAsLibharuWritesThem)
         const float v = static_cast<float>(k) / 100000.0f + (k % 2 ? 0.000005f : -0.000005f);
         falhas += !comparar_numero(v) + !comparar_numero(std::nextafter(v, 0.0f)) + !comparar_numero(-v);
     }
+    for (int inteiro = 0; inteiro <= 32768 && falhas < 5; ++inteiro)
+        for (const float fracao : {0.0f, 0.25f, 0.00001f, 0.99999f})
+            falhas += !comparar_numero(static_cast<float>(inteiro) + fracao) +
+                      !comparar_numero(-static_cast<float>(inteiro) - fracao);
     for (std::uint32_t bits = 0; bits < 0x7f800000u && falhas < 5; bits += 997) {
         float v;
         std::memcpy(&v, &bits, sizeof v);

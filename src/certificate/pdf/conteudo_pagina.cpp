@@ -26,6 +26,11 @@ char* posicao(char* s, HPDF_REAL x, HPDF_REAL y, const char* operador)
     return s;
 }
 
+// "00" to "99", for writing numbers two digits at a time.
+constexpr char pares[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                         "8081828384858687888990919293949596979899";
+
 bool finitos(HPDF_REAL a, HPDF_REAL b)
 {
     return std::isfinite(a) && std::isfinite(b);
@@ -68,21 +73,42 @@ char* numero(char* s, HPDF_REAL valor)
         *s++ = '-';
         valor = -valor;
     }
-    auto inteiro = static_cast<HPDF_INT32>(valor + 0.000005);
+    const auto inteiro = static_cast<HPDF_INT32>(valor + 0.000005);
     auto fracao = static_cast<HPDF_INT32>(static_cast<HPDF_REAL>(valor - inteiro + 0.000005) * 100000);
-    char digitos[5];
-    for (int i = 4; i >= 0; --i) {
-        digitos[i] = static_cast<char>(static_cast<char>(fracao % 10) + '0');
-        fracao /= 10;
+
+    // The whole part (0 to 32767), two digits at a time.
+    if (inteiro < 10) {
+        *s++ = static_cast<char>('0' + inteiro);
+    } else {
+        char* fim = s + (inteiro < 100 ? 2 : inteiro < 1000 ? 3 : inteiro < 10000 ? 4 : 5);
+        char* p = fim;
+        for (HPDF_INT32 v = inteiro; v > 0;) {
+            if (v >= 10) {
+                p -= 2;
+                std::memcpy(p, pares + 2 * (v % 100), 2);
+                v /= 100;
+            } else {
+                *--p = static_cast<char>('0' + v);
+                v = 0;
+            }
+        }
+        s = fim;
     }
-    char inteiros[10];
-    int n = 0;
-    do {
-        inteiros[n++] = static_cast<char>('0' + inteiro % 10);
-        inteiro /= 10;
-    } while (inteiro > 0);
-    while (n > 0)
-        *s++ = inteiros[--n];
+    // libharu keeps the five lowest digits of the fraction, whatever it is.
+    char digitos[5];
+    if (fracao >= 0) {
+        fracao %= 100000;
+        if (fracao == 0)
+            return s;
+        digitos[0] = static_cast<char>('0' + fracao / 10000);
+        std::memcpy(digitos + 1, pares + 2 * (fracao / 100 % 100), 2);
+        std::memcpy(digitos + 3, pares + 2 * (fracao % 100), 2);
+    } else {
+        for (int i = 4; i >= 0; --i) {
+            digitos[i] = static_cast<char>(static_cast<char>(fracao % 10) + '0');
+            fracao /= 10;
+        }
+    }
     int casas = 5;
     while (casas > 0 && digitos[casas - 1] == '0')
         --casas;
@@ -97,42 +123,58 @@ char* numero(char* s, HPDF_REAL valor)
 HPDF_STATUS texto(HPDF_Page pagina, HPDF_REAL x, HPDF_REAL y, const char* texto, std::size_t tamanho)
 {
     if (!HPDF_Page_Validate(pagina) || tamanho > maior_texto || !finitos(x, y) ||
-        std::memchr(texto, 0, tamanho))
+        pagina->error->error_no != HPDF_OK)
         return HPDF_Page_TextOut(pagina, x, y, texto);
     const HPDF_PageAttr attr = atributos(pagina);
     HPDF_TransMatrix& m = attr->text_matrix;
     const HPDF_Font fonte = attr->gstate->font;
     if (attr->gmode != HPDF_GMODE_TEXT_OBJECT || !fonte || m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1)
         return HPDF_Page_TextOut(pagina, x, y, texto);
-    const HPDF_FontType tipo = static_cast<HPDF_FontAttr>(fonte->attr)->type;
-    if (tipo == HPDF_FONT_TYPE0_TT || tipo == HPDF_FONT_TYPE0_CID)
+    // A base-14 font measures its bytes with its table of widths, as here.
+    const auto* atributos_fonte = static_cast<HPDF_FontAttr>(fonte->attr);
+    if (atributos_fonte->type != HPDF_FONT_TYPE1 || !atributos_fonte->widths)
         return HPDF_Page_TextOut(pagina, x, y, texto);
 
     // The move from the line's start; with this matrix libharu's conversion
     // from page to text space is these two differences.
     const HPDF_REAL dx = x - m.x;
     const HPDF_REAL dy = y - m.y;
-    // A text of no width shows nothing: libharu then writes the move alone.
-    const HPDF_REAL largura = tamanho == 0 ? 0 : HPDF_Page_TextWidth(pagina, texto);
 
     char bytes[4 * maior_texto + 64];
     char* s = posicao(bytes, dx, dy, "Td");
-    if (largura != 0) {
-        *s++ = '(';
-        for (std::size_t i = 0; i < tamanho; ++i) {
-            const auto c = static_cast<HPDF_BYTE>(texto[i]);
-            if (HPDF_NEEDS_ESCAPE(c)) {
-                *s++ = '\\';
-                *s++ = static_cast<char>('0' + (c >> 6));
-                *s++ = static_cast<char>('0' + ((c & 0x38) >> 3));
-                *s++ = static_cast<char>('0' + (c & 0x07));
-            } else {
-                *s++ = static_cast<char>(c);
-            }
+    char* const depois_do_movimento = s;
+    // The text escaped and measured in one pass, as libharu measures it.
+    HPDF_UINT soma = 0;
+    HPDF_UINT brancos = 0;
+    *s++ = '(';
+    for (std::size_t i = 0; i < tamanho; ++i) {
+        const auto c = static_cast<HPDF_BYTE>(texto[i]);
+        if (c == 0)
+            return HPDF_Page_TextOut(pagina, x, y, texto);
+        soma += static_cast<HPDF_UINT>(atributos_fonte->widths[c]);
+        if (HPDF_IS_WHITE_SPACE(c))
+            ++brancos;
+        if (HPDF_NEEDS_ESCAPE(c)) {
+            *s++ = '\\';
+            *s++ = static_cast<char>('0' + (c >> 6));
+            *s++ = static_cast<char>('0' + ((c & 0x38) >> 3));
+            *s++ = static_cast<char>('0' + (c & 0x07));
+        } else {
+            *s++ = static_cast<char>(c);
         }
-        std::memcpy(s, ") Tj\012", 5);
-        s += 5;
     }
+    std::memcpy(s, ") Tj\012", 5);
+    s += 5;
+    const HPDF_GState g = attr->gstate;
+    HPDF_REAL largura = 0;
+    if (tamanho > 0) {
+        largura += g->word_space * brancos;
+        largura += soma * g->font_size / 1000;
+        largura += g->char_space * static_cast<HPDF_UINT>(tamanho);
+    }
+    // A text of no width shows nothing: libharu then writes the move alone.
+    if (largura == 0)
+        s = depois_do_movimento;
     if (escrever(attr->stream, bytes, static_cast<std::size_t>(s - bytes)) != HPDF_OK)
         return HPDF_CheckError(pagina->error);
 
