@@ -10,8 +10,6 @@
 #include "core/numeros.h"
 #include "core/resolucao.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace qpc {
@@ -50,9 +48,16 @@ QString nome_grupo(GrupoFicha grupo)
 
 std::optional<QDate> ler_data(const QString& texto)
 {
-    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    if (!forma.match(texto).hasMatch())
+    // dd/mm/aaaa, every digit written (ASCII), looked at by hand: compiling a
+    // regular expression for this alone was a good part of the checks' cost.
+    const auto algarismo = [&texto](int i) {
+        return texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9');
+    };
+    if (texto.size() != 10 || texto[2] != QLatin1Char('/') || texto[5] != QLatin1Char('/'))
         return std::nullopt;
+    for (const int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!algarismo(i))
+            return std::nullopt;
     const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
         return std::nullopt;

@@ -268,9 +268,12 @@ std::optional<std::pair<QString, QString>> ServicoEmissao::gravar(QString caminh
                                                                   const Reserva& reserva)
 {
     // The register keeps the PDF's SHA-256: worked out from these bytes while
-    // the disk takes them (a plain thread: no event loop needed).
+    // the disk takes them (a plain thread: no event loop needed). An emission
+    // outside the register keeps no hash, and starts no thread for one.
     QString sha256;
-    std::thread calculo([&sha256, &bytes] { sha256 = sha256_dados(bytes); });
+    std::thread calculo;
+    if (reserva.registro)
+        calculo = std::thread([&sha256, &bytes] { sha256 = sha256_dados(bytes); });
     const Juntar juntar{calculo};
     // A place that cannot be written (a folder that is gone, a file held by
     // another program) may be changed for another, without composing anew.
@@ -294,7 +297,8 @@ std::optional<std::pair<QString, QString>> ServicoEmissao::gravar(QString caminh
         }
     }
     parada_de_teste("apos_renomear");
-    calculo.join();
+    if (calculo.joinable())
+        calculo.join();
     return std::make_pair(caminho, sha256);
 }
 
