@@ -28,7 +28,10 @@ class ConfiguracoesPorTeste : public ::testing::EmptyTestEventListener {
         qputenv("XDG_CACHE_HOME", QFile::encodeName(pasta_->path() + QStringLiteral("/cache")));
 #endif
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { pasta_.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        pasta_.reset();
+    }
 
     std::unique_ptr<QTemporaryDir> pasta_;
 };
