@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -31,37 +32,60 @@ const QByteArray CABECALHO = QByteArrayLiteral("QPC80 logo 1\n");
 
 // The same digest in every run, since the cache outlives the process (Qt's
 // own hash is seeded anew in each), and fast enough for a logo of several
-// megabytes at every emission: MurmurHash64A, its words read little-endian
-// on every machine.
+// megabytes at every emission: XXH64 with the seed 0, whose four lanes run
+// side by side; its words are read little-endian on every machine.
 QString hash_texto(QByteArrayView bytes)
 {
-    constexpr std::uint64_t m = 0xc6a4a7935bd1e995ULL;
-    constexpr int r = 47;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto n = static_cast<std::uint64_t>(bytes.size());
-    std::uint64_t h = 0x51c80 ^ (n * m);
-    const auto palavra = [](const unsigned char* b, int quantos) {
+    constexpr std::uint64_t p1 = 0x9E3779B185EBCA87ULL, p2 = 0xC2B2AE3D27D4EB4FULL,
+                            p3 = 0x165667B19E3779F9ULL, p4 = 0x85EBCA77C2B2AE63ULL,
+                            p5 = 0x27D4EB2F165667C5ULL;
+    const auto rot = [](std::uint64_t x, int n) { return (x << n) | (x >> (64 - n)); };
+    const auto ler = [](const unsigned char* b, int quantos) {
         std::uint64_t k = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::memcpy(&k, b, static_cast<std::size_t>(quantos));
+#else
         for (int i = quantos - 1; i >= 0; --i)
             k = (k << 8) | b[i];
+#endif
         return k;
     };
-    const unsigned char* const fim = p + (n & ~std::uint64_t(7));
-    for (; p != fim; p += 8) {
-        std::uint64_t k = palavra(p, 8);
-        k *= m;
-        k ^= k >> r;
-        k *= m;
-        h ^= k;
-        h *= m;
+    const auto rodada = [&](std::uint64_t acc, std::uint64_t entrada) {
+        return rot(acc + entrada * p2, 31) * p1;
+    };
+    const auto juntar = [&](std::uint64_t h, std::uint64_t acc) { return (h ^ rodada(0, acc)) * p1 + p4; };
+
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto n = static_cast<std::uint64_t>(bytes.size());
+    const unsigned char* const fim = p + n;
+    std::uint64_t h;
+    if (n >= 32) {
+        std::uint64_t v1 = p1 + p2, v2 = p2, v3 = 0, v4 = 0 - p1;
+        for (const unsigned char* limite = fim - 31; p < limite; p += 32) {
+            v1 = rodada(v1, ler(p, 8));
+            v2 = rodada(v2, ler(p + 8, 8));
+            v3 = rodada(v3, ler(p + 16, 8));
+            v4 = rodada(v4, ler(p + 24, 8));
+        }
+        h = rot(v1, 1) + rot(v2, 7) + rot(v3, 12) + rot(v4, 18);
+        h = juntar(juntar(juntar(juntar(h, v1), v2), v3), v4);
+    } else {
+        h = p5;
     }
-    if (const int resto = static_cast<int>(n & 7); resto > 0) {
-        h ^= palavra(p, resto);
-        h *= m;
+    h += n;
+    for (; fim - p >= 8; p += 8)
+        h = rot(h ^ rodada(0, ler(p, 8)), 27) * p1 + p4;
+    if (fim - p >= 4) {
+        h = rot(h ^ (ler(p, 4) * p1), 23) * p2 + p3;
+        p += 4;
     }
-    h ^= h >> r;
-    h *= m;
-    h ^= h >> r;
+    for (; p < fim; ++p)
+        h = rot(h ^ (*p * p5), 11) * p1;
+    h ^= h >> 33;
+    h *= p2;
+    h ^= h >> 29;
+    h *= p3;
+    h ^= h >> 32;
     return QString::number(static_cast<qulonglong>(h), 16);
 }
 

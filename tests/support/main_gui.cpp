@@ -22,6 +22,6 @@ int main(int argc, char** argv)
 #endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    qpc::teste::isolar_configuracoes_por_teste();
+    qpc::teste::isolar_pastas_do_usuario_por_teste();
     return RUN_ALL_TESTS();
 }

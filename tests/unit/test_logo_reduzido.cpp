@@ -251,13 +251,16 @@ TEST(LogoReduzido, ALogoWithNoMorePixelsThanThePageNeedsKeepsItsPixelsAndIsDecod
 }
 
 // The cache outlives the program: a logo's key is the same in every run
-// (MurmurHash64A with the seed 0x51c80, worked out apart from this code),
-// over whole words and a tail alike.
+// (XXH64 with the seed 0, as the reference tool computes it), over the
+// short path, the four lanes, and every kind of tail.
 TEST(LogoReduzido, ALogosKeyIsTheSameInEveryRun)
 {
-    EXPECT_EQ(chave_bytes_logo("abc"), "p8bc4b4ef7c3e18f5-3");
-    EXPECT_EQ(chave_texto_logo("abc"), "t8bc4b4ef7c3e18f5-3");
-    EXPECT_EQ(chave_bytes_logo("0123456789abcdef!"), "pa569d65440679f39-17");
+    EXPECT_EQ(chave_bytes_logo(""), "pef46db3751d8e999-0");
+    EXPECT_EQ(chave_bytes_logo("abc"), "p44bc2cf5ad770999-3");
+    EXPECT_EQ(chave_texto_logo("abc"), "t44bc2cf5ad770999-3");
+    EXPECT_EQ(chave_bytes_logo("0123456789abcdef!"), "pac197c086e769bd9-17");
+    EXPECT_EQ(chave_bytes_logo("Nobody inspects the spammish repetition, 40 chars+"), "pa9fe3fe12202cc03-50");
+    EXPECT_EQ(chave_bytes_logo(QByteArray(100, 'x')), "p92f0de5a88a3c094-100");
 }
 
 // However the cache folder fails, the certificate comes out with the small
