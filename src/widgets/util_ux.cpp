@@ -308,6 +308,11 @@ void barra_titulo_escura(QWidget* janela)
 
 void decodificar_adiante(std::initializer_list<const char*> caminhos)
 {
+#ifdef _WIN32
+    // There a thread of its own, plain or from the toolkit's pool, made the
+    // program crash or hang as it ended: the images are decoded when shown.
+    (void)caminhos;
+#else
     for (const char* caminho : caminhos) {
         const QString nome = QString::fromUtf8(caminho);
         if (imagens_adiante().count(nome))
@@ -318,6 +323,7 @@ void decodificar_adiante(std::initializer_list<const char*> caminhos)
             // No thread to spare: the image is decoded when it is shown.
         }
     }
+#endif
 }
 
 void mostrar_imagem(QLabel* rotulo, const char* caminho)

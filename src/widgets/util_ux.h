@@ -48,7 +48,8 @@ void barra_titulo_escura(QWidget* janela);
 
 // Starts decoding these images (files or resources, as in imgs) on threads
 // of their own, for a window built meanwhile; the two calls below then take
-// them decoded, and so does every later call with the same path.
+// them decoded, and so does every later call with the same path. On
+// Windows it does nothing: they are decoded when shown.
 void decodificar_adiante(std::initializer_list<const char*> caminhos);
 // Shows the image at `caminho` (a file or a resource, as in imgs); throws
 // std::runtime_error when it cannot be read.
