@@ -3,6 +3,8 @@
 #include "core/preferencias.h"
 #include "registry/falha_banco.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -46,6 +48,11 @@ void FecharBanco::operator()(sqlite3* db) const
 
 BancoAberto abrir_banco(const QString& caminho)
 {
+    // No file, no register: refused as the engine would refuse it, without
+    // its start-up and its three attempts to open (an emission without
+    // QPC80.db asks three times).
+    if (!caminho.isEmpty() && !QFileInfo::exists(caminho))
+        throw FalhaBanco(FalhaBanco::Etapa::abertura, sqlite3_errstr(SQLITE_CANTOPEN));
     sqlite3* bruto = nullptr;
     // A connection lives for one operation on one thread: the engine's own
     // locks around every call would only cost time (a tenth of a long list).
