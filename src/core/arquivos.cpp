@@ -40,7 +40,6 @@ QString com_separador(QString pasta)
     return pasta;
 }
 
-#ifdef _WIN32
 // Windows files report through GetLastError, not errno: the C library's
 // number for the common causes keeps the "[Errno N]" text of every platform.
 // The failing call's own error comes first; errno, which the toolkit's
@@ -48,9 +47,12 @@ QString com_separador(QString pasta)
 void zerar_erro_sistema()
 {
     errno = 0;
+#ifdef _WIN32
     SetLastError(ERROR_SUCCESS);
+#endif
 }
 
+#ifdef _WIN32
 int numero_erro_windows(DWORD erro)
 {
     switch (erro) {
@@ -98,7 +100,6 @@ int erro_sistema()
 #endif
 }
 
-#ifdef _WIN32
 // Why no new file could be made beside `caminho`. On Windows the toolkit
 // looks its temporary name up again after the creation fails, and that
 // look-up's "file not found" replaces the refusal in errno and GetLastError
@@ -106,6 +107,7 @@ int erro_sistema()
 // is tried once more here, alone, for the system's own answer.
 int erro_criar_ao_lado(const QString& caminho)
 {
+#ifdef _WIN32
     const QString sonda = QFileInfo(caminho).absolutePath() +
                           QStringLiteral("/.qpc80-%1-%2").arg(GetCurrentProcessId()).arg(GetTickCount64());
     const std::wstring nome = QDir::toNativeSeparators(sonda).toStdWString();
@@ -118,8 +120,11 @@ int erro_criar_ao_lado(const QString& caminho)
         return 0;
     }
     return erro_sistema();
-}
+#else
+    Q_UNUSED(caminho);
+    return errno;
 #endif
+}
 
 std::runtime_error falha_sistema(int numero, const QString& reserva)
 {
@@ -239,82 +244,9 @@ void definir_local_instalado(const QString& pasta)
     sobreposto() = pasta.isEmpty() ? QString() : com_separador(QDir(pasta).absolutePath());
 }
 
-#ifndef _WIN32
-namespace {
-
-// The file a name stands for once its symbolic links are followed, even to a
-// name that does not exist yet.
-QString destino_final(const QString& caminho)
-{
-    QFileInfo info(caminho);
-    for (int profundidade = 0; profundidade < 128 && info.isSymLink(); ++profundidade)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? caminho : info.filePath();
-}
-
-// Writes all of `dados` to `fd`, or returns the system's error number.
-int escrever_tudo(int fd, const QByteArray& dados)
-{
-    const char* p = dados.constData();
-    qint64 falta = dados.size();
-    while (falta > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(falta));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        p += n;
-        falta -= n;
-    }
-    return 0;
-}
-
-} // namespace
-#endif
-
 void gravar_atomico(const QString& caminho, const QByteArray& dados)
 {
     exigir_destino_comum(caminho);
-#ifndef _WIN32
-    // A new name beside the target, made exclusively, flushed to the disk and
-    // renamed over it: the same guarantee as QSaveFile's, without its unnamed
-    // file that is linked in twice when the target exists (two directory
-    // changes more on every certificate that replaces one).
-    const QByteArray final = QFile::encodeName(destino_final(caminho));
-    struct stat anterior {};
-    const bool existia = ::stat(final.constData(), &anterior) == 0;
-    QByteArray temporario;
-    int fd = -1;
-    for (unsigned tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
-        temporario = final + '.' +
-                     QByteArray::number(static_cast<quint64>(::getpid()) * 7919u + tentativa * 104729u +
-                                            static_cast<quint64>(reinterpret_cast<quintptr>(&anterior)),
-                                        36);
-        fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        throw falha_sistema(errno, QStringLiteral("Não foi possível criar um arquivo ao lado de %1.")
-                                       .arg(QDir::toNativeSeparators(caminho)));
-    // The replaced file's permissions stay; a new one has the usual ones.
-    int numero = existia && ::fchmod(fd, anterior.st_mode & 0777) != 0 ? errno : 0;
-    if (numero == 0)
-        numero = escrever_tudo(fd, dados);
-    if (numero == 0 && ::fdatasync(fd) != 0)
-        numero = errno;
-    if (::close(fd) != 0 && numero == 0)
-        numero = errno;
-    if (numero == 0 && ::rename(temporario.constData(), final.constData()) != 0)
-        numero = errno;
-    if (numero != 0) {
-        ::unlink(temporario.constData());
-        throw falha_sistema(numero, QString());
-    }
-#else
     QSaveFile arquivo(caminho);
     zerar_erro_sistema();
     // Unbuffered: a buffered QSaveFile meets a write error only while
@@ -332,7 +264,6 @@ void gravar_atomico(const QString& caminho, const QByteArray& dados)
     zerar_erro_sistema();
     if (!arquivo.commit())
         throw falha_sistema(erro_sistema(), arquivo.errorString());
-#endif
 }
 
 ArquivoGrandeDemais::ArquivoGrandeDemais(qint64 limite)

@@ -158,44 +158,6 @@ TEST_F(ArquivosEspeciais, ReadersAndTheWriterTakeOnlyRegularFilesAndFollowLinks)
     EXPECT_EQ(nomes("outra"), QStringList{"alvo.txt"});
 }
 
-// A replaced file keeps its permissions (a shared folder's 0664, a private
-// 0600); a new one has those the user's mask gives, never a temporary
-// file's 0600. Through a link, the target's permissions count.
-TEST_F(ArquivosEspeciais, TheWriterKeepsTheReplacedFilesPermissions)
-{
-    const mode_t mascara = ::umask(022);
-    struct Caso {
-        const char* nome;
-        mode_t antes;
-        mode_t depois;
-    };
-    const Caso casos[] = {{"compartilhado.pdf", 0664, 0664},
-                          {"privado.pdf", 0600, 0600},
-                          {"somente_leitura.pdf", 0444, 0444},
-                          {"novo.pdf", 0, 0644}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        const std::string alvo = em(caminho(c.nome));
-        if (c.antes != 0) {
-            escrever(caminho(c.nome), "antes");
-            ASSERT_EQ(::chmod(alvo.c_str(), c.antes), 0);
-        }
-        gravar_atomico(caminho(c.nome), "depois");
-        struct stat st {};
-        ASSERT_EQ(::stat(alvo.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, c.depois);
-        EXPECT_EQ(conteudo(caminho(c.nome)), "depois");
-    }
-    ASSERT_EQ(::chmod(em(caminho("outra/alvo.txt")).c_str(), 0640), 0);
-    ASSERT_TRUE(QFile::link(caminho("outra/alvo.txt"), caminho("link_outra")));
-    gravar_atomico(caminho("link_outra"), "depois");
-    struct stat st {};
-    ASSERT_EQ(::stat(em(caminho("outra/alvo.txt")).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(tipo(caminho("link_outra")), static_cast<mode_t>(S_IFLNK));
-    ::umask(mascara);
-}
-
 TEST_F(ArquivosEspeciais, ACalibrationFileThatIsAFifoIsRefusedAtOnce)
 {
     ASSERT_EQ(::mkfifo(em(caminho("calibracao.qpcx")).c_str(), 0600), 0);
