@@ -307,14 +307,15 @@ LogoPagina logo_para_pagina(const LogoCertificado& logo)
 {
     if (logo.pagina)
         return {{}, logo.pagina};
+    if (logo.png.isEmpty())
+        return {logo.png, nullptr};
     const QString pasta = pasta_cache_logo();
-    const std::optional<std::pair<int, int>> reduzido =
-        logo.png.isEmpty() ? std::nullopt : tamanho_reduzido(logo);
+    const bool reduzir = tamanho_reduzido(logo).has_value();
     // A logo the page shows at its own pixels, with no cache to keep it in,
     // goes as its PNG bytes: compressing it here would gain nothing.
-    if (logo.png.isEmpty() || (!reduzido && pasta.isEmpty()))
+    if (!reduzir && pasta.isEmpty())
         return {logo.png, nullptr};
-    const std::pair<int, int> tamanho = reduzido.value_or(std::pair{logo.largura_px, logo.altura_px});
+    const std::pair<int, int> tamanho = tamanho_pagina(logo);
 
     const QString chave = logo.chave_cache.isEmpty() ? chave_bytes_logo(logo.png) : logo.chave_cache;
     // Only an entry made from config.json's text may stand for logo.png later.
@@ -329,8 +330,8 @@ LogoPagina logo_para_pagina(const LogoCertificado& logo)
     }
     auto imagem = std::make_shared<pdf::ImagemComprimida>();
     try {
-        *imagem = reduzido ? pdf::reduzir_para_pdf(logo.png, tamanho.first, tamanho.second)
-                           : pdf::comprimir_para_pdf(pdf::decodificar_para_pdf(logo.png));
+        *imagem = reduzir ? pdf::reduzir_para_pdf(logo.png, tamanho.first, tamanho.second)
+                          : pdf::comprimir_para_pdf(pdf::decodificar_para_pdf(logo.png));
     } catch (const std::runtime_error&) {
         // Bytes that do not decode: the page writer reports them as always.
         return {logo.png, nullptr};

@@ -46,8 +46,7 @@ Tabela::Tabela(std::vector<std::vector<Conteudo>> linhas, std::vector<std::optio
         for (size_t c = 0; c < linhas[r].size(); ++c) {
             Celula& cel = l.celulas[c];
             if (auto* t = std::get_if<QString>(&linhas[r][c])) {
-                const QByteArray b = para_winansi(*t);
-                cel.texto.assign(b.constData(), static_cast<size_t>(b.size()));
+                para_winansi(*t, cel.texto);
             } else if (auto* w = std::get_if<TextoWinAnsi>(&linhas[r][c])) {
                 cel.texto = std::move(w->bytes);
             } else {
